@@ -1,0 +1,703 @@
+#include "app/store/XMLDeviceInfo.h"
+
+#include "app/core/util/DebugPrint.h"
+#include "app/core/util/PasswordCodec.h"
+#include "app/store/StoreConstants.h"
+#include "app/store/XmlFileIo.h"
+
+#include <tinyxml.h>
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char* const kGlobalId = "GlobalID";
+const char* const kOrgInfo = "OrgInfo";
+const char* const kOrg = "Org";
+const char* const kDeviceInfo = "DeviceInfo";
+const char* const kDevice = "Device";
+const char* const kVideoChannelInfo = "VideoChannelInfo";
+const char* const kVideo = "Video";
+
+// One tick counter for every saver of the process.
+std::atomic<int> g_saveTicks{0};
+
+void ReadText(const TiXmlElement* element, const char* name, char* field, size_t size)
+{
+    const char* text = element->Attribute(name);
+    core::CopyText(field, size, text != nullptr ? text : "");
+}
+
+void WriteOrg(TiXmlElement* element, const ORG_INFO& org)
+{
+    store::SetUnsigned(element, "ID", static_cast<uint32_t>(org.ID));
+    store::SetUnsigned(element, "OrgID", static_cast<uint32_t>(org.OrgID));
+    element->SetAttribute("OrgName", org.OrgName);
+    store::SetSigned(element, "OrgType", org.OrgType);
+}
+
+}  // namespace
+
+XMLDeviceInfo::XMLDeviceInfo() = default;
+
+XMLDeviceInfo::~XMLDeviceInfo()
+{
+    Stop();
+}
+
+void XMLDeviceInfo::EnsureDocument(bool withGlobalId)
+{
+    if (m_doc)
+        return;
+    m_doc = std::make_unique<TiXmlDocument>();
+    store::StartDocument(*m_doc);
+    if (withGlobalId) {
+        auto* global = new TiXmlElement(kGlobalId);
+        store::SetSigned(global, "ID", m_nextId);
+        m_doc->LinkEndChild(global);
+    }
+}
+
+TiXmlElement* XMLDeviceInfo::ListElement(const char* name) const
+{
+    return m_doc ? m_doc->FirstChildElement(name) : nullptr;
+}
+
+int XMLDeviceInfo::LoadFile(const char* path)
+{
+    if (path == nullptr || *path == '\0' || std::strlen(path) > kDeviceFilePathMax)
+        return store::kNoPath;
+    QMutexLocker lock(&m_mutex);
+    m_path = path;
+    if (!m_doc)
+        m_doc = std::make_unique<TiXmlDocument>();
+    m_deviceCursor = nullptr;
+    m_orgCursor = nullptr;
+    if (!m_doc->LoadFile(m_path.c_str())) {
+        // What was parsed before the error is dropped; the file itself is kept as "<name>.bad".
+        m_doc->Clear();
+        return store::KeepBrokenFile(m_path.c_str(), store::kFileError);
+    }
+    m_minNextId = HighestIdInFile() + 1;
+    m_nextId = std::max(m_nextId, m_minNextId);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::HighestIdInFile() const
+{
+    int highest = 0;
+    // Groups anywhere in the tree.
+    QList<const TiXmlElement*> pending;
+    if (const TiXmlElement* orgs = ListElement(kOrgInfo))
+        pending.append(orgs);
+    while (!pending.isEmpty()) {
+        const TiXmlElement* parent = pending.takeLast();
+        for (const TiXmlElement* org = parent->FirstChildElement(kOrg); org != nullptr;
+             org = org->NextSiblingElement(kOrg)) {
+            int32_t id = 0;
+            if (store::ReadNumber(org, "ID", id))
+                highest = std::max(highest, id);
+            pending.append(org);
+        }
+    }
+    if (const TiXmlElement* devices = ListElement(kDeviceInfo)) {
+        for (const TiXmlElement* device = devices->FirstChildElement(kDevice); device != nullptr;
+             device = device->NextSiblingElement(kDevice)) {
+            int32_t id = 0;
+            if (store::ReadNumber(device, "ID", id))
+                highest = std::max(highest, id);
+        }
+    }
+    return highest;
+}
+
+int XMLDeviceInfo::SaveLocked()
+{
+    if (m_path.empty() || !m_doc)
+        return store::kNoPath;
+    if (!store::SaveDocument(*m_doc, m_path.c_str()))
+        return store::kFileError;
+    m_bInfoChange = false;
+    m_saveSoon = false;
+    return store::kOk;
+}
+
+int XMLDeviceInfo::saveFile()
+{
+    QMutexLocker lock(&m_mutex);
+    return SaveLocked();
+}
+
+void XMLDeviceInfo::SaveSoon()
+{
+    QMutexLocker lock(&m_mutex);
+    m_saveSoon = true;
+    m_bInfoChange = true;
+    DebugPrint("SaveSoon XMLDevinfo change the m_bInfoChange=true\n");
+}
+
+bool XMLDeviceInfo::HasUnsavedChanges()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_bInfoChange;
+}
+
+void XMLDeviceInfo::SetDetailMode(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    m_detailMode = on;
+}
+
+void XMLDeviceInfo::Clear()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_doc)
+        m_doc->Clear();
+    m_deviceCursor = nullptr;
+    m_orgCursor = nullptr;
+}
+
+void XMLDeviceInfo::MarkChanged()
+{
+    m_bInfoChange = true;
+    DebugPrint("XMLDevinfo change the m_bInfoChange=true\n");
+}
+
+void XMLDeviceInfo::Stop()
+{
+    {
+        QMutexLocker lock(&m_sleepMutex);
+        m_stop = true;
+        m_wake.wakeAll();
+    }
+    wait();
+}
+
+void XMLDeviceInfo::run()
+{
+    while (!m_stop) {
+        if (CheckSave() != 0) {
+            QMutexLocker lock(&m_sleepMutex);
+            if (!m_stop)
+                m_wake.wait(&m_sleepMutex, kDeviceSaveCheckMs);
+        }
+    }
+}
+
+int XMLDeviceInfo::CheckSave()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_bInfoChange)
+        return 1;
+    if (m_saveSoon) {
+        g_saveTicks = 0;
+        DebugPrint("XMLDeviceInfo saveFile----%d\n", SaveLocked());
+        return 1;
+    }
+    if (++g_saveTicks >= kDeviceSaveTicks) {
+        g_saveTicks = 0;
+        const int result = SaveLocked();
+        DebugPrint("XMLDeviceInfo saveFile----%d\n", result);
+        return result;
+    }
+    return 1;
+}
+
+int XMLDeviceInfo::ReadDevice(const TiXmlElement* element, DEVICE_INFO& device) const
+{
+    device.RefCount = 0;
+    int32_t value = 0;
+    if (!store::ReadNumber(element, "ID", value))
+        return store::kNoNumber;
+    device.ID = value;
+    if (!m_detailMode)
+        return store::kOk;
+
+    int32_t bIp = 0;
+    int32_t devFac = 0;
+    int32_t devType = 0;
+    if (!store::ReadNumber(element, "bIp", bIp))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "Port", device.Port))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "TotalChannel", device.TotalChannel))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "DigitChannel", device.DigitChannel))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "AlarmChannel", device.AlarmChannel))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "DevFac", devFac))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "DevType", devType))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "OrgID", device.OrgID))
+        return store::kNoNumber;
+
+    device.bIp = bIp;
+    device.DevFac = devFac;
+    device.DevType = devType;
+    ReadText(element, "DevName", device.DevName, sizeof device.DevName);
+    ReadText(element, "Adress", device.Adress, sizeof device.Adress);
+    ReadText(element, "MAC", device.MAC, sizeof device.MAC);
+    ReadText(element, "UserName", device.UserName, sizeof device.UserName);
+
+    // A marked value is a protected password; an unmarked one is a plain password of an older file.
+    const char* stored = element->Attribute("PassWord");
+    QString plain;
+    if (stored != nullptr && !ReadProtectedPassword(QString::fromUtf8(stored), &plain)) {
+        DebugPrint("XMLDeviceInfo: device %d has a password that does not decode\n", device.ID);
+        plain.clear();
+    }
+    core::CopyText(device.PassWord, plain.toUtf8().constData());
+    return store::kOk;
+}
+
+int XMLDeviceInfo::ReadOrg(const TiXmlElement* element, ORG_INFO& org) const
+{
+    if (!store::ReadNumber(element, "ID", org.ID))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "OrgID", org.OrgID))
+        return store::kNoNumber;
+    ReadText(element, "OrgName", org.OrgName, sizeof org.OrgName);
+    org.OrgType = 0;
+    store::ReadNumber(element, "OrgType", org.OrgType);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::ReadVideo(const TiXmlElement* element, Video_Channel& video) const
+{
+    if (!store::ReadNumber(element, "ID", video.DevID))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "ChannelNo", video.ChannelNo))
+        return store::kNoNumber;
+    if (!store::ReadNumber(element, "OrgID", video.OrgID))
+        return store::kNoNumber;
+    return store::kOk;
+}
+
+int XMLDeviceInfo::GetGlobalId(int& id)
+{
+    QMutexLocker lock(&m_mutex);
+    const TiXmlElement* global = ListElement(kGlobalId);
+    if (global == nullptr)
+        return store::kRefused;
+    int32_t value = 0;
+    if (!store::ReadNumber(global, "ID", value))
+        return store::kNoNumber;
+    // A GlobalID at or below an id of the file would hand that id out again.
+    m_nextId = std::max(value, m_minNextId);
+    id = m_nextId;
+    return store::kOk;
+}
+
+int XMLDeviceInfo::NextFreeId()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_nextId;
+}
+
+int XMLDeviceInfo::FirstOrg(ORG_INFO& org)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* orgs = ListElement(kOrgInfo);
+    TiXmlElement* first = orgs != nullptr ? orgs->FirstChildElement(kOrg) : nullptr;
+    if (first == nullptr)
+        return store::kRefused;
+    ReadOrg(first, org);
+    m_orgCursor = first->NextSiblingElement(kOrg);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::NextOrg(ORG_INFO& org)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_orgCursor == nullptr)
+        return store::kRefused;
+    ReadOrg(m_orgCursor, org);
+    m_orgCursor = m_orgCursor->NextSiblingElement(kOrg);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::FirstDevice(DEVICE_INFO& device)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* devices = ListElement(kDeviceInfo);
+    TiXmlElement* first = devices != nullptr ? devices->FirstChildElement(kDevice) : nullptr;
+    if (first == nullptr)
+        return store::kRefused;
+    ReadDevice(first, device);
+    m_deviceCursor = first->NextSiblingElement(kDevice);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::NextDevice(DEVICE_INFO& device)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_deviceCursor == nullptr)
+        return store::kRefused;
+    ReadDevice(m_deviceCursor, device);
+    m_deviceCursor = m_deviceCursor->NextSiblingElement(kDevice);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::FirstVideo(Video_Channel& video)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* videos = ListElement(kVideoChannelInfo);
+    TiXmlElement* first = videos != nullptr ? videos->FirstChildElement(kVideo) : nullptr;
+    if (first == nullptr)
+        return store::kRefused;
+    ReadVideo(first, video);
+    m_deviceCursor = first->NextSiblingElement(kVideo);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::NextVideo(Video_Channel& video)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_deviceCursor == nullptr)
+        return store::kRefused;
+    ReadVideo(m_deviceCursor, video);
+    m_deviceCursor = m_deviceCursor->NextSiblingElement(kVideo);
+    return store::kOk;
+}
+
+TiXmlElement* XMLDeviceInfo::FindOrgBelow(TiXmlElement* parent, int orgId) const
+{
+    for (TiXmlElement* org = parent->FirstChildElement(kOrg); org != nullptr;
+         org = org->NextSiblingElement(kOrg)) {
+        ORG_INFO info;
+        if (ReadOrg(org, info) != store::kOk)
+            continue;
+        if (info.ID == orgId)
+            return org;
+        if (TiXmlElement* found = FindOrgBelow(org, orgId))
+            return found;
+    }
+    return nullptr;
+}
+
+TiXmlElement* XMLDeviceInfo::FindOrgNode(int orgId)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* orgs = ListElement(kOrgInfo);
+    return orgs != nullptr ? FindOrgBelow(orgs, orgId) : nullptr;
+}
+
+void XMLDeviceInfo::CollectChildOrgs(TiXmlElement* orgElement, QList<ORG_INFO>& children,
+                                     bool all) const
+{
+    for (TiXmlElement* child = orgElement->FirstChildElement(kOrg); child != nullptr;
+         child = child->NextSiblingElement(kOrg)) {
+        ORG_INFO info;
+        if (ReadOrg(child, info) != store::kOk)
+            continue;
+        children.append(info);
+        if (all)
+            CollectChildOrgs(child, children, true);
+    }
+}
+
+int XMLDeviceInfo::GetChildOrgs(int orgId, QList<ORG_INFO>& children, bool all)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* orgs = ListElement(kOrgInfo);
+    TiXmlElement* org = orgs != nullptr ? FindOrgBelow(orgs, orgId) : nullptr;
+    if (org != nullptr)
+        CollectChildOrgs(org, children, all);
+    return store::kOk;
+}
+
+TiXmlElement* XMLDeviceInfo::FindDeviceLocked(int devId) const
+{
+    TiXmlElement* devices = ListElement(kDeviceInfo);
+    if (devices == nullptr)
+        return nullptr;
+    for (TiXmlElement* element = devices->FirstChildElement(kDevice); element != nullptr;
+         element = element->NextSiblingElement(kDevice)) {
+        DEVICE_INFO device;
+        if (ReadDevice(element, device) == store::kOk && device.ID == devId)
+            return element;
+    }
+    return nullptr;
+}
+
+TiXmlElement* XMLDeviceInfo::FindDeviceNode(int devId)
+{
+    QMutexLocker lock(&m_mutex);
+    return FindDeviceLocked(devId);
+}
+
+TiXmlElement* XMLDeviceInfo::FindVideoLocked(int devId, int orgId, int channel) const
+{
+    TiXmlElement* videos = ListElement(kVideoChannelInfo);
+    if (videos == nullptr)
+        return nullptr;
+    for (TiXmlElement* element = videos->FirstChildElement(kVideo); element != nullptr;
+         element = element->NextSiblingElement(kVideo)) {
+        Video_Channel video;
+        if (ReadVideo(element, video) == store::kOk && video.DevID == devId &&
+            video.OrgID == orgId && video.ChannelNo == channel)
+            return element;
+    }
+    return nullptr;
+}
+
+TiXmlElement* XMLDeviceInfo::FindVideoNode(int devId, int orgId, int channel)
+{
+    QMutexLocker lock(&m_mutex);
+    return FindVideoLocked(devId, orgId, channel);
+}
+
+bool XMLDeviceInfo::HasDeviceAddress(const char* address, int port)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* devices = ListElement(kDeviceInfo);
+    if (devices == nullptr)
+        return false;
+    for (TiXmlElement* element = devices->FirstChildElement(kDevice); element != nullptr;
+         element = element->NextSiblingElement(kDevice)) {
+        DEVICE_INFO device;
+        if (ReadDevice(element, device) == store::kOk && device.Port == port &&
+            std::strcmp(device.Adress, address) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool XMLDeviceInfo::HasDeviceMac(const char* mac)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* devices = ListElement(kDeviceInfo);
+    if (devices == nullptr)
+        return false;
+    for (TiXmlElement* element = devices->FirstChildElement(kDevice); element != nullptr;
+         element = element->NextSiblingElement(kDevice)) {
+        DEVICE_INFO device;
+        if (ReadDevice(element, device) == store::kOk && std::strcmp(device.MAC, mac) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool XMLDeviceInfo::HasVideo(int devId, int orgId, int channel)
+{
+    QMutexLocker lock(&m_mutex);
+    return FindVideoLocked(devId, orgId, channel) != nullptr;
+}
+
+void XMLDeviceInfo::SetGlobalIdLocked(int value)
+{
+    EnsureDocument(false);
+    TiXmlElement* global = ListElement(kGlobalId);
+    if (global == nullptr) {
+        global = new TiXmlElement(kGlobalId);
+        m_doc->LinkEndChild(global);
+    }
+    store::SetSigned(global, "ID", value);
+}
+
+void XMLDeviceInfo::SetGlobalId(int value)
+{
+    QMutexLocker lock(&m_mutex);
+    SetGlobalIdLocked(value);
+}
+
+TiXmlElement* XMLDeviceInfo::AddOrg(ORG_INFO& org)
+{
+    QMutexLocker lock(&m_mutex);
+    EnsureDocument(false);
+    TiXmlElement* list = ListElement(kOrgInfo);
+    std::unique_ptr<TiXmlElement> newList;
+    if (list == nullptr) {
+        newList = std::make_unique<TiXmlElement>(kOrgInfo);
+        list = newList.get();
+    }
+    if (org.ID == 0)
+        org.ID = m_nextId++;
+
+    auto* element = new TiXmlElement(kOrg);
+    WriteOrg(element, org);
+    TiXmlElement* parent = FindOrgBelow(list, org.OrgID);
+    (parent != nullptr ? parent : list)->LinkEndChild(element);
+
+    SetGlobalIdLocked(m_nextId);
+    if (newList)
+        m_doc->LinkEndChild(newList.release());
+    MarkChanged();
+    return element;
+}
+
+void XMLDeviceInfo::WriteDevice(TiXmlElement* element, const DEVICE_INFO& device) const
+{
+    store::SetUnsigned(element, "ID", static_cast<uint32_t>(device.ID));
+    if (!m_detailMode)
+        return;
+    store::SetSigned(element, "bIp", device.bIp);
+    element->SetAttribute("MAC", device.MAC);
+    element->SetAttribute("DevName", device.DevName);
+    element->SetAttribute("Adress", device.Adress);
+    store::SetUnsigned(element, "Port", static_cast<uint32_t>(device.Port));
+    element->SetAttribute("UserName", device.UserName);
+    element->SetAttribute("PassWord", ProtectPassword(QString::fromUtf8(device.PassWord)).toUtf8().constData());
+    store::SetSigned(element, "TotalChannel", device.TotalChannel);
+    store::SetSigned(element, "DigitChannel", device.DigitChannel);
+    store::SetSigned(element, "AlarmChannel", device.AlarmChannel);
+    store::SetSigned(element, "DevFac", device.DevFac);
+    store::SetSigned(element, "DevType", device.DevType);
+    store::SetUnsigned(element, "OrgID", static_cast<uint32_t>(device.OrgID));
+}
+
+TiXmlElement* XMLDeviceInfo::AddDevice(DEVICE_INFO& device)
+{
+    QMutexLocker lock(&m_mutex);
+    EnsureDocument(true);
+    TiXmlElement* list = ListElement(kDeviceInfo);
+    std::unique_ptr<TiXmlElement> newList;
+    if (list == nullptr) {
+        newList = std::make_unique<TiXmlElement>(kDeviceInfo);
+        list = newList.get();
+    }
+    if (device.ID == 0)
+        device.ID = m_nextId++;
+
+    auto* element = new TiXmlElement(kDevice);
+    WriteDevice(element, device);
+    list->LinkEndChild(element);
+
+    if (newList)
+        m_doc->LinkEndChild(newList.release());
+    SetGlobalIdLocked(m_nextId);
+    MarkChanged();
+    return element;
+}
+
+TiXmlElement* XMLDeviceInfo::AddVideo(const Video_Channel& video)
+{
+    QMutexLocker lock(&m_mutex);
+    EnsureDocument(true);
+    TiXmlElement* list = ListElement(kVideoChannelInfo);
+    std::unique_ptr<TiXmlElement> newList;
+    if (list == nullptr) {
+        newList = std::make_unique<TiXmlElement>(kVideoChannelInfo);
+        list = newList.get();
+    }
+    auto* element = new TiXmlElement(kVideo);
+    store::SetSigned(element, "ID", video.DevID);
+    store::SetSigned(element, "ChannelNo", video.ChannelNo);
+    store::SetSigned(element, "OrgID", video.OrgID);
+    list->LinkEndChild(element);
+
+    if (newList)
+        m_doc->LinkEndChild(newList.release());
+    MarkChanged();
+    return element;
+}
+
+TiXmlElement* XMLDeviceInfo::UpdateOrg(const ORG_INFO& org)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* orgs = ListElement(kOrgInfo);
+    TiXmlElement* element = orgs != nullptr ? FindOrgBelow(orgs, org.ID) : nullptr;
+    if (element == nullptr)
+        return nullptr;
+    WriteOrg(element, org);
+    MarkChanged();
+    return element;
+}
+
+TiXmlElement* XMLDeviceInfo::UpdateDevice(int devId, const DEVICE_INFO& device)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* element = FindDeviceLocked(devId);
+    if (element == nullptr)
+        return nullptr;
+    WriteDevice(element, device);
+    SaveLocked();
+    DebugPrint("XMLDevinfo change the m_bInfoChange=true\n");
+    return element;
+}
+
+int XMLDeviceInfo::RemoveDevice(int devId)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* devices = ListElement(kDeviceInfo);
+    TiXmlElement* element = devices != nullptr ? FindDeviceLocked(devId) : nullptr;
+    if (element == nullptr)
+        return store::kRefused;
+    if (m_deviceCursor == element)
+        m_deviceCursor = element->NextSiblingElement(kDevice);
+    devices->RemoveChild(element);
+    m_bInfoChange = true;
+    DebugPrint("XMLDevinfo change the m_bInfoChange=%d\n", 1);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::RemoveVideo(int devId, int orgId, int channel)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* videos = ListElement(kVideoChannelInfo);
+    TiXmlElement* element = videos != nullptr ? FindVideoLocked(devId, orgId, channel) : nullptr;
+    if (element == nullptr)
+        return store::kRefused;
+    if (m_deviceCursor == element)
+        m_deviceCursor = element->NextSiblingElement(kVideo);
+    videos->RemoveChild(element);
+    m_bInfoChange = true;
+    DebugPrint("XMLDevinfo change the m_bInfoChange=%d\n", 1);
+    return store::kOk;
+}
+
+void XMLDeviceInfo::RemoveOrgDevicesLocked(int orgId)
+{
+    TiXmlElement* devices = ListElement(kDeviceInfo);
+    if (devices == nullptr)
+        return;
+    TiXmlElement* element = devices->FirstChildElement(kDevice);
+    while (element != nullptr) {
+        TiXmlElement* next = element->NextSiblingElement(kDevice);
+        int32_t owner = 0;
+        if (store::ReadNumber(element, "OrgID", owner) && owner == orgId) {
+            if (m_deviceCursor == element)
+                m_deviceCursor = next;
+            devices->RemoveChild(element);
+        }
+        element = next;
+    }
+}
+
+int XMLDeviceInfo::RemoveOrgDevices(int orgId)
+{
+    QMutexLocker lock(&m_mutex);
+    RemoveOrgDevicesLocked(orgId);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::RemoveOrg(int orgId, bool withSelf)
+{
+    QMutexLocker lock(&m_mutex);
+    TiXmlElement* orgs = ListElement(kOrgInfo);
+    if (orgs == nullptr)
+        return store::kOk;
+    TiXmlElement* element = FindOrgBelow(orgs, orgId);
+    QList<ORG_INFO> descendants;
+    if (element != nullptr) {
+        CollectChildOrgs(element, descendants, true);
+        // The top-level cursor must not point into what goes away.
+        m_orgCursor = nullptr;
+        if (withSelf) {
+            element->Parent()->RemoveChild(element);
+        } else {
+            while (TiXmlElement* child = element->FirstChildElement(kOrg))
+                element->RemoveChild(child);
+        }
+    }
+    RemoveOrgDevicesLocked(orgId);
+    for (const ORG_INFO& descendant : descendants)
+        RemoveOrgDevicesLocked(descendant.ID);
+    m_bInfoChange = true;
+    return store::kOk;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Reading and writing the XML files of the stores. A save writes a temporary file beside the
+// target and renames it over the target, so a crash leaves the old or the new file, never a torn
+// one. A file that exists but cannot be read is copied to "<name>.bad" before anything is saved
+// over it.
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <string>
+
+namespace store {
+
+// A new document holding the declaration "1.0" / "UTF-8".
+void StartDocument(TiXmlDocument& doc);
+
+// Writes the document to `path` through a temporary file and a rename. False on any failure;
+// the target is then untouched.
+bool SaveDocument(const TiXmlDocument& doc, const char* path);
+
+// Writes `bytes` to `path` the same way.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// True when a file (or anything) exists at `path`.
+bool FileExists(const char* path);
+
+// After a load of `path` ended with `result`: a failure other than a missing path or a missing
+// file keeps a copy of the file as "<path>.bad". Returns `result`.
+int KeepBrokenFile(const char* path, int result);
+
+// Decimal text to a 32-bit integer: leading blanks and a sign accepted, reading stops at the
+// first non-digit, no digits give 0; larger values wrap modulo 2^32, so an unsigned number
+// written as text reads back as the same 32 bits.
+int32_t ReadDecimal(const char* text);
+
+// The attribute's number; false (and `out` untouched) when the attribute is missing.
+bool ReadNumber(const TiXmlElement* element, const char* name, int32_t& out);
+
+// Sets an attribute to the decimal text of a signed or an unsigned 32-bit number.
+void SetSigned(TiXmlElement* element, const char* name, int32_t value);
+void SetUnsigned(TiXmlElement* element, const char* name, uint32_t value);
+
+}  // namespace store
