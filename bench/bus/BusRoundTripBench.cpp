@@ -134,8 +134,8 @@ void BM_RoundTripThroughRouter(benchmark::State& state)
     }
     ReportRatio(state, Clock::now() - start, trips);
 }
-BENCHMARK(BM_RoundTripThroughRouter)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoundTripThroughRouter)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTripThroughRouter)->Arg(1)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTripThroughRouter)->Arg(1000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

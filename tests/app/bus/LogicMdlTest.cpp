@@ -68,6 +68,7 @@ protected:
     {
     }
 
+    GuiSink sink; // outlives the router, whose thread calls it
     std::map<int, RecordingModule*> modules;
     CLogicMdl router;
 };
@@ -130,7 +131,6 @@ TEST_F(RecordingRouterTest, DeviceReleasedClosesLiveVideoAndTalk)
 
 TEST_F(RecordingRouterTest, ModuleMessagesAreDeliveredByDestination)
 {
-    GuiSink sink;
     router.SetGuiCallback(&GuiSink::Callback, &sink);
     // A module sends through the router: a request to the login module and a reply to the GUI.
     MODULE_MSG login = MakeBusMsg(CMD_LOGIN_DEVICE, MSG_KIND_REQUEST, 0, MODULE_CONFIGURE, MODULE_LOGIN);
@@ -148,7 +148,6 @@ TEST_F(RecordingRouterTest, ModuleMessagesAreDeliveredByDestination)
 
 TEST_F(RecordingRouterTest, RecordsForTheGuiAreDroppedUntilACallbackIsSet)
 {
-    GuiSink sink;
     MODULE_MSG first = MakeBusMsg(3, MSG_KIND_NOTIFY, 0, MODULE_REALPLAY, MODULE_GUI);
     first.Param1 = 1;
     EXPECT_EQ(router.RouteMessage(first), 0);
