@@ -242,4 +242,95 @@ TEST(LogicMdlTest, EachPostingThreadKeepsItsOrder)
     EXPECT_EQ(next[2], kPerThread);
 }
 
+TEST(LogicMdlTest, RecordsPushedAfterTheRouterStoppedAreNeverRouted)
+{
+    GuiSink sink;
+    {
+        CLogicMdl router;
+        router.SetGuiCallback(&GuiSink::Callback, &sink);
+        ASSERT_TRUE(router.StopThread(BUS_WAIT_FOREVER));
+        router.PushMessage(MakeBusMsg(NOTIFY_STREAM_CLOSED, MSG_KIND_NOTIFY, 0, MODULE_REALPLAY, MODULE_GUI));
+        router.PostGuiCommand(GuiCommand(CMD_UNHANDLED_CONFIG, MSG_KIND_REQUEST, 1));
+    }
+    EXPECT_TRUE(sink.Records().empty());
+}
+
+// Answers every request itself: the device is already online.
+class LoginAnswerer : public CProcessBase
+{
+public:
+    using CProcessBase::CProcessBase;
+    ~LoginAnswerer() override { StopThread(BUS_WAIT_FOREVER); }
+
+    int DealWithOneRequest(const MODULE_MSG& msg) override
+    {
+        MODULE_MSG reply{};
+        MakeReply(msg, reply, 1);
+        SendMessage(reply);
+        return 0;
+    }
+};
+
+// Parks each request, asks the login module for a login and finishes the parked request with
+// the login's result when the reply comes.
+class ParkingModule : public CProcessBase
+{
+public:
+    using CProcessBase::CProcessBase;
+    ~ParkingModule() override { StopThread(BUS_WAIT_FOREVER); }
+
+    int DealWithOneRequest(const MODULE_MSG& msg) override
+    {
+        MODULE_MSG login{};
+        login.Code = CMD_LOGIN_DEVICE;
+        login.Kind = MSG_KIND_REQUEST;
+        login.DeviceID = msg.DeviceID;
+        login.SrcModule = MODULE_CONFIGURE;
+        login.DstModule = MODULE_LOGIN;
+        login.ContextID = SaveContext(msg);
+        return SendMessage(login);
+    }
+
+    int DealWithOneReply(const MODULE_MSG& reply, const MODULE_MSG& request) override
+    {
+        MODULE_MSG parked{};
+        if (TakeContext(request.ContextID, parked) != 0)
+            return -1;
+        MODULE_MSG answer{};
+        MakeReply(parked, answer, reply.Result);
+        return SendMessage(answer);
+    }
+};
+
+TEST(LogicMdlTest, ParkedRequestIsFinishedWhenTheLoginReplies)
+{
+    GuiSink sink;
+    CLogicMdl router([](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
+        if (id == MODULE_LOGIN)
+            return new LoginAnswerer(logic, false);
+        if (id == MODULE_CONFIGURE)
+            return new ParkingModule(logic, false);
+        return new RecordingModule(logic);
+    });
+    router.SetGuiCallback(&GuiSink::Callback, &sink);
+    for (int device : {5, 6}) {
+        COMMAND_MSG cmd = GuiCommand(CMD_GET_CONFIG, MSG_KIND_REQUEST, 70 + device);
+        cmd.DeviceID = device;
+        router.PostGuiCommand(cmd);
+    }
+
+    ASSERT_TRUE(sink.WaitFor(2));
+    auto records = sink.Records();
+    ASSERT_EQ(records.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(records[i].Code, CMD_GET_CONFIG);
+        EXPECT_EQ(records[i].Kind, MSG_KIND_REPLY);
+        EXPECT_EQ(records[i].DeviceID, 5 + i);
+        EXPECT_EQ(records[i].Seq, 75 + i); // the GUI's number, not the module's
+        EXPECT_EQ(records[i].Result, 1);
+        EXPECT_EQ(records[i].SrcModule, MODULE_CONFIGURE);
+        EXPECT_EQ(records[i].DstModule, MODULE_GUI);
+    }
+}
+
 } // namespace
