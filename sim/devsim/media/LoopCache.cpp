@@ -1,0 +1,91 @@
+#include "sim/devsim/media/LoopCache.h"
+
+#include <cstdio>
+
+namespace devsim {
+
+namespace {
+// Loops kept beyond this many are dropped, least recently asked for first, when no stream uses
+// them (PTZ moves make new pictures).
+constexpr size_t kMaxLoops = 512;
+}  // namespace
+
+std::string LoopRequest::key() const {
+  return spec.caption + "|" + spec.subCaption + "|" + std::to_string(spec.width) + "x" + std::to_string(spec.height) +
+         "@" + std::to_string(fps) + "|" + std::to_string(spec.colorSeed) + "|" + std::to_string(spec.pan) + "," +
+         std::to_string(spec.tilt) + "," + std::to_string(spec.zoom);
+}
+
+LoopCache::LoopCache(int encoderThreads, QObject* parent) : QObject(parent) {
+  pool_.setMaxThreadCount(encoderThreads);
+}
+
+LoopCache::~LoopCache() { pool_.waitForDone(); }
+
+void LoopCache::get(const LoopRequest& request, QObject* owner, Ready ready) {
+  const std::string key = request.key();
+  lastUse_[key] = ++useCounter_;
+  auto it = loops_.find(key);
+  if (it != loops_.end()) {
+    ready(it->second);
+    return;
+  }
+  auto& waiters = waiting_[key];
+  waiters.push_back(Waiter{owner, std::move(ready)});
+  if (waiters.size() > 1) return;  // already being encoded
+  pool_.start([this, request, key] {
+    std::string error;
+    std::shared_ptr<const VideoLoop> loop = EncodeLoop(request.spec, request.fps, &error);
+    if (!loop) std::fprintf(stderr, "devsim: %s: %s\n", key.c_str(), error.c_str());
+    QMetaObject::invokeMethod(this, [this, key, loop] { finished(key, loop); }, Qt::QueuedConnection);
+  });
+}
+
+std::shared_ptr<const VideoLoop> LoopCache::getNow(const LoopRequest& request) {
+  const std::string key = request.key();
+  lastUse_[key] = ++useCounter_;
+  auto it = loops_.find(key);
+  if (it != loops_.end()) return it->second;
+  std::string error;
+  std::shared_ptr<const VideoLoop> loop = EncodeLoop(request.spec, request.fps, &error);
+  if (!loop) {
+    std::fprintf(stderr, "devsim: %s: %s\n", key.c_str(), error.c_str());
+    return nullptr;
+  }
+  loops_[key] = loop;
+  evict();
+  return loop;
+}
+
+void LoopCache::finished(const std::string& key, std::shared_ptr<const VideoLoop> loop) {
+  if (loop) loops_[key] = loop;
+  std::vector<Waiter> waiters;
+  auto it = waiting_.find(key);
+  if (it != waiting_.end()) {
+    waiters = std::move(it->second);
+    waiting_.erase(it);
+  }
+  // A stream or session that went away meanwhile is skipped.
+  for (Waiter& w : waiters) {
+    if (w.owner) w.ready(loop);
+  }
+  evict();
+}
+
+void LoopCache::evict() {
+  while (loops_.size() > kMaxLoops) {
+    std::string oldest;
+    uint64_t oldestUse = UINT64_MAX;
+    for (const auto& l : loops_) {
+      if (l.second.use_count() == 1 && lastUse_[l.first] < oldestUse) {
+        oldestUse = lastUse_[l.first];
+        oldest = l.first;
+      }
+    }
+    if (oldest.empty()) return;
+    loops_.erase(oldest);
+    lastUse_.erase(oldest);
+  }
+}
+
+}  // namespace devsim

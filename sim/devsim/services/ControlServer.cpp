@@ -1,0 +1,139 @@
+#include "sim/devsim/services/ControlServer.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <sstream>
+#include <vector>
+
+#include "sim/devsim/device/Device.h"
+#include "sim/devsim/services/Simulator.h"
+
+namespace devsim {
+
+namespace {
+// Longest command line accepted; a peer sending more without a newline is cut off.
+constexpr qint64 kMaxLine = 1024;
+
+bool OnOff(const std::string& word, bool* out) {
+  if (word == "on") {
+    *out = true;
+    return true;
+  }
+  if (word == "off") {
+    *out = false;
+    return true;
+  }
+  return false;
+}
+
+bool Number(const std::string& word, int lo, int hi, int* out) {
+  try {
+    size_t used = 0;
+    const int v = std::stoi(word, &used);
+    if (used != word.size() || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+ControlServer::ControlServer(Simulator& sim, QObject* parent) : QObject(parent), sim_(sim) {
+  connect(&server_, &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* s = server_.nextPendingConnection()) {
+      s->setParent(this);
+      connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      connect(s, &QTcpSocket::readyRead, s, [this, s] {
+        while (s->canReadLine()) {
+          const std::string line = s->readLine(kMaxLine).trimmed().toStdString();
+          if (line.empty()) continue;
+          const std::string answer = execute(line) + "\n";
+          s->write(answer.data(), static_cast<qint64>(answer.size()));
+        }
+        if (s->bytesAvailable() > kMaxLine) s->abort();
+      });
+    }
+  });
+}
+
+bool ControlServer::listen(const std::string& ip, uint16_t port, std::string* error) {
+  if (!server_.listen(QHostAddress(QString::fromStdString(ip)), port)) {
+    *error = "control port " + ip + ":" + std::to_string(port) + ": " + server_.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+std::string ControlServer::execute(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string word; in >> word;) w.push_back(word);
+  const std::string& cmd = w[0];
+  if (cmd == "quit") {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    return "OK bye";
+  }
+  if (cmd == "list") {
+    std::string out;
+    for (Device* d : sim_.devices()) {
+      const DeviceConfig& c = d->state().config();
+      out += c.name + " " + simproto::FamilyName(c.family) + " " + d->boundIp() + " " + std::to_string(d->boundPort()) +
+             (d->online() ? " online" : " offline") + " sessions=" + std::to_string(d->sessionCount()) + "\n";
+    }
+    return out + "OK";
+  }
+  if (w.size() < 2) return "ERR unknown command or missing device";
+  Device* d = sim_.find(w[1]);
+  if (!d) return "ERR no device " + w[1];
+  DeviceFaults& f = d->state().faults;
+  bool on = false;
+  if (cmd == "drop" && w.size() == 2) {
+    d->dropConnections();
+    return "OK";
+  }
+  if (cmd == "reboot" && w.size() <= 3) {
+    int seconds = 3;
+    if (w.size() == 3 && !Number(w[2], 0, 3600, &seconds)) return "ERR seconds 0-3600";
+    d->reboot(seconds);
+    return "OK";
+  }
+  if (cmd == "delay" && w.size() == 3) {
+    if (!Number(w[2], 0, 60000, &f.delayMs)) return "ERR milliseconds 0-60000";
+    return "OK";
+  }
+  if (cmd == "stats" && w.size() == 2) {
+    const DeviceCounters& c = d->state().counters;
+    return "OK logins=" + std::to_string(c.logins) + " failed=" + std::to_string(c.failedLogins) +
+           " frames=" + std::to_string(c.framesSent) + " bytes=" + std::to_string(c.bytesSent) +
+           " talk=" + std::to_string(c.talkBytesReceived) + " ptz=" + std::to_string(c.ptzCommands) +
+           " sessions=" + std::to_string(d->sessionCount());
+  }
+  if (cmd == "alarm" && w.size() == 5) {
+    simproto::AlarmKind kind;
+    int n = 0;
+    if (!simproto::ParseAlarmKind(w[2], &kind)) return "ERR unknown alarm kind " + w[2];
+    if (!Number(w[3], 1, 64, &n) || !OnOff(w[4], &on)) return "ERR usage: alarm <device> <kind> <n> on|off";
+    return d->raiseAlarm(kind, n - 1, on) ? "OK" : "ERR no such channel or input";
+  }
+  if (w.size() != 3 || !OnOff(w[2], &on)) return "ERR unknown command or missing on|off";
+  if (cmd == "refuse") {
+    f.refuseLogin = on;
+  } else if (cmd == "stall") {
+    f.stall = on;
+  } else if (cmd == "corrupt") {
+    f.corrupt = on;
+  } else if (cmd == "freeze") {
+    f.freeze = on;
+  } else if (cmd == "diskfull") {
+    d->raiseAlarm(simproto::AlarmKind::kDiskFull, -1, on);
+  } else {
+    return "ERR unknown command " + cmd;
+  }
+  return "OK";
+}
+
+}  // namespace devsim
