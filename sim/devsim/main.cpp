@@ -1,4 +1,8 @@
 // devsim: plays the simulated devices of one configuration file on loopback addresses.
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -32,6 +36,8 @@ bool ParsePort(const char* text, int* out) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // The encoder's statistics are noise next to devsim's own lines.
+  av_log_set_level(AV_LOG_ERROR);
   std::string configPath;
   devsim::SimulatorOptions options;
   options.controlPort = simproto::kDefaultControlPort;
