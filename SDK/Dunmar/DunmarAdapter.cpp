@@ -2,13 +2,12 @@
 // alarm outputs.
 #include "SDK/Dunmar/DunmarAdapter.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 #include <string>
 
 #include "SDK/Dunmar/DunmarConstants.h"
 #include "SDK/Dunmar/DunmarMaps.h"
+#include "SDK/Dunmar/ModuleFolder.h"
 #include "app/core/util/IniReader.h"
 #include "app/core/util/MyThread.h"
 #include "platform/DebugOutput.h"
@@ -20,12 +19,8 @@ CDunmarAdapter* g_instance = nullptr;
 
 // Dunmar.ini in the adapter's own folder.
 QString SettingsPath() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&CDunmarAdapter::GetInstance), &info) || !info.dli_fname) return QString();
-  const std::string path = info.dli_fname;
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return QString();
-  return QString::fromUtf8((path.substr(0, slash) + "/Dunmar.ini").c_str());
+  const std::string folder = dunmar::ModuleFolder();
+  return folder.empty() ? QString() : QString::fromUtf8((folder + "/Dunmar.ini").c_str());
 }
 
 }  // namespace

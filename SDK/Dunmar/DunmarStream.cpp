@@ -88,17 +88,17 @@ void CDunmarStream::InputData(int handle, const uint8_t* buffer, int length) {
       } else {
         continue;
       }
-      int written = dunmar::kWriteOk;
       if (m_writing && m_writer) {
-        written = m_writer->WriteFrame(header, headerLength, frame->width, frame->height, frame->frameRate, frame);
-      }
-      if (m_pos) {
-        if (written == dunmar::kWriteDiskFull) m_pos(handle, static_cast<int>(m_total), dunmar::kWriteDiskFull, m_user);
-        const uint32_t received = m_received.load();
-        if (received == dunmar::kStallMarker) {
-          stalled = true;
-        } else {
-          m_pos(handle, static_cast<int>(m_total), static_cast<int>(received), m_user);
+        const int written =
+            m_writer->WriteFrame(header, headerLength, frame->width, frame->height, frame->frameRate, frame);
+        if (m_pos) {
+          if (written == dunmar::kWriteDiskFull) m_pos(handle, static_cast<int>(m_total), written, m_user);
+          const uint32_t received = m_received.load();
+          if (received == dunmar::kStallMarker) {
+            stalled = true;
+          } else {
+            m_pos(handle, static_cast<int>(m_total), static_cast<int>(received), m_user);
+          }
         }
       }
     }

@@ -1,11 +1,10 @@
 #include "SDK/Dunmar/StreamParserLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
 
 #include "SDK/Dunmar/DunmarConstants.h"
+#include "SDK/Dunmar/ModuleFolder.h"
 #include "platform/DebugOutput.h"
 #include "platform/DynamicLibrary.h"
 
@@ -16,21 +15,12 @@ std::mutex g_loadMutex;
 bool g_loaded = false;
 StreamParserCalls g_calls;
 
-// The folder this adapter was loaded from.
-std::string OwnFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&LoadStreamParser), &info) || !info.dli_fname) return std::string();
-  const std::string path = info.dli_fname;
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 }  // namespace
 
 bool LoadStreamParser() {
   std::lock_guard<std::mutex> lock(g_loadMutex);
   if (g_loaded) return true;
-  const std::string path = OwnFolder() + "/" + kParserLibraryName;
+  const std::string path = ModuleFolder() + "/" + kParserLibraryName;
   std::string error;
   void* library = platform::LoadLibraryAbsolute(path, &error);
   StreamParserCalls calls;
