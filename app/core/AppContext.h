@@ -1,0 +1,141 @@
+#pragma once
+// The process-wide state that the user interface and the device service bus share: resource
+// folders and OEM edition, skin values, the 82 video-window records, the stores that carry
+// messages between threads (GUI inbox, pending requests, alarm-link jobs, alarm notices), the run
+// state and the message router.
+#include "app/bus/BusRecords.h"
+#include "app/core/AppRecords.h"
+#include "app/core/CoreConstants.h"
+#include "app/core/SkinStyle.h"
+#include "app/core/SkinValues.h"
+
+#include <QList>
+#include <QString>
+#include <qwindowdefs.h>
+
+#include <array>
+#include <map>
+#include <mutex>
+
+class CLogicMdl;
+class CPlayWndInfo;
+class QWidget;
+
+class CAppContext {
+public:
+    static CAppContext* GetInstance();
+    static void ReleaseInstance();
+
+    // Builds a context whose run-time folders lie beside `programFolder`.
+    explicit CAppContext(const QString& programFolder);
+    ~CAppContext();
+    CAppContext(const CAppContext&) = delete;
+    CAppContext& operator=(const CAppContext&) = delete;
+
+    // GUI inbox: messages for the main window's dispatch thread, taken lowest id first.
+    int PushGuiMessage(const COMMAND_MSG* msg);
+    int TakeFirstGuiMessage(COMMAND_MSG* out);
+    int TakeGuiMessage(int id, COMMAND_MSG* out);
+
+    // Requests sent to the bus, waiting for the reply with their sequence number.
+    int NewRequestSeq();
+    void AddPendingRequest(COMMAND_MSG* msg);
+    int TakePendingRequest(int seq, COMMAND_MSG* out);
+
+    // Alarm-link jobs parked between the alarm handler and the dispatcher.
+    int PushLinkageJob(ALARM_LINK_JOB* job);
+    int TakeLinkageJob(int id, ALARM_LINK_JOB* out);
+    void ClearLinkageJobs();
+
+    // Alarm-notice items: recycled through a free list, never deleted while the context lives.
+    ALARM_NOTICE_ITEM* AllocAlarmNotice();
+    ALARM_NOTICE_ITEM* FindAlarmNotice(int id);
+    void FreeAlarmNotice(int id);
+
+    // The message router, made on first use.
+    CLogicMdl* GetLogicMdl();
+    void ReleaseLogicMdl();
+
+    // The window table: live cells 0-63, alarm-video cells at 64-72, playback cells at 73-81.
+    CPlayWndInfo* GetWndInfo(int index) const;
+    CPlayWndInfo* GetAlarmWndInfo(int n) const;
+    CPlayWndInfo* GetPlaybackWndInfo(int n) const;
+    void SetWndSurface(QWidget* surface, WId nativeHandle, int n);
+    void SetAlarmWndSurface(QWidget* surface, WId nativeHandle, int n);
+    void SetPlaybackWndSurface(QWidget* surface, WId nativeHandle, int n);
+    CPlayWndInfo* FindLiveWnd(int devId, int channel) const;
+    CPlayWndInfo* FindPlaybackWnd(int devId, int channel) const;
+
+    int GetOEMType() const { return m_oemType; }
+    const QString& ButtonsFolder() const { return m_folders.buttons; }
+    const QString& IconsFolder() const { return m_folders.icons; }
+    const QString& ResourcesFolder() const { return m_folders.resources; }
+
+    // Skin accessors and style-sheet builders.
+    QIcon GetTreeIcon(int kind, int state) const;
+    QString GetIconPath(const QString& name, const QString& group) const;
+    QString GetStyleValue(const QString& key, const QString& fileName) const;
+    void GetMainMargins(int& left, int& top, int& right, int& bottom) const;
+    void GetMainSpacing(int& spacing) const;
+    QString GetSideBorderStyle(int which) const;
+    void GetButtonImages(const QString& group, QString& normal, QString& hover, QString& checked,
+                         QString& disabled, const QString& fileName) const;
+    QString GetToolButtonStyle(const QString& group, int& width, int& height, bool checkable,
+                               bool border, const QString& fileName) const;
+    QString GetToolBoxButtonStyle(const QString& group, int& fontSize, QColor& normalColor,
+                                  QColor& checkedColor, const QString& fileName) const;
+    // Skins any picture button that offers isCheckable, setPictures, setFontColors and setFixedSize.
+    template <typename Button>
+    void SkinPictureButton(Button* button, const QString& group, const QString& fileName) const
+    {
+        const PICTURE_BUTTON_SKIN skin =
+            BuildPictureButtonSkin(m_folders.buttons, group, fileName, button->isCheckable());
+        button->setPictures(skin.pictures);
+        if (!skin.fontColors.isEmpty())
+            button->setFontColors(skin.fontColors);
+        if (skin.hasFixedSize)
+            button->setFixedSize(skin.width, skin.height);
+    }
+
+    // Shared fields that other subsystems read and write directly (single words, GUI thread).
+    APP_RUN_STATE m_runState;
+    int m_nTalkingDevice = 0;
+    int m_nActiveLiveWnd = 0;
+    int m_nShownLiveWnds = 0;
+    int m_nActivePlaybackWnd = 0;
+    int m_nPtzSpeed = core::kDefaultPtzSpeed;
+    int m_nPtzPreset = 0;
+    int m_nPtzCruise = 0;
+    SKIN_VALUES m_skin;
+
+private:
+    void FindFolders(const QString& programFolder);
+    void ReadOemType();
+    void LoadSkin();
+
+    std::map<int, COMMAND_MSG> m_guiInbox;
+    std::mutex m_inboxMutex;
+    CIdGenerator m_inboxIds;
+
+    std::map<int, COMMAND_MSG> m_pendingRequests;
+    std::mutex m_pendingMutex;
+    CIdGenerator m_requestSeq;
+
+    CLogicMdl* m_logicMdl = nullptr;
+    std::mutex m_routerMutex;
+
+    std::array<CPlayWndInfo*, core::kWndTableSize> m_wndTable{};
+
+    std::map<int, ALARM_LINK_JOB> m_linkageJobs;
+    std::mutex m_jobMutex;
+    CIdGenerator m_jobIds;
+
+    SKIN_FOLDERS m_folders;
+    QString m_userFolder;
+    int m_oemType = core::kOemStandard;
+
+    std::map<int, ALARM_NOTICE_ITEM*> m_noticeItems;
+    QList<ALARM_NOTICE_ITEM*> m_freeNotices;
+    CIdGenerator m_noticeIds;
+    std::mutex m_poolMutex;
+};

@@ -1,0 +1,189 @@
+#include "app/core/AppContext.h"
+
+#include "app/core/util/SkinValueParsers.h"
+
+#include <QSettings>
+
+namespace {
+
+const char* const kOemStyleFile = "OEMStyle.conf";
+const char* const kIconFile = "IconSetting.Conf";
+const char* const kPictureFile = "PicSetting.Conf";
+
+// Keys of group MainWnd of the icon file, in the order the tree icons are loaded.
+const char* const kTreeIconKeys[] = {
+    "Area",          "DVRConnected", "DVRDisConnected", "CameraConnected", "CamearDisconnected",
+    "CameraConnected", "CameraRecord", "IPC_norm",      "IPCDiscon",       "IPC_open",
+    "IPC_record",    "alarm_norm",   "alarm_open",      "alarm",
+};
+
+// Index into the loaded icon list per node kind and state; -1 for no icon.
+constexpr int kTreeIconIndex[kTreeIconKinds][kTreeIconStates] = {
+    {0, -1, -1, -1},   // area
+    {1, 2, -1, -1},    // recorder
+    {3, 4, 5, 6},      // camera channel
+    {7, 8, 9, 10},     // network camera
+    {12, 11, -1, -1},  // alarm node
+    {13, 13, -1, -1},  // alarm node
+    {-1, -1, -1, -1},
+};
+
+QString FilePath(const QString& folder, const char* name)
+{
+    return folder + QLatin1Char('/') + QLatin1String(name);
+}
+
+// "border-<side>:<w>px solid <colour>" for each flag that is set, in the order left, right, top,
+// bottom.
+QString BorderStyle(const QString& flagsText, int width, const QString& colorText)
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    ParseFourInts(flagsText, left, top, right, bottom);
+    QString style;
+    const struct {
+        int flag;
+        const char* pattern;
+    } pieces[] = {
+        {left, "border-left:%1px solid %2"},
+        {right, "border-right:%1px solid %2"},
+        {top, "border-top:%1px solid %2"},
+        {bottom, "border-bottom:%1px solid %2"},
+    };
+    for (const auto& piece : pieces) {
+        if (piece.flag != 0)
+            style += QString::fromLatin1(piece.pattern).arg(width).arg(colorText);
+    }
+    return style;
+}
+
+// Four-part text into margins kept as left, right, top, bottom.
+void ReadMargins(const QString& text, CONTENT_MARGINS& margins)
+{
+    ParseFourInts(text, margins.left, margins.top, margins.right, margins.bottom);
+}
+
+}  // namespace
+
+void CAppContext::LoadSkin()
+{
+    SKIN_VALUES& skin = m_skin;
+
+    // Tree icons.
+    skin.treeIcons.clear();
+    for (const char* key : kTreeIconKeys)
+        skin.treeIcons.append(QIcon(GetIconPath(QLatin1String(key), QStringLiteral("MainWnd"))));
+
+    const QSettings style(FilePath(m_folders.resources, kOemStyleFile), QSettings::IniFormat);
+    auto text = [&style](const char* key) { return SkinText(style, QLatin1String(key)); };
+    auto number = [&style](const char* key) { return style.value(QLatin1String(key)).toInt(); };
+
+    // FONT
+    skin.mainColor = ParseColor(text("FONT/maincolor"));
+    skin.mainColorText = ColorToCssText(text("FONT/maincolor"));
+    skin.sideItemColor = ParseColor(text("FONT/sideitem_color"));
+    skin.sideItemSelColor = ParseColor(text("FONT/sideitem_selColor"));
+    skin.subSideItemColor = ParseColor(text("FONT/subsideitem_color"));
+    skin.subSideItemSelColor = ParseColor(text("FONT/subsideitem_selcolor"));
+
+    // BOLDER
+    skin.sideBorderWidth = number("BOLDER/sidewidth");
+    skin.borderColor = ParseColor(text("BOLDER/bordercolor"));
+    skin.borderColorText = ColorToCssText(text("BOLDER/bordercolor"));
+    skin.subItemBorderColor = skin.borderColor;
+    const QString sideColorText = ColorToCssText(text("BOLDER/sideborder_color"));
+    skin.sideBorderStyle = BorderStyle(text("BOLDER/sideborder"), skin.sideBorderWidth, sideColorText);
+    skin.subSideBorderStyle =
+        BorderStyle(text("BOLDER/subsideborder"), skin.sideBorderWidth, sideColorText);
+    skin.subItemBorderWidth = number("BOLDER/subsideitemborder");
+
+    // MAININTERFACR_SEG
+    skin.mainMarginLeft = number("MAININTERFACR_SEG/marginleft");
+    skin.mainMarginTop = number("MAININTERFACR_SEG/margintop");
+    skin.mainMarginRight = number("MAININTERFACR_SEG/marginright");
+    skin.mainMarginBottom = number("MAININTERFACR_SEG/marginbottom");
+    skin.mainSpacing = number("MAININTERFACR_SEG/space");
+    skin.sidePanelPlacement = number("MAININTERFACR_SEG/leftright");
+    skin.mainSideWidth = number("MAININTERFACR_SEG/mainSideWidth");
+    ReadMargins(text("MAININTERFACR_SEG/mainSideContentMargin"), skin.mainSideMargins);
+    skin.playbackSideWidth = number("MAININTERFACR_SEG/playbackSideWidth");
+    ReadMargins(text("MAININTERFACR_SEG/playbackSideContentMargin"), skin.playbackSideMargins);
+
+    // PTZ_DIRECTION, from the picture file
+    const QSettings pictures(FilePath(m_folders.buttons, kPictureFile), QSettings::IniFormat);
+    ParseSizeText(pictures.value(QStringLiteral("PTZ_DIRECTION/size")).toString(), skin.ptzWheelWidth,
+                  skin.ptzWheelHeight);
+    skin.ptzOutRadius = pictures.value(QStringLiteral("PTZ_DIRECTION/outRadious")).toInt();
+    skin.ptzInRadius = pictures.value(QStringLiteral("PTZ_DIRECTION/inRadious")).toInt();
+
+    // SYS_BUTTON
+    ParseSizeText(text("SYS_BUTTON/size"), skin.sysButtonWidth, skin.sysButtonHeight);
+    ParseSizeText(text("SYS_BUTTON/singlesize"), skin.sysSingleButtonWidth, skin.sysSingleButtonHeight);
+    skin.sysButtonSpacing = number("SYS_BUTTON/space");
+}
+
+QIcon CAppContext::GetTreeIcon(int kind, int state) const
+{
+    if (kind < 0 || kind >= kTreeIconKinds || state < 0 || state >= kTreeIconStates)
+        return QIcon();
+    const int index = kTreeIconIndex[kind][state];
+    if (index < 0 || index >= m_skin.treeIcons.size())
+        return QIcon();
+    return m_skin.treeIcons.at(index);
+}
+
+QString CAppContext::GetIconPath(const QString& name, const QString& group) const
+{
+    const QSettings icons(FilePath(m_folders.icons, kIconFile), QSettings::IniFormat);
+    return m_folders.icons + QLatin1Char('/') + SkinText(icons, group + QLatin1Char('/') + name);
+}
+
+QString CAppContext::GetStyleValue(const QString& key, const QString& fileName) const
+{
+    const QSettings file(m_folders.resources + QLatin1Char('/') + fileName, QSettings::IniFormat);
+    return SkinText(file, key);
+}
+
+void CAppContext::GetMainMargins(int& left, int& top, int& right, int& bottom) const
+{
+    left = m_skin.mainMarginLeft;
+    top = m_skin.mainMarginTop;
+    right = m_skin.mainMarginRight;
+    bottom = m_skin.mainMarginBottom;
+}
+
+void CAppContext::GetMainSpacing(int& spacing) const
+{
+    spacing = m_skin.mainSpacing;
+}
+
+QString CAppContext::GetSideBorderStyle(int which) const
+{
+    if (which == 0)
+        return m_skin.sideBorderStyle;
+    if (which == 1)
+        return m_skin.subSideBorderStyle;
+    return QString();
+}
+
+void CAppContext::GetButtonImages(const QString& group, QString& normal, QString& hover,
+                                  QString& checked, QString& disabled, const QString& fileName) const
+{
+    BuildButtonImages(m_folders.buttons, group, normal, hover, checked, disabled, fileName);
+}
+
+QString CAppContext::GetToolButtonStyle(const QString& group, int& width, int& height,
+                                        bool checkable, bool border, const QString& fileName) const
+{
+    return BuildToolButtonStyle(m_folders.buttons, m_skin.mainColorText, m_skin.borderColorText,
+                                group, width, height, checkable, border, fileName);
+}
+
+QString CAppContext::GetToolBoxButtonStyle(const QString& group, int& fontSize, QColor& normalColor,
+                                           QColor& checkedColor, const QString& fileName) const
+{
+    return BuildToolBoxButtonStyle(m_folders.buttons, m_skin.mainColor, group, fontSize, normalColor,
+                                   checkedColor, fileName);
+}

@@ -1,0 +1,268 @@
+#include "app/core/DataCenter.h"
+
+#include "app/store/XMLDeviceInfo.h"
+
+#include "DataCenterTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+namespace {
+
+class DataCenterGroupsTest : public ::testing::Test {
+protected:
+    CDataCenter center;
+    coretest::LoadedDataCenter loaded{center};
+
+    QList<int> GroupIds()
+    {
+        QList<int> ids;
+        ORG_INFO org;
+        for (int more = center.FirstGroup(org); more == 0; more = center.NextGroup(org))
+            ids.append(org.ID);
+        return ids;
+    }
+    QList<int> DeviceIds()
+    {
+        QList<int> ids;
+        for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
+            ids.append(d->ID);
+            d->Release();
+        }
+        return ids;
+    }
+    QList<int> ChildIds(int id)
+    {
+        ORG_INFO org;
+        EXPECT_EQ(0, center.GetGroup(id, org));
+        return org.ChildIds;
+    }
+    // The file as it is on disk after an immediate save.
+    std::unique_ptr<XMLDeviceInfo> SavedFile()
+    {
+        EXPECT_EQ(0, center.SaveDeviceFile());
+        auto file = std::make_unique<XMLDeviceInfo>();
+        file->SetDetailMode(true);
+        EXPECT_EQ(0, file->LoadFile(loaded.DeviceFile().toUtf8().constData()));
+        return file;
+    }
+};
+
+TEST_F(DataCenterGroupsTest, LoadsTheTree)
+{
+    EXPECT_EQ((QList<int>{0, 5, 6, 7, 9, 20}), GroupIds());
+    EXPECT_EQ((QList<int>{5, 6, 20}), ChildIds(0));
+    EXPECT_EQ((QList<int>{7}), ChildIds(5));
+    EXPECT_EQ((QList<int>{1, 2, 3, 4, 12}), DeviceIds());
+    ORG_INFO org;
+    EXPECT_EQ(-1, center.GetGroup(77, org));
+}
+
+TEST_F(DataCenterGroupsTest, DeletingAChainRemovesItsGroupsAndDevices)
+{
+    center.SetDeviceState(1, 2);
+    center.SetChannelPlayState(QStringLiteral("3:0"), CHANNEL_PLAY_STATE{1, 1, 1, 1});
+    EXPECT_EQ(0, center.DeleteGroup(5, true));
+
+    EXPECT_EQ((QList<int>{0, 6, 20}), GroupIds());
+    EXPECT_EQ((QList<int>{6, 20}), ChildIds(0));
+    EXPECT_EQ((QList<int>{4, 12}), DeviceIds());
+    EXPECT_EQ(0, center.GetDeviceState(1));
+    CHANNEL_PLAY_STATE state;
+    EXPECT_FALSE(center.GetChannelPlayState(QStringLiteral("3:0"), state));
+
+    auto file = SavedFile();
+    EXPECT_EQ(nullptr, file->FindOrgNode(5));
+    EXPECT_EQ(nullptr, file->FindOrgNode(9));
+    EXPECT_NE(nullptr, file->FindOrgNode(6));
+    for (int id : {1, 2, 3})
+        EXPECT_EQ(nullptr, file->FindDeviceNode(id)) << id;
+    EXPECT_NE(nullptr, file->FindDeviceNode(4));
+}
+
+TEST_F(DataCenterGroupsTest, DeletingTheRootKeepsItEmpty)
+{
+    EXPECT_EQ(0, center.DeleteGroup(0, true));
+    EXPECT_EQ((QList<int>{0}), GroupIds());
+    EXPECT_TRUE(ChildIds(0).isEmpty());
+    EXPECT_TRUE(DeviceIds().isEmpty());
+    // The video group's key stays with an empty list.
+    int groupId = -1;
+    QList<Video_Channel> channels{Video_Channel{}};
+    EXPECT_EQ(0, center.FirstVideoGroup(groupId, channels));
+    EXPECT_TRUE(channels.isEmpty());
+
+    auto file = SavedFile();
+    TiXmlElement* root = file->FindOrgNode(0);
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ(nullptr, root->FirstChildElement("Org"));
+    DEVICE_INFO device;
+    EXPECT_EQ(-1, file->FirstDevice(device)) << device.ID;
+    EXPECT_FALSE(file->HasVideo(1, 20, 0));
+    EXPECT_FALSE(file->HasVideo(3, 20, 0));
+}
+
+TEST_F(DataCenterGroupsTest, AddUpdateAndFindGroups)
+{
+    EXPECT_EQ(1, center.GroupNameExists("Hall"));
+    EXPECT_EQ(0, center.GroupNameExists("hall"));
+
+    ORG_INFO added;
+    added.OrgID = 5;
+    core::CopyText(added.OrgName, "Annex");
+    EXPECT_EQ(30, center.AddGroup(added));
+    EXPECT_EQ(30, added.ID);
+    EXPECT_EQ((QList<int>{7, 30}), ChildIds(5));
+
+    ORG_INFO renamed;
+    ASSERT_EQ(0, center.GetGroup(30, renamed));
+    core::CopyText(renamed.OrgName, "Wing");
+    renamed.OrgID = 6;  // the parent is not changed by an update
+    EXPECT_EQ(0, center.UpdateGroup(renamed));
+    ORG_INFO stored;
+    ASSERT_EQ(0, center.GetGroup(30, stored));
+    EXPECT_STREQ("Wing", stored.OrgName);
+    EXPECT_EQ(5, stored.OrgID);
+
+    ORG_INFO search;
+    core::CopyText(search.OrgName, "Watch");
+    EXPECT_TRUE(center.FindVideoGroupByName(search));
+    EXPECT_EQ(20, search.ID);
+    core::CopyText(search.OrgName, "North");  // an area, not a video group
+    EXPECT_FALSE(center.FindVideoGroupByName(search));
+
+    auto file = SavedFile();
+    TiXmlElement* element = file->FindOrgNode(30);
+    ASSERT_NE(nullptr, element);
+    EXPECT_STREQ("Wing", element->Attribute("OrgName"));
+    ORG_INFO parent;
+    ASSERT_EQ(0, file->ReadOrg(element->Parent()->ToElement(), parent));
+    EXPECT_EQ(5, parent.ID);
+}
+
+TEST_F(DataCenterGroupsTest, VideoGroupChannels)
+{
+    int groupId = -1;
+    QList<Video_Channel> channels;
+    ASSERT_EQ(0, center.FirstVideoGroup(groupId, channels));
+    EXPECT_EQ(20, groupId);
+    ASSERT_EQ(2, channels.size());  // the entry of the unknown device 99 was not kept
+    EXPECT_EQ(1, channels.at(0).DevID);
+    EXPECT_EQ(3, channels.at(1).DevID);
+    EXPECT_EQ(-1, center.NextVideoGroup(groupId, channels));
+
+    Video_Channel extra{4, 20, 2};
+    EXPECT_EQ(0, center.AddVideoGroupChannel(extra));
+    EXPECT_EQ(0, center.AddVideoGroupChannel(extra));
+    EXPECT_EQ(-1, center.AddVideoGroupChannel(Video_Channel{4, 77, 2}));
+    center.FirstVideoGroup(groupId, channels);
+    EXPECT_EQ(3, channels.size());
+
+    center.DeleteVideoGroupChannel(3, 20, 0);
+    center.DeleteDeviceVideoChannels(1);
+    center.DeleteVideoGroupChannel(4, 20, 2);
+    ASSERT_EQ(0, center.FirstVideoGroup(groupId, channels));
+    EXPECT_EQ(20, groupId);
+    EXPECT_TRUE(channels.isEmpty()) << "an emptied video group is still listed";
+
+    auto file = SavedFile();
+    EXPECT_FALSE(file->HasVideo(4, 20, 2));
+    EXPECT_FALSE(file->HasVideo(1, 20, 0));
+    EXPECT_TRUE(file->HasVideo(99, 20, 0)) << "entries the table never held stay in the file";
+}
+
+TEST_F(DataCenterGroupsTest, PlayStateRules)
+{
+    CHANNEL_PLAY_STATE fresh;
+    EXPECT_EQ(0, fresh.StreamMask);
+    EXPECT_EQ(1, fresh.laseOpenBack);
+
+    center.SetChannelPlayState(QStringLiteral("1:0"), CHANNEL_PLAY_STATE{1, 1, 3, 0});
+    center.SetChannelPlayState(QStringLiteral("1:15"), CHANNEL_PLAY_STATE{1, 2, 1, 0});
+    center.SetChannelPlayState(QStringLiteral("12:0"), CHANNEL_PLAY_STATE{1, 3, 2, 0});
+    center.SetDeviceChannelsPlayState(1, 0, 0, 0, 1);
+
+    struct {
+        const char* key;
+        bool present;
+        CHANNEL_PLAY_STATE expected;
+    } rows[] = {
+        {"1:0", true, {0, 0, 0, 1}},
+        {"1:15", true, {0, 0, 0, 1}},
+        {"12:0", true, {1, 3, 2, 0}},
+        {"1:", false, {}},
+        {"2:0", false, {}},
+    };
+    for (const auto& row : rows) {
+        CHANNEL_PLAY_STATE state{9, 9, 9, 9};
+        EXPECT_EQ(row.present, center.GetChannelPlayState(QString::fromLatin1(row.key), state)) << row.key;
+        const CHANNEL_PLAY_STATE expected = row.present ? row.expected : CHANNEL_PLAY_STATE{9, 9, 9, 9};
+        EXPECT_EQ(expected.status, state.status) << row.key;
+        EXPECT_EQ(expected.OpenMode, state.OpenMode) << row.key;
+        EXPECT_EQ(expected.StreamMask, state.StreamMask) << row.key;
+        EXPECT_EQ(expected.laseOpenBack, state.laseOpenBack) << row.key;
+    }
+
+    center.ClearDeviceState(1);
+    CHANNEL_PLAY_STATE state;
+    EXPECT_FALSE(center.GetChannelPlayState(QStringLiteral("1:0"), state));
+    EXPECT_FALSE(center.GetChannelPlayState(QStringLiteral("1:15"), state));
+    EXPECT_TRUE(center.GetChannelPlayState(QStringLiteral("12:0"), state));
+}
+
+TEST_F(DataCenterGroupsTest, LoginStatesAndDecoderDivision)
+{
+    EXPECT_EQ(0, center.GetDeviceState(4));
+    center.SetDecoderScreenDiv(4, 4);
+    center.SetDeviceState(4, 3);
+    EXPECT_EQ(0, center.GetOnlineDeviceValue(4));
+    center.SetDeviceState(4, 2);
+    EXPECT_EQ(4, center.GetOnlineDeviceValue(4));
+    center.SetDeviceState(12, 2);
+    EXPECT_EQ(0, center.GetOnlineDeviceValue(12));
+    center.RemoveDeviceState(4);
+    EXPECT_EQ(0, center.GetDeviceState(4));
+}
+
+TEST(DataCenterLoad, OtherUsersTakeTheAdministratorsRecords)
+{
+    coretest::TempTree tree;
+    tree.Write(QStringLiteral("User/admin/data.xml"), coretest::kAdminDeviceList);
+    const char* userList = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<GlobalID ID="5" />
+<OrgInfo><Org ID="0" OrgID="0" OrgName="Mine" OrgType="0" /></OrgInfo>
+<DeviceInfo><Device ID="3" /><Device ID="7" /><Device ID="1" /></DeviceInfo>
+)";
+    tree.Write(QStringLiteral("User/guard/data.xml"), userList);
+
+    CDataCenter center;
+    center.SetCurrentUserName(QStringLiteral("guard"));
+    center.SetUserFolder(tree.Path(QStringLiteral("User/guard")));
+    center.LoadGroups();
+    center.LoadDevices();
+
+    ORG_INFO org;
+    ASSERT_EQ(0, center.GetGroup(0, org));
+    EXPECT_STREQ("Root", org.OrgName) << "the administrator's tree";
+    QList<int> ids;
+    for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
+        ids.append(d->ID);
+        if (d->ID == 1) {
+            EXPECT_STREQ("Gate", d->DevName);
+        }
+        d->Release();
+    }
+    EXPECT_EQ((QList<int>{1, 3}), ids);
+    // The missing id leaves the user's file with the next save.
+    DEVICE_INFO* any = center.FindDevice(1);
+    any->Release();
+    center.SaveDevice(1);
+    XMLDeviceInfo file;
+    ASSERT_EQ(0, file.LoadFile(tree.Path(QStringLiteral("User/guard/data.xml")).toUtf8().constData()));
+    EXPECT_EQ(nullptr, file.FindDeviceNode(7));
+    EXPECT_NE(nullptr, file.FindDeviceNode(3));
+    EXPECT_EQ(nullptr, file.FindDeviceNode(1)->Attribute("Adress")) << "ids only in a user's file";
+}
+
+}  // namespace
