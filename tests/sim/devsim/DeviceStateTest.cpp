@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "sim/devsim/device/DeviceState.h"
+
+namespace devsim {
+namespace {
+
+using simproto::PtzCommand;
+using simproto::Status;
+
+DeviceConfig Config(bool ptz = true) {
+  DeviceConfig c;
+  c.name = "Dev";
+  c.user = "admin";
+  c.password = "secret";
+  c.ip = "127.0.0.8";
+  c.port = 37777;
+  c.ptz = ptz;
+  c.alarmInputs = 2;
+  c.alarmOutputs = 3;
+  c.channels.resize(4);
+  return c;
+}
+
+simproto::PtzRequest Ptz(int channel, PtzCommand command, int speed = 1, int preset = 0) {
+  simproto::PtzRequest r;
+  r.channel = channel;
+  r.command = command;
+  r.speed = speed;
+  r.preset = preset;
+  return r;
+}
+
+TEST(DeviceState, LoginChecksCredentialsAndTheRefusalFault) {
+  DeviceState st(Config());
+  struct Row {
+    const char* user;
+    const char* password;
+    bool refuse;
+    Status expected;
+  } rows[] = {
+      {"admin", "secret", false, Status::kOk},      {"admin", "Secret", false, Status::kBadPassword},
+      {"Admin", "secret", false, Status::kBadPassword}, {"admin", "secret", true, Status::kLoginRefused},
+  };
+  for (const Row& row : rows) {
+    st.faults.refuseLogin = row.refuse;
+    EXPECT_EQ(st.checkLogin(row.user, row.password), row.expected) << row.user << "/" << row.password;
+  }
+  EXPECT_EQ(st.counters.logins, 1u);
+  EXPECT_EQ(st.counters.failedLogins, 3u);
+}
+
+TEST(DeviceState, PtzMovesWrapPanAndStopTilt) {
+  DeviceState st(Config());
+  ASSERT_EQ(st.ptz(Ptz(0, PtzCommand::kLeft, 1)), Status::kOk);
+  EXPECT_EQ(st.position(0).pan, 355);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(st.ptz(Ptz(0, PtzCommand::kUp, 8)), Status::kOk);
+  EXPECT_EQ(st.position(0).tilt, -90);
+  ASSERT_EQ(st.ptz(Ptz(0, PtzCommand::kDownRight, 99)), Status::kOk);  // speed clamped to 8
+  EXPECT_EQ(st.position(0).pan, 35);
+  EXPECT_EQ(st.position(0).tilt, -50);
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(st.ptz(Ptz(0, PtzCommand::kZoomIn, 1)), Status::kOk);
+  EXPECT_EQ(st.position(0).zoom, 100);
+  EXPECT_EQ(st.position(1).pan, 0) << "other channels keep their head";
+}
+
+TEST(DeviceState, PresetsAreKeptPerChannel) {
+  DeviceState st(Config());
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kRight, 4)), Status::kOk);
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetSet, 1, 5)), Status::kOk);
+  const simproto::PtzPosition saved = st.position(2);
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kLeft, 8)), Status::kOk);
+  EXPECT_EQ(st.ptz(Ptz(1, PtzCommand::kPresetGoto, 1, 5)), Status::kNotFound);
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetGoto, 1, 5)), Status::kOk);
+  EXPECT_TRUE(st.position(2) == saved);
+  simproto::PtzState state;
+  ASSERT_EQ(st.ptzState(2, &state), Status::kOk);
+  ASSERT_EQ(state.presets.size(), 1u);
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 5)), Status::kOk);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetGoto, 1, 5)), Status::kNotFound);
+
+  DeviceState fixed(Config(false));
+  EXPECT_EQ(fixed.ptz(Ptz(0, PtzCommand::kUp)), Status::kUnsupported);
+  EXPECT_EQ(fixed.ptzState(0, &state), Status::kUnsupported);
+}
+
+TEST(DeviceState, NetworkSettingsStayOnLoopbackAndReportAMove) {
+  DeviceState st(Config());
+  bool moved = true;
+  simproto::NetworkSettings n = st.network();
+  EXPECT_EQ(n.ip, "127.0.0.8");
+  n.extra = "name";
+  ASSERT_EQ(st.setConfig(simproto::kConfigNetwork, 0, n.encode(), &moved), Status::kOk);
+  EXPECT_FALSE(moved);
+  struct Row {
+    const char* ip;
+    uint16_t port;
+    Status expected;
+    bool moves;
+  } rows[] = {
+      {"127.0.0.9", 37777, Status::kOk, true},   {"127.0.0.9", 8000, Status::kOk, true},
+      {"10.0.0.1", 8000, Status::kBadRequest, false}, {"127.0.0.9", 0, Status::kBadRequest, false},
+      {"not an ip", 8000, Status::kBadRequest, false},
+  };
+  for (const Row& row : rows) {
+    simproto::NetworkSettings m = n;
+    m.ip = row.ip;
+    m.port = row.port;
+    EXPECT_EQ(st.setConfig(simproto::kConfigNetwork, 0, m.encode(), &moved), row.expected) << row.ip;
+    EXPECT_EQ(moved, row.moves) << row.ip;
+  }
+  EXPECT_EQ(st.network().ip, "127.0.0.9");
+  EXPECT_EQ(st.setConfig(simproto::kConfigNetwork, 0, {1, 2}, &moved), Status::kBadRequest);
+}
+
+TEST(DeviceState, BlocksAndChannelNames) {
+  DeviceState st(Config());
+  bool moved = false;
+  std::vector<uint8_t> out;
+  EXPECT_EQ(st.getConfig(9, 0, &out), Status::kNotFound);
+  ASSERT_EQ(st.setConfig(9, 0, {7, 7}, &moved), Status::kOk);
+  ASSERT_EQ(st.getConfig(9, 0, &out), Status::kOk);
+  EXPECT_EQ(out, (std::vector<uint8_t>{7, 7}));
+  EXPECT_EQ(st.getConfig(9, 1, &out), Status::kNotFound);
+  ASSERT_EQ(st.setConfig(simproto::kConfigChannelName, 3, {'G', 'a', 't', 'e'}, &moved), Status::kOk);
+  EXPECT_EQ(st.channelName(3), "Gate");
+  EXPECT_EQ(st.setConfig(simproto::kConfigChannelName, 4, {'x'}, &moved), Status::kNotFound);
+}
+
+TEST(DeviceState, AlarmStatesAccumulatePerKind) {
+  DeviceState st(Config());
+  simproto::AlarmEvent e;
+  ASSERT_TRUE(st.raiseAlarm(simproto::AlarmKind::kMotion, 0, true, &e));
+  ASSERT_TRUE(st.raiseAlarm(simproto::AlarmKind::kMotion, 2, true, &e));
+  EXPECT_EQ(e.states[0], 1);
+  EXPECT_EQ(e.states[2], 1);
+  ASSERT_TRUE(st.raiseAlarm(simproto::AlarmKind::kMotion, 0, false, &e));
+  EXPECT_EQ(e.states[0], 0);
+  EXPECT_EQ(e.states[2], 1);
+  ASSERT_TRUE(st.raiseAlarm(simproto::AlarmKind::kVideoLoss, 1, true, &e));
+  EXPECT_EQ(e.states[2], 0) << "each kind has its own states";
+  EXPECT_FALSE(st.raiseAlarm(simproto::AlarmKind::kSensor, 2, true, &e)) << "two alarm inputs only";
+  EXPECT_FALSE(st.raiseAlarm(simproto::AlarmKind::kMotion, 4, true, &e));
+  ASSERT_TRUE(st.raiseAlarm(simproto::AlarmKind::kDiskFull, 7, true, &e));
+  EXPECT_EQ(e.channel, -1);
+  EXPECT_TRUE(st.info().diskFull);
+  EXPECT_EQ(st.setAlarmOutput(2, true), Status::kOk);
+  EXPECT_EQ(st.setAlarmOutput(3, true), Status::kNotFound);
+  EXPECT_EQ(st.alarmOutputs(), (std::vector<uint8_t>{0, 0, 1}));
+}
+
+TEST(DeviceState, ClockFollowsTimeSync) {
+  DeviceState st(Config());
+  const int64_t real = 1700000000000;
+  EXPECT_EQ(st.clockMs(real), real);
+  st.setClock(1368779415, real);
+  EXPECT_EQ(st.clockMs(real), 1368779415000);
+  EXPECT_EQ(st.clockMs(real + 2500), 1368779417500);
+}
+
+}  // namespace
+}  // namespace devsim
