@@ -112,7 +112,7 @@ int CProcessBase::TakePendingRequest(int seq, MODULE_MSG& request)
 int CProcessBase::SaveContext(const MODULE_MSG& msg)
 {
     QMutexLocker lock(&m_contextMutex);
-    const int id = m_contextIds.fetch_add(1) + 1;
+    const int id = m_contextIds.Next();
     m_contexts[id] = msg;
     return id;
 }
@@ -130,7 +130,7 @@ int CProcessBase::TakeContext(int id, MODULE_MSG& msg)
 
 int CProcessBase::NextSequence()
 {
-    return m_sequence.fetch_add(1) + 1;
+    return m_sequence.Next();
 }
 
 int CProcessBase::ProcessOneMessage()

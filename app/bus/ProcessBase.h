@@ -6,12 +6,12 @@
 // implement the handlers, which run only on the instance's own thread.
 
 #include "app/bus/BusRecords.h"
+#include "app/core/AppRecords.h"
 
 #include <QMutex>
 #include <QThread>
 
 #include <atomic>
-#include <cstdint>
 #include <deque>
 #include <map>
 
@@ -73,10 +73,9 @@ private:
 
     std::map<int, MODULE_MSG> m_pending;
     QMutex m_pendingMutex;
-    // Signed 32-bit counters that wrap through the negative range; atomic increments.
-    std::atomic<int32_t> m_sequence{0};
+    CIdGenerator m_sequence;
 
     std::map<int, MODULE_MSG> m_contexts;
     QMutex m_contextMutex;
-    std::atomic<int32_t> m_contextIds{0};
+    CIdGenerator m_contextIds;
 };
