@@ -131,6 +131,18 @@ TEST_F(ElvaroDevsim, LiveStartErrorsMapTheLibrarysRefusals) {
 }
 
 TEST_F(ElvaroDevsim, KeyFrameHeaderCarriesSizeRateAndDeviceTime) {
+  // devsim encodes a resolution's picture loop on first use; a first stream waits for it, so the
+  // timed stream below gets its first key frame within the second the clock is set to.
+  {
+    const int login = Login("Yoko-HD");
+    Received warmUp;
+    int error = 0;
+    const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnData, &warmUp, &error);
+    ASSERT_NE(live, 0) << error;
+    ASSERT_TRUE(WaitFor([&] { return warmUp.count() >= 2; }, 10000));
+    loader->StopRealPlay(live, login, 0);
+    loader->Logout(login);
+  }
   // The device clock shows 2015-03-04 05:06:07 local time when the stream starts.
   {
     devlink::DeviceLink link;
