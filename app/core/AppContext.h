@@ -111,7 +111,14 @@ public:
 private:
     void FindFolders(const QString& programFolder);
     void ReadOemType();
+    // The skin loaders, run once by the constructor in this order.
     void LoadSkin();
+    void LoadTreeIcons();
+    void LoadFontColors();
+    void LoadBorderStyles();
+    void LoadMainLayout();
+    void LoadPtzDirectionSize();
+    void LoadSysButtonSize();
 
     std::map<int, COMMAND_MSG> m_guiInbox;
     std::mutex m_inboxMutex;

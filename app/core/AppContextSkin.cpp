@@ -69,59 +69,85 @@ void ReadMargins(const QString& text, CONTENT_MARGINS& margins)
 
 void CAppContext::LoadSkin()
 {
-    SKIN_VALUES& skin = m_skin;
+    LoadTreeIcons();
+    LoadFontColors();
+    LoadBorderStyles();
+    LoadMainLayout();
+    LoadPtzDirectionSize();
+    LoadSysButtonSize();
+}
 
-    // Tree icons.
-    skin.treeIcons.clear();
+void CAppContext::LoadTreeIcons()
+{
+    m_skin.treeIcons.clear();
     for (const char* key : kTreeIconKeys)
-        skin.treeIcons.append(QIcon(GetIconPath(QLatin1String(key), QStringLiteral("MainWnd"))));
+        m_skin.treeIcons.append(QIcon(GetIconPath(QLatin1String(key), QStringLiteral("MainWnd"))));
+}
 
+void CAppContext::LoadFontColors()
+{
     const QSettings style(FilePath(m_folders.resources, kOemStyleFile), QSettings::IniFormat);
-    auto text = [&style](const char* key) { return SkinText(style, QLatin1String(key)); };
-    auto number = [&style](const char* key) { return style.value(QLatin1String(key)).toInt(); };
+    const QString mainColor = SkinText(style, QStringLiteral("FONT/maincolor"));
+    m_skin.mainColor = ParseColor(mainColor);
+    m_skin.mainColorText = ColorToCssText(mainColor);
+    m_skin.sideItemColor = ParseColor(SkinText(style, QStringLiteral("FONT/sideitem_color")));
+    m_skin.sideItemSelColor = ParseColor(SkinText(style, QStringLiteral("FONT/sideitem_selColor")));
+    m_skin.subSideItemColor = ParseColor(SkinText(style, QStringLiteral("FONT/subsideitem_color")));
+    m_skin.subSideItemSelColor = ParseColor(SkinText(style, QStringLiteral("FONT/subsideitem_selcolor")));
+}
 
-    // FONT
-    skin.mainColor = ParseColor(text("FONT/maincolor"));
-    skin.mainColorText = ColorToCssText(text("FONT/maincolor"));
-    skin.sideItemColor = ParseColor(text("FONT/sideitem_color"));
-    skin.sideItemSelColor = ParseColor(text("FONT/sideitem_selColor"));
-    skin.subSideItemColor = ParseColor(text("FONT/subsideitem_color"));
-    skin.subSideItemSelColor = ParseColor(text("FONT/subsideitem_selcolor"));
+void CAppContext::LoadBorderStyles()
+{
+    const QSettings style(FilePath(m_folders.resources, kOemStyleFile), QSettings::IniFormat);
+    m_skin.sideBorderWidth = style.value(QStringLiteral("BOLDER/sidewidth")).toInt();
+    const QString borderColor = SkinText(style, QStringLiteral("BOLDER/bordercolor"));
+    m_skin.borderColor = ParseColor(borderColor);
+    m_skin.borderColorText = ColorToCssText(borderColor);
+    m_skin.subItemBorderColor = m_skin.borderColor;
+    const QString sideColorText = ColorToCssText(SkinText(style, QStringLiteral("BOLDER/sideborder_color")));
+    m_skin.sideBorderStyle = BorderStyle(SkinText(style, QStringLiteral("BOLDER/sideborder")),
+                                         m_skin.sideBorderWidth, sideColorText);
+    m_skin.subSideBorderStyle = BorderStyle(SkinText(style, QStringLiteral("BOLDER/subsideborder")),
+                                            m_skin.sideBorderWidth, sideColorText);
+    m_skin.subItemBorderWidth = style.value(QStringLiteral("BOLDER/subsideitemborder")).toInt();
+}
 
-    // BOLDER
-    skin.sideBorderWidth = number("BOLDER/sidewidth");
-    skin.borderColor = ParseColor(text("BOLDER/bordercolor"));
-    skin.borderColorText = ColorToCssText(text("BOLDER/bordercolor"));
-    skin.subItemBorderColor = skin.borderColor;
-    const QString sideColorText = ColorToCssText(text("BOLDER/sideborder_color"));
-    skin.sideBorderStyle = BorderStyle(text("BOLDER/sideborder"), skin.sideBorderWidth, sideColorText);
-    skin.subSideBorderStyle =
-        BorderStyle(text("BOLDER/subsideborder"), skin.sideBorderWidth, sideColorText);
-    skin.subItemBorderWidth = number("BOLDER/subsideitemborder");
+void CAppContext::LoadMainLayout()
+{
+    const QSettings style(FilePath(m_folders.resources, kOemStyleFile), QSettings::IniFormat);
+    auto number = [&style](const char* key) {
+        return style.value(QStringLiteral("MAININTERFACR_SEG/") + QLatin1String(key)).toInt();
+    };
+    m_skin.mainMarginLeft = number("marginleft");
+    m_skin.mainMarginTop = number("margintop");
+    m_skin.mainMarginRight = number("marginright");
+    m_skin.mainMarginBottom = number("marginbottom");
+    m_skin.mainSpacing = number("space");
+    m_skin.sidePanelPlacement = number("leftright");
+    m_skin.mainSideWidth = number("mainSideWidth");
+    ReadMargins(SkinText(style, QStringLiteral("MAININTERFACR_SEG/mainSideContentMargin")), m_skin.mainSideMargins);
+    m_skin.playbackSideWidth = number("playbackSideWidth");
+    ReadMargins(SkinText(style, QStringLiteral("MAININTERFACR_SEG/playbackSideContentMargin")),
+                m_skin.playbackSideMargins);
+}
 
-    // MAININTERFACR_SEG
-    skin.mainMarginLeft = number("MAININTERFACR_SEG/marginleft");
-    skin.mainMarginTop = number("MAININTERFACR_SEG/margintop");
-    skin.mainMarginRight = number("MAININTERFACR_SEG/marginright");
-    skin.mainMarginBottom = number("MAININTERFACR_SEG/marginbottom");
-    skin.mainSpacing = number("MAININTERFACR_SEG/space");
-    skin.sidePanelPlacement = number("MAININTERFACR_SEG/leftright");
-    skin.mainSideWidth = number("MAININTERFACR_SEG/mainSideWidth");
-    ReadMargins(text("MAININTERFACR_SEG/mainSideContentMargin"), skin.mainSideMargins);
-    skin.playbackSideWidth = number("MAININTERFACR_SEG/playbackSideWidth");
-    ReadMargins(text("MAININTERFACR_SEG/playbackSideContentMargin"), skin.playbackSideMargins);
-
-    // PTZ_DIRECTION, from the picture file
+void CAppContext::LoadPtzDirectionSize()
+{
     const QSettings pictures(FilePath(m_folders.buttons, kPictureFile), QSettings::IniFormat);
-    ParseSizeText(pictures.value(QStringLiteral("PTZ_DIRECTION/size")).toString(), skin.ptzWheelWidth,
-                  skin.ptzWheelHeight);
-    skin.ptzOutRadius = pictures.value(QStringLiteral("PTZ_DIRECTION/outRadious")).toInt();
-    skin.ptzInRadius = pictures.value(QStringLiteral("PTZ_DIRECTION/inRadious")).toInt();
+    ParseSizeText(SkinText(pictures, QStringLiteral("PTZ_DIRECTION/size")), m_skin.ptzWheelWidth,
+                  m_skin.ptzWheelHeight);
+    m_skin.ptzOutRadius = pictures.value(QStringLiteral("PTZ_DIRECTION/outRadious")).toInt();
+    m_skin.ptzInRadius = pictures.value(QStringLiteral("PTZ_DIRECTION/inRadious")).toInt();
+}
 
-    // SYS_BUTTON
-    ParseSizeText(text("SYS_BUTTON/size"), skin.sysButtonWidth, skin.sysButtonHeight);
-    ParseSizeText(text("SYS_BUTTON/singlesize"), skin.sysSingleButtonWidth, skin.sysSingleButtonHeight);
-    skin.sysButtonSpacing = number("SYS_BUTTON/space");
+void CAppContext::LoadSysButtonSize()
+{
+    const QSettings style(FilePath(m_folders.resources, kOemStyleFile), QSettings::IniFormat);
+    ParseSizeText(SkinText(style, QStringLiteral("SYS_BUTTON/size")), m_skin.sysButtonWidth,
+                  m_skin.sysButtonHeight);
+    ParseSizeText(SkinText(style, QStringLiteral("SYS_BUTTON/singlesize")), m_skin.sysSingleButtonWidth,
+                  m_skin.sysSingleButtonHeight);
+    m_skin.sysButtonSpacing = style.value(QStringLiteral("SYS_BUTTON/space")).toInt();
 }
 
 QIcon CAppContext::GetTreeIcon(int kind, int state) const

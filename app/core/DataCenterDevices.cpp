@@ -23,9 +23,16 @@ std::string LookupKey(const char* text)
     return key;
 }
 
+// "<address>:<port>" split at its last colon; the port text never holds one.
+struct AddressKey {
+    std::string address;
+    std::string port;
+};
+
 bool MatchAddress(const DEVICE_INFO& device, const void* key)
 {
-    return AddressText(device) == *static_cast<const std::string*>(key);
+    const auto* parts = static_cast<const AddressKey*>(key);
+    return parts->address == device.Adress && parts->port == std::to_string(device.Port);
 }
 
 bool MatchLoginHandle(const DEVICE_INFO& device, const void* key)
@@ -74,7 +81,11 @@ DEVICE_INFO* CDataCenter::FindDevice(int id)
 
 DEVICE_INFO* CDataCenter::FindDeviceByAddress(const char* addressAndPort)
 {
-    const std::string key(addressAndPort != nullptr ? addressAndPort : "");
+    const std::string text(addressAndPort != nullptr ? addressAndPort : "");
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos)
+        return nullptr;
+    const AddressKey key{text.substr(0, colon), text.substr(colon + 1)};
     return FindFirst(MatchAddress, &key);
 }
 
