@@ -84,7 +84,7 @@ const char* FamilyName(Family f);
 // "GT", "KLW", "SK", "YOKO" (case-insensitive); false for anything else.
 bool ParseFamily(const std::string& text, Family* out);
 
-enum class Codec : uint8_t { kH264 = 1, kG711A = 2, kG711U = 3 };
+enum class Codec : uint8_t { kH264 = 1, kG711A = 2, kG711U = 3, kJpeg = 4 };
 
 enum class AlarmKind : uint8_t {
   kSensor = 0,     // alarm input

@@ -6,9 +6,15 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
 namespace devsim {
+
+int64_t LoopBitRate(int width, int height, int fps) {
+  // About 0.07 bit per pixel: 3.6 Mbit/s for 1080p and 0.7 Mbit/s for D1 at 25 fps.
+  return std::max<int64_t>(64000, static_cast<int64_t>(width) * height * fps * 7 / 100);
+}
 
 uint64_t VideoLoop::bytesOf(uint64_t count, size_t keyExtra, size_t otherExtra) const {
   if (frames.empty()) return 0;
@@ -77,8 +83,14 @@ bool Open(CodecContext& c, const char* encoder, AVPixelFormat format, int width,
   if (strcmp(encoder, "libx264") == 0) {
     av_opt_set(c.ctx->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c.ctx->priv_data, "tune", "zerolatency", 0);
-    av_opt_set(c.ctx->priv_data, "crf", "30", 0);
-    const std::string params = "repeat-headers=1:scenecut=0:keyint=" + std::to_string(fps) +
+    // Constant bit rate with filler: the synthetic picture is simple, but the bytes on the wire
+    // must weigh what a camera of that size sends.
+    const int64_t bitRate = LoopBitRate(width, height, fps);
+    c.ctx->bit_rate = bitRate;
+    c.ctx->rc_max_rate = bitRate;
+    c.ctx->rc_min_rate = bitRate;
+    c.ctx->rc_buffer_size = static_cast<int>(bitRate);
+    const std::string params = "repeat-headers=1:scenecut=0:nal-hrd=cbr:filler=1:keyint=" + std::to_string(fps) +
                                ":min-keyint=" + std::to_string(fps);
     av_opt_set(c.ctx->priv_data, "x264-params", params.c_str(), 0);
   }

@@ -33,6 +33,9 @@ struct VideoLoop {
 // Loops last two seconds.
 inline constexpr int kLoopSeconds = 2;
 
+// The bit rate a loop is encoded at (bits per second), like a camera of that size and rate.
+int64_t LoopBitRate(int width, int height, int fps);
+
 // Encodes a loop; null with `error` set when the encoder is missing or refuses.
 std::shared_ptr<VideoLoop> EncodeLoop(const PictureSpec& spec, int fps, std::string* error);
 

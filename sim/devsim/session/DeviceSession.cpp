@@ -269,7 +269,9 @@ void DeviceSession::refreshPictures(int channel) {
   for (const auto& l : live_) {
     if (l.second.channel != channel) continue;
     const uint32_t id = l.first;
-    auto* stream = static_cast<LiveStream*>(streams_[id].get());
+    auto it = streams_.find(id);
+    if (it == streams_.end()) continue;
+    auto* stream = static_cast<LiveStream*>(it->second.get());
     device_.loops().get(device_.loopRequest(channel, l.second.kind), this,
                         [this, id, stream](std::shared_ptr<const VideoLoop> loop) {
                           if (streams_.count(id) && loop) stream->setLoop(std::move(loop));

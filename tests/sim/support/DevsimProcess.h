@@ -30,6 +30,8 @@ class DevsimProcess {
   // One control command; returns its answer line ("OK ..." or "ERR ...").
   std::string command(const std::string& line);
 
+  qint64 pid() const { return process_ ? process_->processId() : 0; }
+
   // Reads further lines devsim printed (for example "moved ...").
   std::string output();
 
