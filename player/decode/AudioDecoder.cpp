@@ -33,7 +33,7 @@ void DecodeAudio(uint8_t codec, const uint8_t* payload, size_t size, std::vector
       return;
     case kdframe::kTalkCodecPcm8:
       // Unsigned 8-bit samples centred on 0x80.
-      for (size_t i = 0; i < size; ++i) out.push_back(static_cast<int16_t>((payload[i] - 0x80) << 8));
+      for (size_t i = 0; i < size; ++i) out.push_back(static_cast<int16_t>((payload[i] - 0x80) * 256));
       return;
     case kdframe::kTalkCodecMulaw:
       for (size_t i = 0; i < size; ++i) out.push_back(MulawToLinear(payload[i]));

@@ -167,7 +167,7 @@ class Port {
   std::atomic<int> volume_{kDefaultVolume};
 
   mutable std::mutex picture_;
-  Picture lastPicture_;  // written by the worker under the picture lock
+  Picture lastPicture_;  // the shown picture: the worker swaps it under the picture lock
 
   ColorAdjust workerColor_;  // worker only
   uint64_t workerColorVersion_ = 0;

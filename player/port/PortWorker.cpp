@@ -214,10 +214,14 @@ void Port::Present(Picture& picture, bool paced, long videoIndex) {
     ++shownCount_;
   }
   workerColor_.Apply(picture);
-  Deliver(picture);
+  // The shown picture becomes the snapshot source before any callback sees it; the decoder
+  // gets the previous buffer back to decode into.
+  {
+    std::lock_guard<std::mutex> lock(picture_);
+    std::swap(lastPicture_, picture);
+  }
+  Deliver(lastPicture_);
   ++pictures_;
-  std::lock_guard<std::mutex> lock(picture_);
-  std::swap(lastPicture_, picture);
 }
 
 void Port::Deliver(Picture& picture) {
