@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using storetest::ScratchDir;
@@ -246,15 +247,14 @@ TEST_F(LocalRecordIndexTest, StopEndsARunAfterThePassUnderWay)
 TEST_F(LocalRecordIndexTest, InsertsFromAnotherThreadUseTheirOwnConnection)
 {
     std::atomic<int> inserted{0};
-    std::unique_ptr<QThread> writer(QThread::create([&] {
+    std::thread writer([&] {
         for (int i = 0; i < 20; ++i)
             inserted += AddRow(Folder("rec") + QString("/t%1.avi").arg(i), i, i + 1) ? 1 : 0;
-    }));
-    writer->start();
+    });
     for (int i = 0; i < 20; ++i)
         AddFile(Folder("rec") + QString("/g%1.avi").arg(i), i, i + 1);
     m_index->StartRecycle(kRecycleSmall, false);
-    writer->wait();
+    writer.join();
     m_index->StopRecycle();
     EXPECT_EQ(inserted, 20);
 }

@@ -86,20 +86,31 @@ TEST(XmlFileIo, AWriterKilledInTheMiddleOfASaveLeavesTheOldOrTheNewFile)
     ScratchDir dir;
     const std::string path = dir.Path("big.xml");
     TiXmlDocument first;
-    BuildLargeDocument(first, "old");
+    BuildLargeDocument(first, "round-start");
     ASSERT_TRUE(store::SaveDocument(first, path.c_str()));
 
-    int sawNew = 0;
     for (int round = 0; round < 12; ++round) {
+        const std::string tag = "round-" + std::to_string(round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             TiXmlDocument next;
-            BuildLargeDocument(next, round % 2 == 0 ? "new" : "old");
+            BuildLargeDocument(next, tag.c_str());
+            store::SaveDocument(next, path.c_str());
+            const char done = 1;
+            (void)!write(ready[1], &done, 1);
             for (;;)
                 store::SaveDocument(next, path.c_str());
         }
-        usleep(20000 + 7000 * round);
+        close(ready[1]);
+        char done = 0;
+        ASSERT_EQ(read(ready[0], &done, 1), 1);
+        close(ready[0]);
+        // The kill lands somewhere in one of the saves that follow the first.
+        usleep(3000 * static_cast<useconds_t>(round));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -108,13 +119,10 @@ TEST(XmlFileIo, AWriterKilledInTheMiddleOfASaveLeavesTheOldOrTheNewFile)
         ASSERT_TRUE(after.LoadFile(path.c_str())) << "torn file after round " << round;
         const TiXmlElement* root = after.FirstChildElement("Root");
         ASSERT_NE(root, nullptr);
-        const std::string version = root->Attribute("Version");
-        EXPECT_TRUE(version == "old" || version == "new");
-        sawNew += version == "new";
+        EXPECT_EQ(std::string(root->Attribute("Version")), tag);
         int items = 0;
         for (const TiXmlElement* e = root->FirstChildElement("Item"); e; e = e->NextSiblingElement("Item"))
             ++items;
         EXPECT_EQ(items, 20000);
     }
-    EXPECT_GT(sawNew, 0);
 }

@@ -1,0 +1,235 @@
+#include "app/store/LogDatabase.h"
+
+#include "app/store/FieldText.h"
+#include "app/store/LogPurge.h"
+
+#include <QByteArray>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+QSqlQuery NewQuery()
+{
+    return QSqlQuery(QSqlDatabase::database(store::kLogDbConnection, false));
+}
+
+bool IsDeviceWideAlarm(int32_t type)
+{
+    // Disk full, disk error and disconnection concern the whole device, not a channel.
+    return type == 4 || type == 5 || type == 7;
+}
+
+bool Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+}  // namespace
+
+CLogDatabase::CLogDatabase(LogSettingsSource settings, QString userFolder, store::StoreClock clock)
+    : m_settings(std::move(settings)), m_userFolder(std::move(userFolder)), m_clock(std::move(clock))
+{
+    m_purgeThread.SetRunFunction(&CLogDatabase::PurgeLoop, this);
+}
+
+CLogDatabase::~CLogDatabase()
+{
+    StopPurgeThread();
+}
+
+bool CLogDatabase::Open()
+{
+    const QString name = store::DatabaseFile(m_userFolder, store::kLogDbFile);
+    {
+        std::lock_guard<std::mutex> lock(m_nameMutex);
+        m_databaseName = name;
+    }
+    const bool opened = store::OpenConnection(store::kLogDbConnection, name).isOpen();
+    StartPurgeThread();
+    return opened;
+}
+
+void CLogDatabase::Close()
+{
+    store::DropConnection(store::kLogDbConnection);
+}
+
+QString CLogDatabase::CurrentUser() const
+{
+    return m_settings ? m_settings().strUserName : QString();
+}
+
+QString CLogDatabase::DatabaseName() const
+{
+    std::lock_guard<std::mutex> lock(m_nameMutex);
+    return m_databaseName;
+}
+
+void CLogDatabase::CreateTables()
+{
+    const QString user = CurrentUser();
+    QSqlQuery query = NewQuery();
+    query.exec("CREATE TABLE " + store::QuotedTable(user, "alarm")
+               + "(id INTEGER PRIMARY KEY AUTOINCREMENT, devID INTEGER NOT NULL, channelNo INTEGER NOT NULL, "
+                 "alarmType INTEGER NOT NULL, receiveTime datetime)");
+    query.exec("CREATE TABLE " + store::QuotedTable(user, "operater")
+               + "(id INTEGER PRIMARY KEY AUTOINCREMENT, receiveTime datetime, description VARCHAR(256) NOT NULL)");
+}
+
+void CLogDatabase::DropTables(const QString& userName)
+{
+    QSqlQuery query = NewQuery();
+    query.exec("DROP TABLE " + store::QuotedTable(userName, "alarm"));
+    query.exec("DROP TABLE " + store::QuotedTable(userName, "operater"));
+}
+
+bool CLogDatabase::InsertAlarm(ALARM_NOTICE_ITEM item)
+{
+    QSqlQuery query = NewQuery();
+    return Run(query,
+               "INSERT INTO " + store::QuotedTable(CurrentUser(), "alarm")
+                   + " (devID, channelNo, alarmType, receiveTime) VALUES (?, ?, ?, ?)",
+               {item.nDevID, item.byChannel, item.byAlarmType, store::LogTimeText(item.tTime)});
+}
+
+bool CLogDatabase::DeleteDeviceAlarms(int32_t devId)
+{
+    QSqlQuery query = NewQuery();
+    return Run(query, "DELETE FROM " + store::QuotedTable(CurrentUser(), "alarm") + " WHERE devID = ?", {devId});
+}
+
+bool CLogDatabase::DeleteAlarm(ALARM_NOTICE_ITEM item)
+{
+    QSqlQuery query = NewQuery();
+    return Run(query,
+               "DELETE FROM " + store::QuotedTable(CurrentUser(), "alarm")
+                   + " WHERE devID = ? AND channelNo = ? AND alarmType = ? AND receiveTime = ?",
+               {item.nDevID, item.byChannel, item.byAlarmType, store::LogTimeText(item.tTime)});
+}
+
+int CLogDatabase::QueryAlarms(ALARM_LOG_QUERY q)
+{
+    if (q.pResult == nullptr || q.nDevID < 0)
+        return -1;
+    if (q.nLimit <= 0)
+        return 0;
+    const QString user = q.strUserName.isEmpty() ? CurrentUser() : q.strUserName;
+    QString sql = "SELECT devID, channelNo, alarmType, receiveTime FROM " + store::QuotedTable(user, "alarm")
+                  + " WHERE receiveTime >= ? AND receiveTime < ? AND alarmType = ?";
+    QList<QVariant> values{store::LogTimeText(q.tFrom), store::LogTimeText(q.tTo), q.nAlarmType};
+    if (q.nDevID > 0) {
+        sql += " AND devID = ?";
+        values << q.nDevID;
+        if (q.nChannel != -1 && !IsDeviceWideAlarm(q.nAlarmType)) {
+            sql += " AND channelNo = ?";
+            values << q.nChannel;
+        }
+    }
+    sql += " ORDER BY id LIMIT ?";
+    values << q.nLimit;
+
+    QSqlQuery query = NewQuery();
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return -1;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return -1;
+    int count = 0;
+    while (count < q.nLimit && query.next()) {
+        ALARM_NOTICE_ITEM& item = q.pResult[count++];
+        item.nDevID = query.value(0).toInt();
+        item.byChannel = static_cast<uint8_t>(query.value(1).toInt());
+        item.byAlarmType = static_cast<uint8_t>(query.value(2).toInt());
+        item.tTime = store::LogTimeValue(query.value(3).toString());
+    }
+    return count;
+}
+
+bool CLogDatabase::InsertOperation(OPERATE_LOG_ITEM item)
+{
+    if (item.pNotice == nullptr)
+        return false;
+    const size_t length = store::FitLength(item.szDescription, store::FieldLength(item.szDescription),
+                                           store::kDescriptionSize);
+    QSqlQuery query = NewQuery();
+    return Run(query,
+               "INSERT INTO " + store::QuotedTable(CurrentUser(), "operater")
+                   + " (receiveTime, description) VALUES (?, ?)",
+               {store::LogTimeText(item.pNotice->tTime),
+                QString::fromUtf8(item.szDescription, static_cast<int>(length))});
+}
+
+bool CLogDatabase::DeleteOperation(int64_t time)
+{
+    QSqlQuery query = NewQuery();
+    return Run(query, "DELETE FROM " + store::QuotedTable(CurrentUser(), "operater") + " WHERE receiveTime = ?",
+               {store::LogTimeText(time)});
+}
+
+int CLogDatabase::QueryOperations(OPERATE_LOG_QUERY q)
+{
+    if (q.pResult == nullptr)
+        return -1;
+    if (q.nLimit <= 0)
+        return 0;
+    const QString user = q.strUserName.isEmpty() ? CurrentUser() : q.strUserName;
+    QSqlQuery query = NewQuery();
+    query.setForwardOnly(true);
+    if (!Run(query,
+             "SELECT receiveTime, description FROM " + store::QuotedTable(user, "operater")
+                 + " WHERE receiveTime >= ? AND receiveTime < ? ORDER BY id LIMIT ?",
+             {store::LogTimeText(q.tFrom), store::LogTimeText(q.tTo), q.nLimit}))
+        return -1;
+    int count = 0;
+    while (count < q.nLimit && query.next()) {
+        OPERATE_LOG_ITEM& entry = q.pResult[count++];
+        if (entry.pNotice != nullptr)
+            entry.pNotice->tTime = store::LogTimeValue(query.value(0).toString());
+        const QByteArray text = query.value(1).toString().toUtf8();
+        store::CopyField(entry.szDescription, sizeof entry.szDescription, text.constData(),
+                         static_cast<size_t>(text.size()));
+    }
+    return count;
+}
+
+void CLogDatabase::StartPurgeThread()
+{
+    m_stopPurge = false;
+    m_purgeThread.start(QThread::InheritPriority);
+}
+
+void CLogDatabase::StopPurgeThread()
+{
+    m_stopPurge = true;
+    m_purgeThread.wait();
+}
+
+int CLogDatabase::PurgeLoop(void* self)
+{
+    auto* db = static_cast<CLogDatabase*>(self);
+    int pass = 0;
+    while (!db->m_stopPurge) {
+        if (++pass < store::kPurgeCheckPasses) {
+            db->m_clock.sleep(store::kPurgePassMs);
+            continue;
+        }
+        pass = 0;
+        const LOG_DB_SETTINGS settings = db->m_settings ? db->m_settings() : LOG_DB_SETTINGS();
+        const int64_t now = db->m_clock.now();
+        if (now - db->m_lastPurgeTime <= store::kPurgeIntervalSeconds)
+            continue;
+        store::PurgeLogTables(db->DatabaseName(), settings, db->m_clock);
+        db->m_lastPurgeTime = now;
+    }
+    return 0;
+}
