@@ -6,6 +6,7 @@ extern "C" {
 
 #include "player/PlayerConstants.h"
 #include "player/decode/AudioDecoder.h"
+#include "player/decode/H264Size.h"
 #include "player/output/StreamRecorder.h"
 
 namespace playapi {
@@ -87,6 +88,7 @@ class AviRecorder : public StreamRecorder {
     v->codec_tag = MKTAG('h', '2', '6', '4');
     v->width = key.header.key.width;
     v->height = key.header.key.height;
+    H264PictureSize(key.payload.data(), key.payload.size(), &v->width, &v->height);
     if (withAudio_) {
       audio_ = avformat_new_stream(format_, nullptr);
       if (audio_ == nullptr) return Fail();

@@ -153,6 +153,8 @@ void Port::ProcessFrame(Frame& frame, VideoDecoder& decoder, bool& waitKey, bool
     }
     pacer_.SetRate(frameRate_);
   } else {
+    // After a lost frame the next pictures would be drawn from a missing reference.
+    if (frame.afterLoss) waitKey = true;
     std::lock_guard<std::mutex> lock(state_);
     frameTime_.OnOtherFrame();
   }

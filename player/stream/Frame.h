@@ -14,6 +14,7 @@ struct Frame {
   std::array<uint8_t, kdframe::kMaxHeaderSize> rawHeader{};
   std::vector<uint8_t> payload;
   uint64_t offset = 0;  // where the header starts in the byte stream it was read from
+  bool afterLoss = false;  // video frames were dropped between the previous video frame and this
 
   bool IsVideo() const { return header.kind != kdframe::HeaderKind::kAudio; }
   bool IsKey() const { return header.kind == kdframe::HeaderKind::kKeyFrame; }

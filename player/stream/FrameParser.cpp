@@ -60,6 +60,7 @@ void FrameParser::Feed(const uint8_t* data, size_t size, std::vector<Frame>& out
 }
 
 void FrameParser::Reset() {
+  lost_ = false;
   state_ = State::kHeader;
   header_.clear();
   current_ = Frame();
@@ -85,6 +86,7 @@ void FrameParser::Consume(const uint8_t* data, size_t size, uint64_t base, std::
       if (f.IsVideo() && FindFramingStart(f.payload, data + i, take, &at)) {
         // The frame was cut short: the next header begins inside what should be its payload.
         ++counters_.dropped;
+        lost_ = true;
         state_ = State::kHeader;
         if (at < 0) {
           header_.assign(f.payload.end() + at, f.payload.end());
@@ -99,6 +101,10 @@ void FrameParser::Consume(const uint8_t* data, size_t size, uint64_t base, std::
       f.payload.insert(f.payload.end(), data + i, data + i + take);
       i += take;
       if (f.payload.size() == f.header.payloadLength) {
+        if (f.IsVideo()) {
+          f.afterLoss = lost_;
+          lost_ = false;
+        }
         out.push_back(std::move(current_));
         ++counters_.frames;
         current_ = Frame();
@@ -145,6 +151,7 @@ bool FrameParser::TakeHeader(std::vector<uint8_t>& leftover) {
     }
     if (r == kdframe::ParseResult::kOk) {
       ++counters_.dropped;
+      lost_ = true;
     } else {
       ++counters_.garbageBytes;
     }

@@ -44,6 +44,7 @@ class FrameParser {
   uint64_t headerStart_ = 0;     // stream offset of header_[0]
   uint64_t fed_ = 0;             // bytes fed so far
   Frame current_;
+  bool lost_ = false;  // a frame was dropped since the last one handed out
   ParserCounters counters_;
 };
 

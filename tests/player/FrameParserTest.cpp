@@ -159,6 +159,21 @@ TEST(FrameParser, BadInputIsDroppedAndCounted) {
   }
 }
 
+TEST(FrameParser, TheVideoFrameAfterALossIsMarked) {
+  std::vector<uint8_t> s = OtherFrame(Payload(100, 1));
+  Append(s, OtherFrame(Payload(40, 2)));
+  s.resize(s.size() - 10);  // the second frame is cut short
+  Append(s, Audio(Payload(20, 3)));
+  Append(s, OtherFrame(Payload(30, 4)));
+  Append(s, OtherFrame(Payload(30, 5)));
+  const Parsed p = ParseInChunks(s, {7});
+  ASSERT_EQ(p.frames.size(), 4u);
+  EXPECT_FALSE(p.frames[0].afterLoss);
+  EXPECT_FALSE(p.frames[1].afterLoss);  // the audio frame does not take the mark
+  EXPECT_TRUE(p.frames[2].afterLoss);
+  EXPECT_FALSE(p.frames[3].afterLoss);
+}
+
 TEST(FrameParser, TruncationFoundAcrossChunkBoundary) {
   // The cut-short frame's successor header starts in one call and ends in the next.
   std::vector<uint8_t> s = OtherFrame(Payload(100, 1));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "player/PlayerConstants.h"
+#include "player/decode/H264Size.h"
+#include "player/file/AviFileSource.h"
 #include "player/port/Port.h"
 #include "tests/player/support/PictureCollector.h"
 #include "tests/player/support/TestStream.h"
@@ -192,6 +194,38 @@ TEST(PortRecord, RecordedFilesPlayBackTheSamePictures) {
     ASSERT_TRUE(c.WaitForFileEnd()) << rc.name;
     EXPECT_EQ(c.checksums(), std::vector<uint64_t>(Reference().begin() + 10, Reference().end())) << rc.name;
   }
+}
+
+TEST(PortRecord, AviTakesItsSizeFromTheStreamNotACutHeader) {
+  // A producer that cuts sizes above 2047 to 8 bits: 2560 / 8 = 320 is stored as 64.
+  const auto wide = playtest::EncodeH264(2560, 144, 2, 10, 1);
+  int w = 0, h = 0;
+  ASSERT_TRUE(playapi::H264PictureSize(wide[0].bytes.data(), wide[0].bytes.size(), &w, &h));
+  EXPECT_EQ(w, 2560);
+  EXPECT_EQ(h, 144);
+  EXPECT_FALSE(playapi::H264PictureSize(wide[1].bytes.data(), wide[1].bytes.size(), &w, &h));  // no SPS
+
+  playtest::TempDir dir;
+  {
+    Port port(75);
+    PictureCollector c;
+    ASSERT_TRUE(port.OpenStream(7680000, playapi::kModeLive, &PictureCollector::Display, &c));
+    ASSERT_TRUE(port.StartRecord(dir.Path("wide.avi"), playapi::kRecordAvi));
+    ASSERT_TRUE(port.Start(0));
+    std::vector<uint8_t> s = playtest::FramedStream(wide, 2560, 144, 25, kTime);
+    s[6] = static_cast<uint8_t>(2560 / 8);  // cut to 8 bits, no high bits in byte 4
+    s[4] = 2;
+    ASSERT_TRUE(port.Input(s.data(), s.size()));
+    ASSERT_TRUE(c.WaitFor(2));
+    ASSERT_TRUE(port.StopRecord());
+  }
+  playapi::AviFileSource avi;
+  ASSERT_TRUE(avi.Open(dir.Path("wide.avi")));
+  ASSERT_TRUE(avi.BuildIndex());
+  playapi::Frame f;
+  ASSERT_TRUE(avi.Next(f));
+  EXPECT_EQ(f.header.key.width, 2560);
+  EXPECT_EQ(f.header.key.height, 144);
 }
 
 TEST(PortRecord, UnwritablePathIsRefused) {

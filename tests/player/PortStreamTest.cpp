@@ -116,6 +116,26 @@ TEST(PortStream, DecodingStartsAtTheFirstKeyFrame) {
   EXPECT_EQ(c.checksums(), std::vector<uint64_t>(whole.begin() + 10, whole.end()));
 }
 
+TEST(PortStream, ALostFrameStopsDecodingUntilTheNextKeyFrame) {
+  std::vector<uint8_t> stream;
+  for (size_t i = 0; i < Cif().size(); ++i) {
+    std::vector<uint8_t> f = playtest::Framed(Cif()[i], kW, kH, 25, kTime);
+    if (i == 3) f.resize(f.size() / 2);  // cut short: the next header follows at once
+    stream.insert(stream.end(), f.begin(), f.end());
+  }
+  Port port(16);
+  PictureCollector c;
+  OpenLive(port, c);
+  Feed(port, stream, {1500});
+  ASSERT_TRUE(c.WaitFor(23));
+  const std::vector<uint64_t> whole = DecodeWhole(Cif(), kW, kH);
+  std::vector<uint64_t> expected(whole.begin(), whole.begin() + 3);
+  expected.insert(expected.end(), whole.begin() + 10, whole.end());
+  EXPECT_EQ(c.checksums(), expected);
+  EXPECT_EQ(port.Counters().parser.dropped, 1u);
+  EXPECT_EQ(port.Counters().skippedBeforeKey, 6u);
+}
+
 TEST(PortStream, QueryTimeIsTheKeyFrameTime) {
   Port port(5);
   PictureCollector c;
