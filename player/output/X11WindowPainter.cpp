@@ -23,6 +23,8 @@ class XcbPainter : public WindowPainter {
   }
   ~XcbPainter() override {
     xcb_free_gc(connection_, gc_);
+    // A round trip: the server has drawn everything sent before the connection goes.
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     xcb_disconnect(connection_);
   }
 
