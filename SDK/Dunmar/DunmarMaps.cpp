@@ -40,6 +40,31 @@ bool PtzSentTwice(int libraryCommand) {
          libraryCommand == 38;
 }
 
+bool BuildPtzCall(int command, const void* params, PtzCall* call) {
+  PtzCall c;
+  if (!MapPtzCommand(command, &c.command)) return false;
+  int32_t p[3] = {0, 0, 0};
+  if (params) {
+    std::memcpy(p, params, sizeof(p));
+    c.flag = static_cast<const uint8_t*>(params)[20];
+  }
+  if (c.command >= 0 && c.command <= 9) {
+    p[1] = p[1] / 2 + 1;
+  } else if (c.command >= 32 && c.command <= 35) {
+    p[1] = p[1] / 2 + 1;
+    p[0] = p[1];
+  } else if (c.command == 13) {
+    p[2] = c.flag != 0 ? 96 : 76;
+    c.flag = 0;
+  }
+  c.p1 = p[0];
+  c.p2 = p[1];
+  c.p3 = p[2];
+  c.times = PtzSentTwice(c.command) ? 2 : 1;
+  *call = c;
+  return true;
+}
+
 bool MapMessageCode(int libraryCode, int* code) {
   switch (libraryCode) {
     case 8449: *code = 0; return true;

@@ -1,5 +1,6 @@
 #pragma once
 // The adapter's translations between the program's numbers and the SK library's.
+#include <cstdint>
 #include <string>
 
 namespace dunmar {
@@ -12,6 +13,16 @@ int DeviceTypeFromName(const char* text);
 bool MapPtzCommand(int command, int* libraryCommand);
 // Library PTZ commands that are sent twice in a row.
 bool PtzSentTwice(int libraryCommand);
+
+// One PTZ call to the library, built from the program's command and 24-byte parameter block.
+struct PtzCall {
+  int command = 0;
+  int p1 = 0, p2 = 0, p3 = 0;
+  uint8_t flag = 0;
+  int times = 1;
+};
+// False when the command has no translation (nothing is to be sent).
+bool BuildPtzCall(int command, const void* params, PtzCall* call);
 // Library message code -> message code of the program; false when it is not passed on.
 bool MapMessageCode(int libraryCode, int* code);
 // Program IO type (0-3) -> library IO type; false for any other type.

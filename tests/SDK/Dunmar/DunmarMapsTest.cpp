@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -35,6 +36,44 @@ TEST(DunmarMapsTest, PtzCommands) {
     EXPECT_EQ(library, c.library) << c.command;
     EXPECT_EQ(dunmar::PtzSentTwice(library), c.twice) << c.command;
   }
+}
+
+TEST(DunmarMapsTest, PtzCallParameters) {
+  struct Case {
+    const char* name;
+    int command;
+    int32_t p1, p2, p3;
+    uint8_t flag;
+    dunmar::PtzCall expected;
+  };
+  const Case cases[] = {
+      {"move: speed 7 goes as 4", 0, 7, 7, 0, 1, {0, 7, 4, 0, 1, 1}},
+      {"move: speed 0 goes as 1", 5, 0, 0, 0, 0, {5, 0, 1, 0, 0, 1}},
+      {"diagonal: both speeds 4", 33, 1, 7, 0, 0, {33, 4, 4, 0, 0, 1}},
+      {"library 13 with flag: 96, flag 0", 14, 1, 2, 3, 1, {13, 1, 2, 96, 0, 1}},
+      {"library 13 without flag: 76", 14, 1, 2, 3, 0, {13, 1, 2, 76, 0, 1}},
+      {"delete preset: sent twice", 13, 0, 5, 0, 0, {12, 0, 5, 0, 0, 2}},
+      {"preset list: library -1", 10, 0, 0, 0, 1, {-1, 0, 0, 0, 1, 1}},
+      {"cruise point: sent twice", 37, 2, 3, 0, 0, {36, 2, 3, 0, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint8_t params[24] = {};
+    std::memcpy(params, &c.p1, 4);
+    std::memcpy(params + 4, &c.p2, 4);
+    std::memcpy(params + 8, &c.p3, 4);
+    params[20] = c.flag;
+    dunmar::PtzCall call;
+    ASSERT_TRUE(dunmar::BuildPtzCall(c.command, params, &call));
+    EXPECT_EQ(call.command, c.expected.command);
+    EXPECT_EQ(call.p1, c.expected.p1);
+    EXPECT_EQ(call.p2, c.expected.p2);
+    EXPECT_EQ(call.p3, c.expected.p3);
+    EXPECT_EQ(call.flag, c.expected.flag);
+    EXPECT_EQ(call.times, c.expected.times);
+  }
+  dunmar::PtzCall call;
+  EXPECT_FALSE(dunmar::BuildPtzCall(20, nullptr, &call));
 }
 
 TEST(DunmarMapsTest, MessagesIoStreamsAndRecords) {
