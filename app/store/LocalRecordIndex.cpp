@@ -125,12 +125,12 @@ bool CLocalRecordIndex::MayDelete(const QString& path, const QStringList& folder
     return false;
 }
 
-bool CLocalRecordIndex::RecycleStep(const RECYCLE_SETTINGS& settings, int readRows, QStringList& skipped)
+bool CLocalRecordIndex::RecycleStep(const RECYCLE_SETTINGS& settings, int readRows, QSet<QString>& skipped)
 {
     const QString drive = GetDriveName(settings.strHandleRecordPath);
     std::vector<LOCAL_RECORD_ROW> rows;
     // Rows left alone earlier in this run are read again; they do not count against the batch.
-    if (m_db.QueryByDrive(drive, rows, readRows + skipped.size(), store::kTableManualRecord) <= 0)
+    if (m_db.QueryByDrive(drive, rows, readRows + static_cast<int>(skipped.size()), store::kTableManualRecord) <= 0)
         return false;
     int handled = 0;
     for (const LOCAL_RECORD_ROW& row : rows) {
@@ -139,14 +139,15 @@ bool CLocalRecordIndex::RecycleStep(const RECYCLE_SETTINGS& settings, int readRo
         if (skipped.contains(row.filePath))
             continue;
         ++handled;
-        if (!QFileInfo::exists(row.filePath)) {
-            m_db.DeleteByPath(row.filePath, store::kTableManualRecord);
-        } else if (MayDelete(row.filePath, settings.recordFolders) && QFile::remove(row.filePath)) {
-            m_db.DeleteByPath(row.filePath, store::kTableManualRecord);
-        } else {
-            // A file in use, or outside the recording folders: its row stays, the run moves on.
-            skipped.append(row.filePath);
-        }
+        bool rowGone = false;
+        if (!QFileInfo::exists(row.filePath))
+            rowGone = m_db.DeleteByPath(row.filePath, store::kTableManualRecord);
+        else if (MayDelete(row.filePath, settings.recordFolders) && QFile::remove(row.filePath))
+            rowGone = m_db.DeleteByPath(row.filePath, store::kTableManualRecord);
+        // A file in use or outside the recording folders, or a row the database would not delete
+        // (a full disk): left as it is, and the run moves on past it.
+        if (!rowGone)
+            skipped.insert(row.filePath);
     }
     if (handled == 0)
         return false;
@@ -163,7 +164,7 @@ int CLocalRecordIndex::RecycleLoop(void* self)
         if (index->m_settings)
             settings = index->m_settings();
     }
-    QStringList skipped;
+    QSet<QString> skipped;
     for (;;) {
         bool small = false;
         bool large = false;

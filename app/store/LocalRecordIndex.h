@@ -5,6 +5,7 @@
 #include "app/core/util/MyThread.h"
 #include "app/store/StoryageInfoDB.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -51,7 +52,7 @@ private:
     static int RecycleLoop(void* self);
     // Handles up to one pass's files for a request reading `readRows` rows; false when the
     // request is done (nothing left to try, or enough space free).
-    bool RecycleStep(const RECYCLE_SETTINGS& settings, int readRows, QStringList& skipped);
+    bool RecycleStep(const RECYCLE_SETTINGS& settings, int readRows, QSet<QString>& skipped);
     bool MayDelete(const QString& path, const QStringList& folders) const;
 
     CStoryageInfoDB m_db;

@@ -147,11 +147,11 @@ bool CStoryageInfoDB::InsertRecord(KD_Record_Result_Info entry)
     return query.exec();
 }
 
-void CStoryageInfoDB::DeleteByPath(const QString& path, int tableKind)
+bool CStoryageInfoDB::DeleteByPath(const QString& path, int tableKind)
 {
     QSqlQuery query(m_connections.Get());
-    if (query.prepare(QString("DELETE FROM %1 WHERE filePath = ?").arg(TableName(tableKind)))) {
-        query.addBindValue(Text(path));
-        query.exec();
-    }
+    if (!query.prepare(QString("DELETE FROM %1 WHERE filePath = ?").arg(TableName(tableKind))))
+        return false;
+    query.addBindValue(Text(path));
+    return query.exec();
 }

@@ -31,7 +31,8 @@ public:
     // failed.
     int QueryByDrive(const QString& drive, std::vector<LOCAL_RECORD_ROW>& rows, int limit, int tableKind);
     bool InsertRecord(KD_Record_Result_Info entry);
-    void DeleteByPath(const QString& path, int tableKind);
+    // True when the statement ran.
+    bool DeleteByPath(const QString& path, int tableKind);
 
     // The calling worker thread is done with the database.
     void ReleaseThreadConnection();

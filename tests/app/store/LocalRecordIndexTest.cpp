@@ -222,6 +222,20 @@ TEST_F(LocalRecordIndexTest, RecyclerSkipsFilesItMustNotOrCannotDelete)
     EXPECT_EQ(Rows("ManualRecord"), 4);
 }
 
+TEST_F(LocalRecordIndexTest, RecyclerEndsWhenTheDatabaseRefusesToDeleteRows)
+{
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(AddRow(Folder("rec") + QString("/missing%1.avi").arg(i), i, i + 1));
+    QSqlQuery trigger(QSqlDatabase::database(store::kIndexDbConnection, false));
+    ASSERT_TRUE(trigger.exec("CREATE TRIGGER refuse BEFORE DELETE ON ManualRecord BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    m_index->StartRecycle(kRecycleLarge, false);
+    for (int i = 0; i < 5000 && m_index->isRunning(); ++i)
+        QThread::msleep(1);
+    EXPECT_FALSE(m_index->isRunning()) << "the recycler kept retrying rows it cannot delete";
+    m_index->StopRecycle();
+    EXPECT_EQ(Rows("ManualRecord"), 30);
+}
+
 TEST_F(LocalRecordIndexTest, StopEndsARunAfterThePassUnderWay)
 {
     std::vector<QString> files;
