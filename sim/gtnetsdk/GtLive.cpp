@@ -56,9 +56,13 @@ GTNET_API int GTNET_SetRealDataCallback(unsigned int stream, GTNET_DataCallback 
     SetLastError(GTNET_ERR_NO_SUCH_HANDLE);
     return 0;
   }
-  std::lock_guard<std::mutex> lock(live->mu);
-  live->callback = callback;
-  live->user = user;
+  {
+    std::lock_guard<std::mutex> lock(live->mu);
+    live->callback = callback;
+    live->user = user;
+  }
+  // The receiver starts with a picture rather than waiting for the next key frame.
+  if (callback) live->login->link->requestKeyFrame(live->streamId);
   return 1;
 }
 

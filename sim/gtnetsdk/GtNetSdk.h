@@ -148,6 +148,7 @@ GTNET_API int GTNET_StopAlarmListen(int login);
 
 // A stream handle, nonzero on success. Channels count from 0.
 GTNET_API unsigned int GTNET_RealPlay(int login, int channel, int reserved, int subStream);
+// Setting a callback asks the device for a key frame, so the receiver starts with a picture.
 GTNET_API int GTNET_SetRealDataCallback(unsigned int stream, GTNET_DataCallback callback, void* user, int reserved);
 GTNET_API int GTNET_StopRealPlay(unsigned int stream);
 
