@@ -92,7 +92,7 @@ int CAlarmLinkManager::LoadFile(const char* path)
     if (path == nullptr)
         return store::kNoPath;
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!store::LoadDocument(doc, path))
         return store::KeepBrokenFile(path, store::kFileError);
     ClearSources();
     return store::KeepBrokenFile(path, ReadXml(doc));

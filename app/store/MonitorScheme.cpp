@@ -40,7 +40,7 @@ int XMLMonitorScheme::LoadFile(const char* path)
         return Fail(store::kNoPath, "Invalid Param");
     m_path = path;
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!store::LoadDocument(doc, path))
         return store::KeepBrokenFile(path, Fail(store::kFileError, "Load File Failed"));
     ClearProjects();
     ClearTasks();

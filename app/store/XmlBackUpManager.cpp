@@ -41,7 +41,7 @@ int CXmlBackUpManager::LoadFile(const char* path)
         return store::kNoPath;
     m_path = path;
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!store::LoadDocument(doc, path))
         return store::KeepBrokenFile(path, store::kFileError);
     ClearChannels();
     ClearDisks();

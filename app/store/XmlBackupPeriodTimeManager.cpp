@@ -56,7 +56,7 @@ int CXmlBackupPeriodTimeManager::LoadFile(const char* path)
         return store::kNoPath;
     m_path = path;
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!store::LoadDocument(doc, path))
         return store::KeepBrokenFile(path, store::kFileError);
     ClearWeeks();
     return store::KeepBrokenFile(path, ReadXml(doc));

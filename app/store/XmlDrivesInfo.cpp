@@ -10,7 +10,7 @@ int CXmlDrivesInfo::LoadFile(const char* path)
     if (path == nullptr)
         return store::kNoPath;
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!store::LoadDocument(doc, path))
         return store::KeepBrokenFile(path, store::kFileError);
     m_paths.clear();
     m_cursor = 0;

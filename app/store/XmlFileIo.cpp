@@ -70,6 +70,14 @@ void StartDocument(TiXmlDocument& doc)
     doc.LinkEndChild(new TiXmlDeclaration(kXmlVersion, kXmlEncoding, ""));
 }
 
+bool LoadDocument(TiXmlDocument& doc, const char* path)
+{
+    struct stat info {};
+    if (path == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return doc.LoadFile(path);
+}
+
 bool SaveDocument(const TiXmlDocument& doc, const char* path)
 {
     if (path == nullptr || *path == '\0')

@@ -13,6 +13,10 @@ namespace store {
 // A new document holding the declaration "1.0" / "UTF-8".
 void StartDocument(TiXmlDocument& doc);
 
+// Loads `path` into the document; false when it is not a readable regular file or does not
+// parse. (TinyXML itself must never be handed a folder: it aborts on one.)
+bool LoadDocument(TiXmlDocument& doc, const char* path);
+
 // Writes the document to `path` through a temporary file and a rename. False on any failure;
 // the target is then untouched.
 bool SaveDocument(const TiXmlDocument& doc, const char* path);

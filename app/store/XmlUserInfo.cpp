@@ -31,7 +31,7 @@ int CXmlUserInfo::LoadFile(const char* path)
     if (path == nullptr)
         return store::kNoPath;
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!store::LoadDocument(doc, path))
         return store::KeepBrokenFile(path, store::kFileError);
     m_devices.clear();
     m_cursor = 0;

@@ -21,7 +21,7 @@ int CXmlUserList::LoadFile(const char* path)
     if (path == nullptr)
         return store::kNoPath;
     TiXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!store::LoadDocument(doc, path))
         return store::KeepBrokenFile(path, store::kFileError);
     m_entries.clear();
     m_cursor = m_entries.end();

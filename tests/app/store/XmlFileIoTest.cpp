@@ -23,6 +23,26 @@ TEST(XmlFileIo, ReadDecimalFollowsTheTextToIntegerRules)
         EXPECT_EQ(store::ReadDecimal(c.text), c.value) << c.text;
 }
 
+TEST(XmlFileIo, LoadingRefusesFoldersMissingAndBrokenFiles)
+{
+    ScratchDir dir;
+    const struct {
+        std::string path;
+        bool loads;
+    } cases[] = {
+        {dir.Path(""), false},  // a folder where a file should be
+        {dir.Path("none.xml"), false},
+        {dir.Write("broken.xml", "<a><b></a>"), false},
+        {dir.Write("good.xml", "<a><b/></a>"), true},
+    };
+    for (const auto& c : cases) {
+        TiXmlDocument doc;
+        EXPECT_EQ(store::LoadDocument(doc, c.path.c_str()), c.loads) << c.path;
+    }
+    TiXmlDocument doc;
+    EXPECT_FALSE(store::LoadDocument(doc, nullptr));
+}
+
 TEST(XmlFileIo, SaveReplacesTheTargetAndLeavesNoTemporaryFile)
 {
     ScratchDir dir;
