@@ -2,6 +2,26 @@
 
 #include "app/core/settings/ConfigFiles.h"
 
+namespace {
+
+// Texts handed out get their own storage: a copy that shared the record's would be released on
+// another thread than the one that replaces the record's text.
+QString Detached(const QString& text)
+{
+    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+}
+
+void DetachTexts(CONFIG_INFO* c)
+{
+    for (QString* text : {&c->strLanguage, &c->ddns.strServer, &c->ddns.strLoginName, &c->ddns.strPassword,
+                          &c->p2p.strServer, &c->p2p.strLoginName, &c->p2p.strPassword, &c->alarm.strSoundFile,
+                          &c->storage.strPicturePath, &c->storage.strManualRecordPath,
+                          &c->storage.strRemoteRecordPath, &c->storage.strBackupRecordPath})
+        *text = Detached(*text);
+}
+
+}  // namespace
+
 bool CSettingsRecord::LoadConfig(const QString& userDir, const QString& programDir)
 {
     // The files are read outside the lock; readers see the old record until the new one is
@@ -24,10 +44,10 @@ int CSettingsRecord::GetStorageConfig(STORAGE_CONFIG* out) const
         return 0;
     std::lock_guard<std::mutex> lock(m_mutex);
     const STORAGE_CONFIG& s = m_info.storage;
-    out->strPicturePath = s.strPicturePath;
-    out->strManualRecordPath = s.strManualRecordPath;
-    out->strRemoteRecordPath = s.strRemoteRecordPath;
-    out->strBackupRecordPath = s.strBackupRecordPath;
+    out->strPicturePath = Detached(s.strPicturePath);
+    out->strManualRecordPath = Detached(s.strManualRecordPath);
+    out->strRemoteRecordPath = Detached(s.strRemoteRecordPath);
+    out->strBackupRecordPath = Detached(s.strBackupRecordPath);
     out->nMinFreeSpaceMiB = s.nMinFreeSpaceMiB;
     out->nManualPackMinutes = s.nManualPackMinutes;
     out->bOverwrite = s.bOverwrite;
@@ -39,5 +59,7 @@ int CSettingsRecord::GetStorageConfig(STORAGE_CONFIG* out) const
 CONFIG_INFO CSettingsRecord::Snapshot() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_info;
+    CONFIG_INFO copy = m_info;
+    DetachTexts(&copy);
+    return copy;
 }

@@ -25,9 +25,10 @@ public:
     // format and record type keep their values. Always 0.
     int GetStorageConfig(STORAGE_CONFIG* out) const;
 
-    // A consistent copy of the whole record.
+    // A consistent copy of the whole record; its texts share nothing with the record's.
     CONFIG_INFO Snapshot() const;
-    // Runs `read` on the record under the lock and returns its result (a number, a flag, a copy).
+    // Runs `read` on the record under the lock and returns its result: meant for numbers and
+    // flags (texts go out through Snapshot or GetStorageConfig, which give them their own storage).
     template <typename Fn>
     auto Read(Fn&& read) const
     {

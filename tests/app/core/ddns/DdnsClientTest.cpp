@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -168,6 +170,32 @@ TEST(DdnsClientTest, UnresolvableHostCannotConnect)
     EXPECT_EQ(error, ddns::kErrorCannotConnect);
     EXPECT_FALSE(client.QueryDevice("A", result, &error));
     EXPECT_EQ(lookups, 2);
+}
+
+// The device login's workers query at the same time; the remembered address is shared.
+TEST(DdnsClientTest, ParallelQueries)
+{
+    DdnsTestServer server({{"A", {"127.0.0.2", 5000, 0, 0}}});
+    Installation inst(Ini("ddns.test.invalid", server.Port()));
+    CDdnsClient client([](const std::string&) { return std::string("127.0.0.1"); });
+    ASSERT_TRUE(client.LoadConfig(inst.ProgramDir()));
+    constexpr int kThreads = 4;
+    constexpr int kQueries = 5;
+    std::atomic<int> found{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < kQueries; ++i) {
+                unsigned char result[ddns::kQueryResultSize] = {};
+                int error = 0;
+                if (client.QueryDevice("A", result, &error) && DdnsAnswerPort(result) == 5000)
+                    ++found;
+            }
+        });
+    }
+    for (std::thread& w : workers)
+        w.join();
+    EXPECT_EQ(found.load(), kThreads * kQueries);
 }
 
 TEST(DdnsClientTest, AnswerPortRule)

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -240,6 +241,30 @@ TEST(LoggerTest, EveryHandlerGetsEveryRecordInOrder)
     EXPECT_TRUE(text.contains("Logger name: T\nLevel: INFO\nTime: 09/04/2013 17:05:02.0\nSequence: 0\n"
                               "Source file: f.cpp\nSource line: 1\nMessage: plain\n\n"));
     EXPECT_TRUE(text.contains("Sequence: 2\n"));
+}
+
+// Records from several threads reach the file one at a time, with gapless sequence numbers.
+TEST(LoggerTest, ThreadsLogThroughOneLock)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    CLogger log("T", dir.path().toStdString() + "/log", clock.Get());
+    constexpr int kThreads = 4;
+    constexpr int kRecords = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&log, t] {
+            for (int i = 0; i < kRecords; ++i)
+                log.LogFormat(5, "t.cpp", static_cast<unsigned>(t), "thread %d record %d", t, i);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    const QByteArray text = ReadAll(static_cast<CFileLogHandler*>(log.GetHandler(0))->CurrentFileName());
+    EXPECT_EQ(text.count("Logger name: T\n"), kThreads * kRecords);
+    for (int seq = 0; seq < kThreads * kRecords; ++seq)
+        EXPECT_TRUE(text.contains(QByteArray("Sequence: ") + QByteArray::number(seq) + "\nSource file: t.cpp"))
+            << seq;
 }
 
 TEST(LoggerTest, ProcessLoggerWritesBelowTheWorkingFolder)
