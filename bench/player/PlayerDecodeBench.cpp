@@ -1,16 +1,18 @@
-// Decode throughput of a live port against libavcodec's own decode of the same packets (same
-// decoder settings, same run), and the heap a D1 live port holds while it plays. Both decode
-// benchmarks are timed in process CPU time: the port decodes on its own thread, and CPU time
-// counts the work done whatever the machine's other load does to thread scheduling.
+// Decode throughput of a live port against libavcodec's own decode of the same packets, and
+// the heap a D1 live port holds while it plays.
+//
+// Each iteration decodes the clip twice, first with a bare libavcodec decoder (same settings as
+// the port's), then through a port (framed input, parsing, decoding on the port's thread, I420
+// pictures to the display callback); both decoders stay open across iterations, as a live port
+// does. Both are timed in process CPU time, so a change of the machine's load hits the two alike
+// and thread scheduling does not count. The ratio counter is port time / raw time.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <condition_variable>
-#include <cstdio>
 #include <ctime>
 #include <map>
 #include <mutex>
-#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,12 +24,6 @@ extern "C" {
 
 namespace {
 
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 struct Resolution {
   const char* name;
   int width;
@@ -35,6 +31,12 @@ struct Resolution {
 };
 const Resolution kResolutions[] = {{"CIF", 352, 288}, {"D1", 704, 576}, {"720p", 1280, 720}, {"1080p", 1920, 1080}};
 constexpr int kFrames = 50;
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct Clip {
   std::vector<playtest::EncodedFrame> frames;
@@ -54,34 +56,41 @@ const Clip& ClipOf(int index) {
   return it->second;
 }
 
-void RawDecode(benchmark::State& state) {
-  const Clip& clip = ClipOf(static_cast<int>(state.range(0)));
-  std::vector<AVPacket*> packets;
-  for (const auto& f : clip.frames) {
-    AVPacket* p = av_packet_alloc();
-    av_new_packet(p, static_cast<int>(f.bytes.size()));
-    std::copy(f.bytes.begin(), f.bytes.end(), p->data);
-    packets.push_back(p);
-  }
-  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-  AVFrame* frame = av_frame_alloc();
-  int64_t decoded = 0;
-  for (auto _ : state) {
-    const double start = ProcessCpuSeconds();
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    ctx->thread_count = 1;
-    avcodec_open2(ctx, codec, nullptr);
-    for (AVPacket* p : packets) {
-      avcodec_send_packet(ctx, p);
-      while (avcodec_receive_frame(ctx, frame) >= 0) ++decoded;
+// The reference: libavcodec alone, padded packets ready.
+class RawDecoder {
+ public:
+  explicit RawDecoder(const Clip& clip) {
+    for (const auto& f : clip.frames) {
+      AVPacket* p = av_packet_alloc();
+      av_new_packet(p, static_cast<int>(f.bytes.size()));
+      std::copy(f.bytes.begin(), f.bytes.end(), p->data);
+      packets_.push_back(p);
     }
-    avcodec_free_context(&ctx);
-    state.SetIterationTime(ProcessCpuSeconds() - start);
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    ctx_ = avcodec_alloc_context3(codec);
+    ctx_->thread_count = 1;
+    avcodec_open2(ctx_, codec, nullptr);
+    frame_ = av_frame_alloc();
   }
-  state.SetItemsProcessed(decoded);
-  av_frame_free(&frame);
-  for (AVPacket* p : packets) av_packet_free(&p);
-}
+  ~RawDecoder() {
+    av_frame_free(&frame_);
+    avcodec_free_context(&ctx_);
+    for (AVPacket* p : packets_) av_packet_free(&p);
+  }
+  int64_t DecodeAll() {
+    int64_t decoded = 0;
+    for (AVPacket* p : packets_) {
+      avcodec_send_packet(ctx_, p);
+      while (avcodec_receive_frame(ctx_, frame_) >= 0) ++decoded;
+    }
+    return decoded;
+  }
+
+ private:
+  std::vector<AVPacket*> packets_;
+  AVCodecContext* ctx_ = nullptr;
+  AVFrame* frame_ = nullptr;
+};
 
 struct Counter {
   static void Display(int, char*, int, int, int, int, int, void* user) {
@@ -106,23 +115,33 @@ void FeedAll(playapi::Port& port, const std::vector<uint8_t>& bytes) {
   }
 }
 
-void PortDecode(benchmark::State& state) {
+void DecodeRatio(benchmark::State& state) {
   const Clip& clip = ClipOf(static_cast<int>(state.range(0)));
+  RawDecoder raw(clip);
+  playapi::Port port(0);
+  Counter counter;
+  port.OpenStream(7680000, playapi::kModeLive, &Counter::Display, &counter);
+  port.Start(0);
+  double rawSeconds = 0;
+  double portSeconds = 0;
   int64_t shown = 0;
   for (auto _ : state) {
-    const double start = ProcessCpuSeconds();
-    {
-      playapi::Port port(0);
-      Counter counter;
-      port.OpenStream(7680000, playapi::kModeLive, &Counter::Display, &counter);
-      port.Start(0);
-      FeedAll(port, clip.framed);
-      counter.WaitFor(kFrames);
-      shown += counter.shown;
-    }
-    state.SetIterationTime(ProcessCpuSeconds() - start);
+    const double t0 = ProcessCpuSeconds();
+    const int64_t decoded = raw.DecodeAll();
+    const double t1 = ProcessCpuSeconds();
+    FeedAll(port, clip.framed);
+    shown += kFrames;
+    counter.WaitFor(shown);
+    const double t2 = ProcessCpuSeconds();
+    rawSeconds += t1 - t0;
+    portSeconds += t2 - t1;
+    benchmark::DoNotOptimize(decoded);
   }
-  state.SetItemsProcessed(shown);
+  const double frames = static_cast<double>(shown);
+  state.counters["raw_ms_per_frame"] = rawSeconds * 1000 / frames;
+  state.counters["port_ms_per_frame"] = portSeconds * 1000 / frames;
+  state.counters["ratio"] = portSeconds / rawSeconds;
+  state.counters["goal_ratio"] = 1.10;
 }
 
 size_t HeapInUse() {
@@ -147,51 +166,18 @@ void PortMemoryD1(benchmark::State& state) {
   state.counters["goal_MB"] = 16;
 }
 
-// Keeps each run's time per iteration, so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\nport decode CPU time / raw libavcodec decode CPU time, medians (goal: at most 1.10)\n");
-    for (const Resolution& r : kResolutions) {
-      const std::string raw = std::string("RawDecode/") + r.name;
-      const std::string port = std::string("PortDecode/") + r.name;
-      if (times_.count(raw) == 0 || times_.count(port) == 0) continue;
-      std::printf("  %-6s %.3f\n", r.name, times_.at(port) / times_.at(raw));
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Reference and port run next to each other per size, so a load change on the machine hits
-  // both alike; the medians of several repetitions make the ratios.
   for (int i = 0; i < static_cast<int>(std::size(kResolutions)); ++i) {
-    for (auto [prefix, fn] : {std::pair{"RawDecode/", &RawDecode}, std::pair{"PortDecode/", &PortDecode}}) {
-      benchmark::RegisterBenchmark((std::string(prefix) + kResolutions[i].name).c_str(), fn)
-          ->Arg(i)
-          ->UseManualTime()
-          ->Repetitions(5)
-          ->ReportAggregatesOnly(true)
-          ->Unit(benchmark::kMillisecond);
-    }
+    benchmark::RegisterBenchmark((std::string("DecodeRatio/") + kResolutions[i].name).c_str(), &DecodeRatio)
+        ->Arg(i)
+        ->Iterations(40)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("PortMemoryD1", &PortMemoryD1)->Iterations(3)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

@@ -31,16 +31,28 @@ VideoDecoder::VideoDecoder() {
 VideoDecoder::~VideoDecoder() {
   sws_freeContext(scaler_);
   av_packet_free(&packet_);
+  av_buffer_unref(&buffer_);
   av_frame_free(&frame_);
   avcodec_free_context(&context_);
 }
 
 bool VideoDecoder::Decode(const uint8_t* data, size_t size, const PictureSink& sink) {
   if (context_ == nullptr || size == 0 || size > INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE) return false;
-  // libavcodec reads ahead into zeroed padding, which the input buffer does not have.
+  // libavcodec reads ahead into zeroed padding, which the input buffer does not have. The
+  // packet buffer is reused while the decoder holds no reference to it.
   av_packet_unref(packet_);
-  if (av_new_packet(packet_, static_cast<int>(size)) < 0) return false;
-  std::memcpy(packet_->data, data, size);
+  const size_t need = size + AV_INPUT_BUFFER_PADDING_SIZE;
+  if (buffer_ == nullptr || static_cast<size_t>(buffer_->size) < need || !av_buffer_is_writable(buffer_)) {
+    av_buffer_unref(&buffer_);
+    buffer_ = av_buffer_alloc(need + need / 2);
+    if (buffer_ == nullptr) return false;
+  }
+  std::memcpy(buffer_->data, data, size);
+  std::memset(buffer_->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+  packet_->buf = av_buffer_ref(buffer_);
+  if (packet_->buf == nullptr) return false;
+  packet_->data = buffer_->data;
+  packet_->size = static_cast<int>(size);
   int sent = avcodec_send_packet(context_, packet_);
   if (sent == AVERROR(EAGAIN)) {
     Receive(sink);

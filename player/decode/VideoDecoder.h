@@ -8,6 +8,7 @@
 
 #include "player/decode/Picture.h"
 
+struct AVBufferRef;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -39,6 +40,7 @@ class VideoDecoder {
   AVCodecContext* context_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
+  AVBufferRef* buffer_ = nullptr;
   SwsContext* scaler_ = nullptr;
   Picture picture_;
 };
