@@ -21,6 +21,8 @@ void FillRect(YuvImage* img, int x0, int y0, int w, int h, uint8_t y, uint8_t u,
   const int y1 = std::min(img->height, y0 + h);
   x0 = std::max(0, x0);
   y0 = std::max(0, y0);
+  // Captions longer than the picture are cut at its edge.
+  if (x1 <= x0 || y1 <= y0) return;
   for (int yy = y0; yy < y1; ++yy) {
     std::fill(img->y.begin() + yy * img->width + x0, img->y.begin() + yy * img->width + x1, y);
   }

@@ -77,6 +77,10 @@ TEST(Picture, CaptionAndPtzChangeThePicture) {
   RenderPicture(panned, 0, 10, &c);
   EXPECT_NE(a.y, b.y);
   EXPECT_NE(a.y, c.y);
+  // A caption wider than a small picture is cut at the edge.
+  YuvImage tiny;
+  RenderPicture(Spec("A VERY LONG DEVICE NAME CH16", 32, 32), 3, 10, &tiny);
+  EXPECT_EQ(tiny.y.size(), 32u * 32u);
   YuvImage later;
   RenderPicture(Spec("DEV CH1", 160, 120), 5, 10, &later);
   EXPECT_NE(a.y, later.y) << "the picture moves during the loop";
