@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr int kMaxHandle = 0x7FFFFFFF;
 std::mutex g_mutex;
 std::map<int, std::shared_ptr<gastel::Connection>> g_connections;
 int g_nextHandle = 0;
@@ -39,8 +40,11 @@ extern "C" int Gastel_ConnectDDNSServer(const char* address, int port)
     if (!connection->Open(address, port, gastel::kConnectTimeoutMs))
         return GASTEL_BAD_ARGUMENT;
     std::lock_guard<std::mutex> lock(g_mutex);
-    const int handle = g_nextHandle;
-    g_nextHandle = g_nextHandle == 0x7FFFFFFF ? 0 : g_nextHandle + 1;
+    // Handles count up and wrap; one still open is never handed out twice.
+    int handle = g_nextHandle;
+    while (g_connections.count(handle))
+        handle = handle == kMaxHandle ? 0 : handle + 1;
+    g_nextHandle = handle == kMaxHandle ? 0 : handle + 1;
     g_connections[handle] = std::move(connection);
     return handle;
 }

@@ -164,6 +164,18 @@ TEST(ConfigSaveTest, KeysOfOtherOwnersAreKept)
     EXPECT_EQ(SettingsFixture::Raw(fx.UserFile(), "Mine/Keep"), "y");
 }
 
+TEST(ConfigSaveTest, UnparsableFileIsKeptBeforeItIsWritten)
+{
+    SettingsFixture fx;
+    const char* broken = "[Basic\nTitle=Site A\n";
+    SettingsFixture::Write(fx.GlobalFile(), broken);
+    CSettingsRecord record;
+    record.SaveConfig(fx.UserDir(), fx.ProgramDir());
+    QFile bad(fx.GlobalFile() + ".bad");
+    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bad.readAll(), QByteArray(broken));
+}
+
 TEST(ConfigSaveTest, InvalidCheckTimeIsSavedEmpty)
 {
     SettingsFixture fx;
