@@ -51,6 +51,7 @@ bool Port::SetDisplayBuffers(int count) {
 }
 
 bool Port::CloseStream() {
+  if (OnWorkerThread()) return false;
   std::lock_guard<std::mutex> control(control_);
   {
     std::lock_guard<std::mutex> lock(state_);
@@ -81,6 +82,7 @@ bool Port::OpenFile(const std::string& path, PlayApiFileRefCallback fileRef, Pla
 }
 
 bool Port::CloseFile() {
+  if (OnWorkerThread()) return false;
   std::lock_guard<std::mutex> control(control_);
   {
     std::lock_guard<std::mutex> lock(state_);
@@ -136,8 +138,13 @@ bool Port::Start(uintptr_t window) {
   return true;
 }
 
+bool Port::OnWorkerThread() const {
+  std::lock_guard<std::mutex> lock(state_);
+  return started_ && std::this_thread::get_id() == workerId_;
+}
+
 bool Port::Stop() {
-  if (std::this_thread::get_id() == workerId_) return false;  // from inside a callback
+  if (OnWorkerThread()) return false;  // from inside a callback: the thread cannot join itself
   std::lock_guard<std::mutex> control(control_);
   {
     std::lock_guard<std::mutex> lock(state_);
@@ -169,7 +176,10 @@ bool Port::Input(const uint8_t* data, size_t size) {
     std::lock_guard<std::mutex> lock(state_);
     if (source_ != Source::kStream) return false;
     const size_t held = queuedVideoBytes_ + queuedAudioBytes_ + parser_->PendingBytes();
-    if (held + size > bufferLimit_) return false;
+    if (held + size > bufferLimit_) {
+      parser_->NoteLoss();
+      return false;
+    }
   }
   parser_->Feed(data, size, parsed_);
   if (parsed_.empty()) return true;

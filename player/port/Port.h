@@ -106,6 +106,7 @@ class Port {
   bool Paced() const;  // under state lock
   bool Interrupted() const;  // under state lock
 
+  bool OnWorkerThread() const;
   void StopWorker();
   void DropQueued(bool video, bool audio);  // under state lock
   void CloseLocked();

@@ -27,6 +27,8 @@ class FrameParser {
   void Feed(const uint8_t* data, size_t size, std::vector<Frame>& out);
   // Forgets a partly received frame.
   void Reset();
+  // Bytes were refused before they reached the parser: the next video frame follows a loss.
+  void NoteLoss() { lost_ = true; }
   // Bytes held for a frame not yet complete.
   size_t PendingBytes() const;
   const ParserCounters& Counters() const { return counters_; }

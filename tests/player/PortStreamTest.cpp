@@ -170,6 +170,54 @@ TEST(PortStream, InputIsRefusedWhenTheBufferIsFull) {
   EXPECT_TRUE(port.Input(frame.data(), frame.size()));
 }
 
+TEST(PortStream, RefusedInputCountsAsALostFrame) {
+  // Whole frames refused while the port is full: the frames after them are not decoded from a
+  // missing reference, decoding resumes at the next key frame.
+  Port port(17);
+  PictureCollector c;
+  ASSERT_TRUE(port.OpenStream(7680000, playapi::kModeLive, &PictureCollector::Display, &c));
+  std::vector<std::vector<uint8_t>> frames;
+  for (const auto& f : Cif()) frames.push_back(playtest::Framed(f, kW, kH, 25, kTime));
+  for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(port.Input(frames[i].data(), frames[i].size()));
+  const std::vector<uint8_t> huge(7680000, 0);
+  EXPECT_FALSE(port.Input(huge.data(), huge.size()));  // frame 3 "lost" this way
+  for (size_t i = 4; i < frames.size(); ++i) ASSERT_TRUE(port.Input(frames[i].data(), frames[i].size()));
+  ASSERT_TRUE(port.Start(0));
+  ASSERT_TRUE(c.WaitFor(23));
+  EXPECT_EQ(port.Counters().skippedBeforeKey, 6u);
+}
+
+TEST(PortStream, CallbacksCannotStopOrCloseTheirOwnPort) {
+  struct Closer {
+    static void Display(int, char*, int, int, int, int, int, void* user) {
+      auto* self = static_cast<Closer*>(user);
+      std::lock_guard<std::mutex> lock(self->mutex);
+      if (self->done) return;
+      self->stopped = self->port->Stop();
+      self->closed = self->port->CloseStream();
+      self->done = true;
+      self->changed.notify_all();
+    }
+    Port* port = nullptr;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false, stopped = true, closed = true;
+  };
+  Port port(18);
+  Closer closer;
+  closer.port = &port;
+  ASSERT_TRUE(port.OpenStream(7680000, playapi::kModeLive, &Closer::Display, &closer));
+  ASSERT_TRUE(port.Start(0));
+  Feed(port, playtest::Framed(Cif()[0], kW, kH, 25, kTime), {100000});
+  std::unique_lock<std::mutex> lock(closer.mutex);
+  ASSERT_TRUE(closer.changed.wait_for(lock, std::chrono::seconds(20), [&] { return closer.done; }));
+  EXPECT_FALSE(closer.stopped);
+  EXPECT_FALSE(closer.closed);
+  lock.unlock();
+  EXPECT_TRUE(port.Stop());
+  EXPECT_TRUE(port.CloseStream());
+}
+
 TEST(PortStream, PauseHoldsPicturesAndStepsShowOneEach) {
   Port port(7);
   PictureCollector c;
