@@ -103,12 +103,24 @@ TEST(PortFuzz, DamagedInputIsSurvivedAndDecodingRecovers) {
   EXPECT_EQ(shown.back().height, kH);
 }
 
-TEST(PortFuzz, RandomFilesNeverCrashTheFileReader) {
+TEST(PortFuzz, DamagedFilesNeverCrashTheFileReader) {
   std::mt19937 rng(99);
   playtest::TempDir dir;
-  for (int round = 0; round < 8; ++round) {
-    std::vector<uint8_t> bytes = Damaged(rng);
-    const std::string path = dir.Path("f" + std::to_string(round) + ".h264");
+  ASSERT_TRUE(playtest::WriteAvi(dir.Path("good.avi"), Frames(), kW, kH, 25, 320));
+  const std::vector<uint8_t> avi = playtest::ReadFile(dir.Path("good.avi"));
+  for (int round = 0; round < 16; ++round) {
+    std::vector<uint8_t> bytes;
+    std::string path;
+    if (round % 2 == 0) {
+      bytes = Damaged(rng);
+      path = dir.Path("f" + std::to_string(round) + ".h264");
+    } else {
+      // An AVI file with damaged bytes past its first 12 (so it is still taken for one).
+      bytes = avi;
+      for (int k = 0; k < 40; ++k) bytes[12 + rng() % (bytes.size() - 12)] = static_cast<uint8_t>(rng());
+      if (round % 4 == 1) bytes.resize(12 + rng() % (bytes.size() - 12));
+      path = dir.Path("f" + std::to_string(round) + ".avi");
+    }
     ASSERT_TRUE(playtest::WriteFile(path, bytes));
     Port port(74);
     PictureCollector c;
