@@ -38,7 +38,7 @@ CDataCenter::~CDataCenter()
     m_deviceFile->Stop();
     m_adminDeviceFile->Stop();
     // The table's references go; holders elsewhere keep their records until they release them.
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     for (auto& entry : m_devices)
         entry.second->Release();
     m_devices.clear();
@@ -46,25 +46,25 @@ CDataCenter::~CDataCenter()
 
 void CDataCenter::SetCurrentUserName(const QString& name)
 {
-    QMutexLocker lock(&m_userLock);
+    std::lock_guard<std::mutex> lock(m_userLock);
     m_userName = name;
 }
 
 void CDataCenter::SetUserFolder(const QString& folder)
 {
-    QMutexLocker lock(&m_userLock);
+    std::lock_guard<std::mutex> lock(m_userLock);
     m_userFolder = folder;
 }
 
 QString CDataCenter::GetCurrentUserName() const
 {
-    QMutexLocker lock(&m_userLock);
+    std::lock_guard<std::mutex> lock(m_userLock);
     return m_userName;
 }
 
 QString CDataCenter::GetUserFolder() const
 {
-    QMutexLocker lock(&m_userLock);
+    std::lock_guard<std::mutex> lock(m_userLock);
     return m_userFolder;
 }
 

@@ -8,13 +8,12 @@
 #include "app/core/DeviceRecords.h"
 
 #include <QList>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class XMLDeviceInfo;
@@ -121,29 +120,29 @@ private:
     std::map<int, DEVICE_INFO*> m_devices;
     std::map<int, DEVICE_INFO> m_adminDevices;
 
-    QMutex m_videoGroupLock;
+    std::mutex m_videoGroupLock;
     std::map<int, QList<Video_Channel>> m_videoGroups;
     CursorTable m_videoGroupCursor;
 
-    mutable QRecursiveMutex m_deviceLock;
+    mutable std::recursive_mutex m_deviceLock;
     CursorTable m_deviceCursor;
     CursorTable m_groupCursor;
     std::map<int, ORG_INFO> m_adminGroups;
     std::map<int, ORG_INFO> m_groups;
 
-    QMutex m_loginStateLock;
+    std::mutex m_loginStateLock;
     std::map<int, int> m_loginStates;
-    QMutex m_playStateLock;
+    std::mutex m_playStateLock;
     std::map<QString, CHANNEL_PLAY_STATE> m_playStates;
 
     std::unique_ptr<XMLDeviceInfo> m_adminDeviceFile;
     std::unique_ptr<XMLDeviceInfo> m_deviceFile;
-    QMutex m_alarmLinkLock;
+    std::mutex m_alarmLinkLock;
 
-    mutable QMutex m_userLock;
+    mutable std::mutex m_userLock;
     QString m_userName;
     QString m_userFolder;
 
-    QMutex m_screenDivLock;
+    std::mutex m_screenDivLock;
     std::map<int, int> m_screenDivs;
 };

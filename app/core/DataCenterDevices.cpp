@@ -59,7 +59,7 @@ bool MatchCloudId(const DEVICE_INFO& device, const void* key)
 
 DEVICE_INFO* CDataCenter::FindFirst(bool (*match)(const DEVICE_INFO&, const void*), const void* key)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     for (auto& entry : m_devices) {
         if (match(*entry.second, key)) {
             entry.second->AddRef();
@@ -71,7 +71,7 @@ DEVICE_INFO* CDataCenter::FindFirst(bool (*match)(const DEVICE_INFO&, const void
 
 DEVICE_INFO* CDataCenter::FindDevice(int id)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     auto found = m_devices.find(id);
     if (found == m_devices.end())
         return nullptr;
@@ -113,7 +113,7 @@ DEVICE_INFO* CDataCenter::FindDeviceByCloudId(const char* cloudId)
 
 DEVICE_INFO* CDataCenter::FirstDevice()
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     m_deviceCursor.nextId.erase(std::this_thread::get_id());
     if (m_devices.empty())
         return nullptr;
@@ -127,7 +127,7 @@ DEVICE_INFO* CDataCenter::FirstDevice()
 
 DEVICE_INFO* CDataCenter::NextDevice()
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     auto cursor = m_deviceCursor.nextId.find(std::this_thread::get_id());
     if (cursor == m_deviceCursor.nextId.end())
         return nullptr;
@@ -158,7 +158,7 @@ int CDataCenter::AddDevice(DEVICE_INFO& device)
         return 0;
     m_deviceFile->AddDevice(device);
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         auto existing = m_devices.find(device.ID);
         if (existing != m_devices.end()) {
             existing->second->CopyFrom(device);
@@ -200,7 +200,7 @@ int CDataCenter::UpdateDevice(int id, const DEVICE_INFO& device)
     }
 
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         auto found = m_devices.find(id);
         if (found != m_devices.end())
             found->second->CopyFrom(device);
@@ -237,7 +237,7 @@ int CDataCenter::CompareDeviceInfo(const DEVICE_INFO& newInfo, const DEVICE_INFO
 void CDataCenter::DeleteDevice(int id)
 {
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         auto found = m_devices.find(id);
         if (found != m_devices.end()) {
             DEVICE_INFO* device = found->second;
@@ -253,7 +253,7 @@ void CDataCenter::DeleteDevice(int id)
 int CDataCenter::DeleteGroupDevices(int groupId)
 {
     QList<int> removed;
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     for (auto it = m_devices.begin(); it != m_devices.end();) {
         if (it->second->OrgID == groupId) {
             removed.append(it->first);
@@ -273,7 +273,7 @@ void CDataCenter::SaveDevice(int id)
 {
     DEVICE_INFO snapshot;
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         auto found = m_devices.find(id);
         if (found == m_devices.end())
             return;
@@ -290,7 +290,7 @@ int CDataCenter::SaveDeviceFile()
 
 int CDataCenter::GetGroupDeviceIds(int groupId, QList<int>& ids)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     bool any = false;
     for (const auto& entry : m_devices) {
         if (entry.second->OrgID == groupId) {
@@ -325,7 +325,7 @@ void CDataCenter::AppendGroupDevices(int groupId, QList<GROUP_DEVICE_ITEM>& item
 
 int CDataCenter::GetGroupDeviceList(int groupId, QList<GROUP_DEVICE_ITEM>& items)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     if (m_groups.count(groupId) == 0)
         return -1;
     AppendGroupDevices(groupId, items);

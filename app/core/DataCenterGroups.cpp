@@ -7,7 +7,7 @@
 
 int CDataCenter::FirstGroup(ORG_INFO& org)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     m_groupCursor.nextId.erase(std::this_thread::get_id());
     if (m_groups.empty())
         return -1;
@@ -21,7 +21,7 @@ int CDataCenter::FirstGroup(ORG_INFO& org)
 
 int CDataCenter::NextGroup(ORG_INFO& org)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     auto cursor = m_groupCursor.nextId.find(std::this_thread::get_id());
     if (cursor == m_groupCursor.nextId.end())
         return -1;
@@ -41,7 +41,7 @@ int CDataCenter::NextGroup(ORG_INFO& org)
 
 int CDataCenter::GetGroup(int id, ORG_INFO& org)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     auto found = m_groups.find(id);
     if (found == m_groups.end())
         return -1;
@@ -51,7 +51,7 @@ int CDataCenter::GetGroup(int id, ORG_INFO& org)
 
 int CDataCenter::GroupNameExists(const char* name)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     for (const auto& entry : m_groups) {
         if (std::strcmp(entry.second.OrgName, name) == 0)
             return 1;
@@ -63,7 +63,7 @@ int CDataCenter::AddGroup(ORG_INFO& org)
 {
     if (m_deviceFile->AddOrg(org) == nullptr)
         return -1;
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     auto parent = m_groups.find(org.OrgID);
     if (parent != m_groups.end() && org.OrgID != org.ID)
         parent->second.ChildIds.append(org.ID);
@@ -73,7 +73,7 @@ int CDataCenter::AddGroup(ORG_INFO& org)
 
 int CDataCenter::UpdateGroup(ORG_INFO org)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     auto found = m_groups.find(org.ID);
     if (found == m_groups.end())
         return 0;
@@ -89,7 +89,7 @@ int CDataCenter::DeleteGroup(int id, bool fromFile)
 {
     // The nested calls take the recursive device lock again; the video-group and state locks are
     // taken inside it.
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     if (fromFile)
         m_deviceFile->RemoveOrg(id, id != core::kRootGroupId);
 
@@ -119,7 +119,7 @@ int CDataCenter::DeleteGroup(int id, bool fromFile)
 
 bool CDataCenter::FindVideoGroupByName(ORG_INFO& org)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     for (const auto& entry : m_groups) {
         if (entry.second.OrgType == core::kOrgVideoGroup &&
             std::strcmp(entry.second.OrgName, org.OrgName) == 0) {

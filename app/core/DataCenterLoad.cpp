@@ -27,7 +27,7 @@ void CDataCenter::StoreChildGroups(XMLDeviceInfo& file, int parentId, std::map<i
             continue;
         seen.insert(child.ID);
         StoreChildGroups(file, child.ID, table, seen);
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         ORG_INFO& stored = table[child.ID];
         const QList<int> grandChildren = stored.ChildIds;
         stored = child;
@@ -48,12 +48,12 @@ void CDataCenter::LoadAdminGroups()
     if (m_adminDeviceFile->FirstOrg(root) != store::kOk)
         return;
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         m_adminGroups.clear();
     }
     QSet<int> seen{root.ID};
     StoreChildGroups(*m_adminDeviceFile, root.ID, m_adminGroups, seen);
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     ORG_INFO& stored = m_adminGroups[root.ID];
     const QList<int> children = stored.ChildIds;
     stored = root;
@@ -71,7 +71,7 @@ void CDataCenter::LoadGroups()
         return;
 
     if (!administrator) {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         m_groups = m_adminGroups;
         return;
     }
@@ -80,12 +80,12 @@ void CDataCenter::LoadGroups()
     if (m_deviceFile->FirstOrg(root) != store::kOk)
         return;
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         m_groups.clear();
     }
     QSet<int> seen{root.ID};
     StoreChildGroups(*m_deviceFile, root.ID, m_groups, seen);
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     ORG_INFO& stored = m_groups[root.ID];
     const QList<int> children = stored.ChildIds;
     stored = root;
@@ -111,7 +111,7 @@ bool CDataCenter::LoadAdminDevices()
 
 void CDataCenter::InsertDevice(const DEVICE_INFO& contents)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     // A second element with an id already in the table does not replace the first.
     if (m_devices.count(contents.ID) != 0)
         return;
@@ -171,7 +171,7 @@ void CDataCenter::LoadVideoGroupChannels()
         if (device == nullptr)
             continue;
         device->Release();
-        QMutexLocker lock(&m_videoGroupLock);
+        std::lock_guard<std::mutex> lock(m_videoGroupLock);
         m_videoGroups[channel.OrgID].append(channel);
     }
 }

@@ -15,27 +15,27 @@ bool KeyBelongsTo(const QString& key, int devId)
 
 int CDataCenter::GetDeviceState(int id)
 {
-    QMutexLocker lock(&m_loginStateLock);
+    std::lock_guard<std::mutex> lock(m_loginStateLock);
     auto found = m_loginStates.find(id);
     return found == m_loginStates.end() ? core::kDeviceLoggedOut : found->second;
 }
 
 void CDataCenter::SetDeviceState(int id, int state)
 {
-    QMutexLocker lock(&m_loginStateLock);
+    std::lock_guard<std::mutex> lock(m_loginStateLock);
     m_loginStates[id] = state;
 }
 
 void CDataCenter::RemoveDeviceState(int id)
 {
-    QMutexLocker lock(&m_loginStateLock);
+    std::lock_guard<std::mutex> lock(m_loginStateLock);
     m_loginStates.erase(id);
 }
 
 void CDataCenter::ClearDeviceState(int id)
 {
     RemoveDeviceState(id);
-    QMutexLocker lock(&m_playStateLock);
+    std::lock_guard<std::mutex> lock(m_playStateLock);
     for (auto it = m_playStates.begin(); it != m_playStates.end();) {
         if (KeyBelongsTo(it->first, id))
             it = m_playStates.erase(it);
@@ -46,7 +46,7 @@ void CDataCenter::ClearDeviceState(int id)
 
 bool CDataCenter::GetChannelPlayState(const QString& key, CHANNEL_PLAY_STATE& state)
 {
-    QMutexLocker lock(&m_playStateLock);
+    std::lock_guard<std::mutex> lock(m_playStateLock);
     auto found = m_playStates.find(key);
     if (found == m_playStates.end())
         return false;
@@ -56,14 +56,14 @@ bool CDataCenter::GetChannelPlayState(const QString& key, CHANNEL_PLAY_STATE& st
 
 void CDataCenter::SetChannelPlayState(const QString& key, const CHANNEL_PLAY_STATE& state)
 {
-    QMutexLocker lock(&m_playStateLock);
+    std::lock_guard<std::mutex> lock(m_playStateLock);
     m_playStates[key] = state;
 }
 
 void CDataCenter::SetDeviceChannelsPlayState(int devId, int status, int openMode, int streamMask,
                                              int lastOpenBack)
 {
-    QMutexLocker lock(&m_playStateLock);
+    std::lock_guard<std::mutex> lock(m_playStateLock);
     for (auto& entry : m_playStates) {
         if (!KeyBelongsTo(entry.first, devId))
             continue;
@@ -76,7 +76,7 @@ void CDataCenter::SetDeviceChannelsPlayState(int devId, int status, int openMode
 
 void CDataCenter::SetDecoderScreenDiv(int devId, int division)
 {
-    QMutexLocker lock(&m_screenDivLock);
+    std::lock_guard<std::mutex> lock(m_screenDivLock);
     m_screenDivs[devId] = division;
 }
 
@@ -84,7 +84,7 @@ int CDataCenter::GetOnlineDeviceValue(int devId)
 {
     if (GetDeviceState(devId) != core::kDeviceOnline)
         return 0;
-    QMutexLocker lock(&m_screenDivLock);
+    std::lock_guard<std::mutex> lock(m_screenDivLock);
     auto found = m_screenDivs.find(devId);
     return found == m_screenDivs.end() ? 0 : found->second;
 }

@@ -35,7 +35,7 @@ int CDataCenter::AddVideoGroupChannel(const Video_Channel& channel)
         return 0;
     if (m_deviceFile->AddVideo(channel) != nullptr) {
         {
-            QMutexLocker lock(&m_videoGroupLock);
+            std::lock_guard<std::mutex> lock(m_videoGroupLock);
             m_videoGroups[channel.OrgID].append(channel);
         }
         m_deviceFile->SaveSoon();
@@ -46,7 +46,7 @@ int CDataCenter::AddVideoGroupChannel(const Video_Channel& channel)
 void CDataCenter::RemoveVideoEntry(const Video_Channel& entry)
 {
     {
-        QMutexLocker lock(&m_videoGroupLock);
+        std::lock_guard<std::mutex> lock(m_videoGroupLock);
         auto group = m_videoGroups.find(entry.OrgID);
         if (group != m_videoGroups.end()) {
             QList<Video_Channel>& list = group->second;
@@ -75,7 +75,7 @@ int CDataCenter::DeleteDeviceVideoChannels(int devId)
 {
     QList<Video_Channel> matching;
     {
-        QMutexLocker lock(&m_videoGroupLock);
+        std::lock_guard<std::mutex> lock(m_videoGroupLock);
         for (const auto& group : m_videoGroups) {
             for (const Video_Channel& entry : group.second) {
                 if (entry.DevID == devId)
@@ -92,7 +92,7 @@ int CDataCenter::DeleteGroupVideoChannels(int groupId)
 {
     QList<Video_Channel> entries;
     {
-        QMutexLocker lock(&m_videoGroupLock);
+        std::lock_guard<std::mutex> lock(m_videoGroupLock);
         auto group = m_videoGroups.find(groupId);
         if (group != m_videoGroups.end())
             entries = group->second;
@@ -104,7 +104,7 @@ int CDataCenter::DeleteGroupVideoChannels(int groupId)
 
 int CDataCenter::FirstVideoGroup(int& groupId, QList<Video_Channel>& channels)
 {
-    QMutexLocker lock(&m_videoGroupLock);
+    std::lock_guard<std::mutex> lock(m_videoGroupLock);
     m_videoGroupCursor.nextId.erase(std::this_thread::get_id());
     if (m_videoGroups.empty())
         return -1;
@@ -114,7 +114,7 @@ int CDataCenter::FirstVideoGroup(int& groupId, QList<Video_Channel>& channels)
 
 int CDataCenter::NextVideoGroup(int& groupId, QList<Video_Channel>& channels)
 {
-    QMutexLocker lock(&m_videoGroupLock);
+    std::lock_guard<std::mutex> lock(m_videoGroupLock);
     auto cursor = m_videoGroupCursor.nextId.find(std::this_thread::get_id());
     if (cursor == m_videoGroupCursor.nextId.end())
         return -1;

@@ -7,9 +7,8 @@
 
 #include <tinyxml.h>
 
-#include <QMutexLocker>
-
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -70,7 +69,7 @@ int XMLDeviceInfo::LoadFile(const char* path)
 {
     if (path == nullptr || *path == '\0' || std::strlen(path) > kDeviceFilePathMax)
         return store::kNoPath;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_path = path;
     if (!m_doc)
         m_doc = std::make_unique<TiXmlDocument>();
@@ -127,13 +126,13 @@ int XMLDeviceInfo::SaveLocked()
 
 int XMLDeviceInfo::saveFile()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return SaveLocked();
 }
 
 void XMLDeviceInfo::SaveSoon()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_saveSoon = true;
     m_bInfoChange = true;
     DebugPrint("SaveSoon XMLDevinfo change the m_bInfoChange=true\n");
@@ -141,19 +140,19 @@ void XMLDeviceInfo::SaveSoon()
 
 bool XMLDeviceInfo::HasUnsavedChanges()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_bInfoChange;
 }
 
 void XMLDeviceInfo::SetDetailMode(bool on)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_detailMode = on;
 }
 
 void XMLDeviceInfo::Clear()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_doc)
         m_doc->Clear();
     m_deviceCursor = nullptr;
@@ -169,10 +168,10 @@ void XMLDeviceInfo::MarkChanged()
 void XMLDeviceInfo::Stop()
 {
     {
-        QMutexLocker lock(&m_sleepMutex);
+        std::lock_guard<std::mutex> lock(m_sleepMutex);
         m_stop = true;
-        m_wake.wakeAll();
     }
+    m_wake.notify_all();
     wait();
 }
 
@@ -180,16 +179,16 @@ void XMLDeviceInfo::run()
 {
     while (!m_stop) {
         if (CheckSave() != 0) {
-            QMutexLocker lock(&m_sleepMutex);
-            if (!m_stop)
-                m_wake.wait(&m_sleepMutex, kDeviceSaveCheckMs);
+            // The pause between checks ends early when Stop is called.
+            std::unique_lock<std::mutex> lock(m_sleepMutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kDeviceSaveCheckMs), [this] { return m_stop.load(); });
         }
     }
 }
 
 int XMLDeviceInfo::CheckSave()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_bInfoChange)
         return 1;
     if (m_saveSoon) {
@@ -280,7 +279,7 @@ int XMLDeviceInfo::ReadVideo(const TiXmlElement* element, Video_Channel& video) 
 
 int XMLDeviceInfo::GetGlobalId(int& id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const TiXmlElement* global = ListElement(kGlobalId);
     if (global == nullptr)
         return store::kRefused;
@@ -295,13 +294,13 @@ int XMLDeviceInfo::GetGlobalId(int& id)
 
 int XMLDeviceInfo::NextFreeId()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_nextId;
 }
 
 int XMLDeviceInfo::FirstOrg(ORG_INFO& org)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* orgs = ListElement(kOrgInfo);
     TiXmlElement* first = orgs != nullptr ? orgs->FirstChildElement(kOrg) : nullptr;
     if (first == nullptr)
@@ -313,7 +312,7 @@ int XMLDeviceInfo::FirstOrg(ORG_INFO& org)
 
 int XMLDeviceInfo::NextOrg(ORG_INFO& org)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_orgCursor == nullptr)
         return store::kRefused;
     ReadOrg(m_orgCursor, org);
@@ -323,7 +322,7 @@ int XMLDeviceInfo::NextOrg(ORG_INFO& org)
 
 int XMLDeviceInfo::FirstDevice(DEVICE_INFO& device)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* devices = ListElement(kDeviceInfo);
     TiXmlElement* first = devices != nullptr ? devices->FirstChildElement(kDevice) : nullptr;
     if (first == nullptr)
@@ -335,7 +334,7 @@ int XMLDeviceInfo::FirstDevice(DEVICE_INFO& device)
 
 int XMLDeviceInfo::NextDevice(DEVICE_INFO& device)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_deviceCursor == nullptr)
         return store::kRefused;
     ReadDevice(m_deviceCursor, device);
@@ -345,7 +344,7 @@ int XMLDeviceInfo::NextDevice(DEVICE_INFO& device)
 
 int XMLDeviceInfo::FirstVideo(Video_Channel& video)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* videos = ListElement(kVideoChannelInfo);
     TiXmlElement* first = videos != nullptr ? videos->FirstChildElement(kVideo) : nullptr;
     if (first == nullptr)
@@ -357,7 +356,7 @@ int XMLDeviceInfo::FirstVideo(Video_Channel& video)
 
 int XMLDeviceInfo::NextVideo(Video_Channel& video)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_deviceCursor == nullptr)
         return store::kRefused;
     ReadVideo(m_deviceCursor, video);
@@ -382,7 +381,7 @@ TiXmlElement* XMLDeviceInfo::FindOrgBelow(TiXmlElement* parent, int orgId) const
 
 TiXmlElement* XMLDeviceInfo::FindOrgNode(int orgId)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* orgs = ListElement(kOrgInfo);
     return orgs != nullptr ? FindOrgBelow(orgs, orgId) : nullptr;
 }
@@ -403,7 +402,7 @@ void XMLDeviceInfo::CollectChildOrgs(TiXmlElement* orgElement, QList<ORG_INFO>& 
 
 int XMLDeviceInfo::GetChildOrgs(int orgId, QList<ORG_INFO>& children, bool all)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* orgs = ListElement(kOrgInfo);
     TiXmlElement* org = orgs != nullptr ? FindOrgBelow(orgs, orgId) : nullptr;
     if (org != nullptr)
@@ -427,7 +426,7 @@ TiXmlElement* XMLDeviceInfo::FindDeviceLocked(int devId) const
 
 TiXmlElement* XMLDeviceInfo::FindDeviceNode(int devId)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return FindDeviceLocked(devId);
 }
 
@@ -448,13 +447,13 @@ TiXmlElement* XMLDeviceInfo::FindVideoLocked(int devId, int orgId, int channel) 
 
 TiXmlElement* XMLDeviceInfo::FindVideoNode(int devId, int orgId, int channel)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return FindVideoLocked(devId, orgId, channel);
 }
 
 bool XMLDeviceInfo::HasDeviceAddress(const char* address, int port)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* devices = ListElement(kDeviceInfo);
     if (devices == nullptr)
         return false;
@@ -470,7 +469,7 @@ bool XMLDeviceInfo::HasDeviceAddress(const char* address, int port)
 
 bool XMLDeviceInfo::HasDeviceMac(const char* mac)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* devices = ListElement(kDeviceInfo);
     if (devices == nullptr)
         return false;
@@ -485,7 +484,7 @@ bool XMLDeviceInfo::HasDeviceMac(const char* mac)
 
 bool XMLDeviceInfo::HasVideo(int devId, int orgId, int channel)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return FindVideoLocked(devId, orgId, channel) != nullptr;
 }
 
@@ -502,13 +501,13 @@ void XMLDeviceInfo::SetGlobalIdLocked(int value)
 
 void XMLDeviceInfo::SetGlobalId(int value)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     SetGlobalIdLocked(value);
 }
 
 TiXmlElement* XMLDeviceInfo::AddOrg(ORG_INFO& org)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     EnsureDocument(false);
     TiXmlElement* list = ListElement(kOrgInfo);
     std::unique_ptr<TiXmlElement> newList;
@@ -553,7 +552,7 @@ void XMLDeviceInfo::WriteDevice(TiXmlElement* element, const DEVICE_INFO& device
 
 TiXmlElement* XMLDeviceInfo::AddDevice(DEVICE_INFO& device)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     EnsureDocument(true);
     TiXmlElement* list = ListElement(kDeviceInfo);
     std::unique_ptr<TiXmlElement> newList;
@@ -577,7 +576,7 @@ TiXmlElement* XMLDeviceInfo::AddDevice(DEVICE_INFO& device)
 
 TiXmlElement* XMLDeviceInfo::AddVideo(const Video_Channel& video)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     EnsureDocument(true);
     TiXmlElement* list = ListElement(kVideoChannelInfo);
     std::unique_ptr<TiXmlElement> newList;
@@ -599,7 +598,7 @@ TiXmlElement* XMLDeviceInfo::AddVideo(const Video_Channel& video)
 
 TiXmlElement* XMLDeviceInfo::UpdateOrg(const ORG_INFO& org)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* orgs = ListElement(kOrgInfo);
     TiXmlElement* element = orgs != nullptr ? FindOrgBelow(orgs, org.ID) : nullptr;
     if (element == nullptr)
@@ -611,7 +610,7 @@ TiXmlElement* XMLDeviceInfo::UpdateOrg(const ORG_INFO& org)
 
 TiXmlElement* XMLDeviceInfo::UpdateDevice(int devId, const DEVICE_INFO& device)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* element = FindDeviceLocked(devId);
     if (element == nullptr)
         return nullptr;
@@ -623,7 +622,7 @@ TiXmlElement* XMLDeviceInfo::UpdateDevice(int devId, const DEVICE_INFO& device)
 
 int XMLDeviceInfo::RemoveDevice(int devId)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* devices = ListElement(kDeviceInfo);
     TiXmlElement* element = devices != nullptr ? FindDeviceLocked(devId) : nullptr;
     if (element == nullptr)
@@ -638,7 +637,7 @@ int XMLDeviceInfo::RemoveDevice(int devId)
 
 int XMLDeviceInfo::RemoveVideo(int devId, int orgId, int channel)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* videos = ListElement(kVideoChannelInfo);
     TiXmlElement* element = videos != nullptr ? FindVideoLocked(devId, orgId, channel) : nullptr;
     if (element == nullptr)
@@ -671,14 +670,14 @@ void XMLDeviceInfo::RemoveOrgDevicesLocked(int orgId)
 
 int XMLDeviceInfo::RemoveOrgDevices(int orgId)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     RemoveOrgDevicesLocked(orgId);
     return store::kOk;
 }
 
 int XMLDeviceInfo::RemoveOrg(int orgId, bool withSelf)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* orgs = ListElement(kOrgInfo);
     if (orgs == nullptr)
         return store::kOk;

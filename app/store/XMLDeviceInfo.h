@@ -4,12 +4,12 @@
 // the file is written at once or by the object's own saver thread a little later.
 #include "app/core/DeviceRecords.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class TiXmlDocument;
@@ -107,8 +107,8 @@ private:
     bool m_bInfoChange = false;
     bool m_saveSoon = false;
     bool m_detailMode = false;
-    QMutex m_mutex;
+    std::mutex m_mutex;
 
-    QMutex m_sleepMutex;
-    QWaitCondition m_wake;
+    std::mutex m_sleepMutex;
+    std::condition_variable m_wake;
 };
