@@ -225,6 +225,34 @@ TEST_F(DataCenterGroupsTest, LoginStatesAndDecoderDivision)
     EXPECT_EQ(0, center.GetDeviceState(4));
 }
 
+TEST(DataCenterLoad, OnlyTheFirstTreeAndEachIdOnce)
+{
+    // A second top-level tree is not loaded; a group id repeated inside its own subtree is read
+    // once, so deleting the tree ends.
+    const char* list = R"(<GlobalID ID="9" />
+<OrgInfo>
+  <Org ID="0" OrgID="0" OrgName="Root" OrgType="0">
+    <Org ID="5" OrgID="0" OrgName="A" OrgType="0"><Org ID="5" OrgID="5" OrgName="Again" OrgType="0" /></Org>
+  </Org>
+  <Org ID="8" OrgID="0" OrgName="Second" OrgType="0" />
+</OrgInfo>
+<DeviceInfo><Device ID="1" bIp="0" MAC="" DevName="" Adress="a" Port="1" UserName="" PassWord="" TotalChannel="1" DigitChannel="0" AlarmChannel="0" DevFac="0" DevType="0" OrgID="5" /></DeviceInfo>
+)";
+    CDataCenter center;
+    coretest::LoadedDataCenter loaded(center, list);
+    QList<int> ids;
+    ORG_INFO org;
+    for (int more = center.FirstGroup(org); more == 0; more = center.NextGroup(org))
+        ids.append(org.ID);
+    EXPECT_EQ((QList<int>{0, 5}), ids);
+    ASSERT_EQ(0, center.GetGroup(5, org));
+    EXPECT_STREQ("A", org.OrgName);
+    EXPECT_TRUE(org.ChildIds.isEmpty());
+
+    EXPECT_EQ(0, center.DeleteGroup(0, true));
+    EXPECT_EQ(nullptr, center.FindDevice(1));
+}
+
 TEST(DataCenterLoad, OtherUsersTakeTheAdministratorsRecords)
 {
     coretest::TempTree tree;
