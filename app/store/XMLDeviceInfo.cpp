@@ -292,12 +292,6 @@ int XMLDeviceInfo::GetGlobalId(int& id)
     return store::kOk;
 }
 
-int XMLDeviceInfo::NextFreeId()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_nextId;
-}
-
 int XMLDeviceInfo::FirstOrg(ORG_INFO& org)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -45,7 +45,6 @@ public:
     int ReadVideo(const TiXmlElement* element, Video_Channel& video) const;
     // The id counter from GlobalID, never below the highest id of the loaded file + 1.
     int GetGlobalId(int& id);
-    int NextFreeId();
 
     // Iterations: 0 with the record filled, -1 at the end. Device and video iterations share one
     // cursor and must not be interleaved.
