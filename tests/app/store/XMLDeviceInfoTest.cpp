@@ -193,8 +193,9 @@ TEST(XMLDeviceInfo, IdsRisePastTheHighestIdInTheFile)
         XMLDeviceInfo file;
         ASSERT_EQ(store::kOk, file.LoadFile(path.c_str()));
         int next = 0;
-        if (file.GetGlobalId(next) == store::kOk)
+        if (file.GetGlobalId(next) == store::kOk) {
             EXPECT_EQ(row.nextId, next) << row.text;
+        }
         DEVICE_INFO device;
         file.AddDevice(device);
         EXPECT_EQ(row.nextId, device.ID) << row.text;
