@@ -81,11 +81,14 @@ TEST(InitLanguage, SkipsFilesWithoutNameAndTakesTheFirstOfTwoNames)
     tree.Write(QStringLiteral("Language/b_English.ini"), "[Info]\nLanguage=English\n[String]\nTip.Success!=First\n");
     tree.Write(QStringLiteral("Language/C_English.ini"), "[Info]\nLanguage=English\n[String]\nTip.Success!=Second\n");
     tree.Write(QStringLiteral("Language/notes.txt"), "[Info]\nLanguage=Notes\n");
+    tree.Write(QStringLiteral("Language/d_Upper.INI"), "[Info]\nLanguage=Upper\n");
+    tree.Write(QStringLiteral("Language/.e_hidden.ini"), "[Info]\nLanguage=Hidden\n");
     tree.Write(QStringLiteral("User/Config.ini"), "[Basic]\nLanguage=English\n");
 
     CInitLanguage language;
     language.Init(tree.ProgramFolder());
-    ASSERT_EQ(2, language.Languages().size());
+    ASSERT_EQ(3, language.Languages().size());
+    EXPECT_EQ(QStringLiteral("Upper"), language.Languages().at(2).name);
     ASSERT_TRUE(language.SelectLanguage(tree.Path(QStringLiteral("User/Config.ini"))));
     EXPECT_EQ(QStringLiteral("First"), language.Translate(QStringLiteral("Tip.Success!")));
     EXPECT_TRUE(language.GetLanguageFile().endsWith(QStringLiteral("/../Language/b_English.ini")));
