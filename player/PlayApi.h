@@ -6,8 +6,8 @@
 #define PLAYAPI_EXPORT extern "C" __attribute__((visibility("default")))
 
 // A decoded picture: I420 (width x height luma, then the U and the V plane of
-// (width / 2) x (height / 2) bytes), size = width x height x 3 / 2; stamp is the frame's time in
-// milliseconds from the start of the stream or file, type is 3 (I420).
+// (width / 2) x (height / 2) bytes), size = width x height x 3 / 2; stamp counts the pictures
+// shown since the port was opened, in milliseconds at the frame rate; type is 3 (I420).
 typedef void (*PlayApiDisplayCallback)(int port, char* frame, int size, int width, int height, int stamp,
                                        int type, void* user);
 // The file's frame index has been built (PlayApi_OpenFileEx).
