@@ -33,14 +33,6 @@ inline constexpr int kOemTolvane = 2;
 inline constexpr const char* kOemMorvikName = "OEM_Morvik";
 inline constexpr const char* kOemTolvaneName = "OEM_Tolvane";
 
-// Protocol ids name the adapter that serves a device.
-inline constexpr int kMinProtocolId = 0;
-inline constexpr int kMaxProtocolId = 14;
-inline constexpr bool IsValidProtocolId(int fac)
-{
-    return fac >= kMinProtocolId && fac <= kMaxProtocolId;
-}
-
 // Serials and cloud ids are compared on their first 32 characters.
 inline constexpr size_t kLookupKeyChars = 32;
 
@@ -59,9 +51,5 @@ inline constexpr int kDeviceOffline = 3;
 inline constexpr int kOrgArea = 0;
 inline constexpr int kOrgVideoGroup = 1;
 inline constexpr int kRootGroupId = 0;
-
-// Decoder screen division stored from a screen-division reply.
-inline constexpr int kScreenDivSingle = 1;
-inline constexpr int kScreenDivQuad = 4;
 
 }  // namespace core
