@@ -128,6 +128,9 @@ class DunmarDevsim : public ::testing::Test {
     ASSERT_TRUE(loader->InitSDK(11));
   }
   static void TearDownTestSuite() {
+    // The plug-in stays loaded, as in the program; only the loader object goes.
+    delete loader;
+    loader = nullptr;
     delete sim;
     sim = nullptr;
   }
