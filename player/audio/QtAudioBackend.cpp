@@ -5,41 +5,88 @@
 #include <QAudioSink>
 #include <QAudioSource>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QIODevice>
 #include <QMediaDevices>
-#include <QMetaObject>
-#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace playapi {
 
 namespace {
 
-// The thread that owns every Qt audio object of the library.
-QObject* AudioThreadContext() {
-  static std::mutex mutex;
-  static QThread* thread = nullptr;
-  static QObject* context = nullptr;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (context == nullptr) {
-    thread = new QThread();
-    thread->setObjectName("PlayApiAudio");
-    thread->start();
-    context = new QObject();
-    context->moveToThread(thread);
+// The one thread that creates, uses and deletes every Qt audio object of the library. Work
+// reaches it through a queue of our own (no Qt cross-thread calls); between jobs it lets Qt
+// handle its events. Joined when the library is unloaded.
+class AudioThread {
+ public:
+  static AudioThread& Instance() {
+    static AudioThread thread;
+    return thread;
   }
-  return context;
-}
 
-template <typename F>
-void RunOnAudioThread(F&& f) {
-  QObject* context = AudioThreadContext();
-  if (QThread::currentThread() == context->thread()) {
-    f();
-  } else {
-    QMetaObject::invokeMethod(context, std::forward<F>(f), Qt::BlockingQueuedConnection);
+  ~AudioThread() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
   }
-}
+
+  // Runs the job on the audio thread and waits for it.
+  void Run(const std::function<void()>& job) {
+    if (std::this_thread::get_id() == thread_.get_id()) {
+      job();
+      return;
+    }
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    Post([&] {
+      job();
+      done.set_value();
+    });
+    finished.wait();
+  }
+
+  // Queues the job without waiting.
+  void Post(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  AudioThread() : thread_([this] { Loop(); }) {}
+
+  void Loop() {
+    QEventLoop events;
+    for (;;) {
+      std::deque<std::function<void()>> jobs;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // Qt's audio objects want their events now and then even when nothing is queued.
+        wake_.wait_for(lock, std::chrono::milliseconds(10), [&] { return stop_ || !jobs_.empty(); });
+        if (stop_ && jobs_.empty()) return;
+        jobs.swap(jobs_);
+      }
+      for (auto& job : jobs) job();
+      events.processEvents();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stop_ = false;
+  std::thread thread_;
+};
 
 QAudioFormat MonoFormat(int sampleRate, int bitsPerSample) {
   QAudioFormat format;
@@ -51,10 +98,10 @@ QAudioFormat MonoFormat(int sampleRate, int bitsPerSample) {
 
 class QtSink : public AudioSink {
  public:
-  explicit QtSink(QAudioSink* sink, QIODevice* io) : sink_(sink), io_(io) {}
+  QtSink(QAudioSink* sink, QIODevice* io) : sink_(sink), io_(io) {}
   ~QtSink() override {
     QAudioSink* sink = sink_;
-    RunOnAudioThread([sink] {
+    AudioThread::Instance().Run([sink] {
       sink->stop();
       delete sink;
     });
@@ -62,7 +109,7 @@ class QtSink : public AudioSink {
   void Write(const int16_t* samples, size_t count) override {
     QByteArray bytes(reinterpret_cast<const char*>(samples), static_cast<qsizetype>(count * sizeof(int16_t)));
     QIODevice* io = io_;
-    QMetaObject::invokeMethod(AudioThreadContext(), [io, bytes] { io->write(bytes); }, Qt::QueuedConnection);
+    AudioThread::Instance().Post([io, bytes] { io->write(bytes); });
   }
 
  private:
@@ -92,7 +139,7 @@ class QtSource : public AudioSource {
   ~QtSource() override {
     QAudioSource* source = source_;
     CaptureDevice* device = device_;
-    RunOnAudioThread([source, device] {
+    AudioThread::Instance().Run([source, device] {
       source->stop();
       delete source;
       device->close();
@@ -111,7 +158,7 @@ std::unique_ptr<AudioSink> QtAudioBackend::OpenOutput(int sampleRate) {
   if (QCoreApplication::instance() == nullptr) return nullptr;
   QAudioSink* sink = nullptr;
   QIODevice* io = nullptr;
-  RunOnAudioThread([&] {
+  AudioThread::Instance().Run([&] {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     const QAudioFormat format = MonoFormat(sampleRate, 16);
     if (device.isNull() || !device.isFormatSupported(format)) return;
@@ -130,7 +177,7 @@ std::unique_ptr<AudioSource> QtAudioBackend::OpenInput(int sampleRate, int bitsP
   if (QCoreApplication::instance() == nullptr) return nullptr;
   QAudioSource* source = nullptr;
   CaptureDevice* device = nullptr;
-  RunOnAudioThread([&] {
+  AudioThread::Instance().Run([&] {
     const QAudioDevice input = QMediaDevices::defaultAudioInput();
     const QAudioFormat format = MonoFormat(sampleRate, bitsPerSample);
     if (input.isNull() || !input.isFormatSupported(format)) return;

@@ -1,7 +1,7 @@
 #pragma once
-// Sound output and microphone over Qt Multimedia. Qt's audio objects live on one thread of
-// their own with an event loop; the ports' threads reach them through queued calls. Without a
-// Qt application object in the process (Qt Multimedia needs one) every open fails.
+// Sound output and microphone over Qt Multimedia. Qt's audio objects live on one thread of the
+// library's own, which also runs their events; the ports' threads reach it through a job queue.
+// Without a Qt application object in the process (Qt Multimedia needs one) every open fails.
 #include "player/audio/AudioBackend.h"
 
 namespace playapi {
