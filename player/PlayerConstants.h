@@ -39,8 +39,6 @@ inline constexpr int kBufferFrames = 3;  // frames waiting to be decoded
 inline constexpr int kParamDecryptMode = 10;     // value: pointer to an int32 mode
 inline constexpr int kParamPasswordBlock = 11;   // value: pointer to the 1032-byte block
 inline constexpr size_t kPasswordBlockBytes = 1032;
-inline constexpr size_t kPasswordOffset = 8;
-inline constexpr size_t kPasswordBytes = 256;
 
 // Code passed to the decode-password callback when a key frame cannot be decoded (what an
 // encrypted stream without its password looks like).

@@ -23,7 +23,6 @@ struct ColorSettings {
 class ColorAdjust {
  public:
   void Set(const ColorSettings& settings);
-  const ColorSettings& Settings() const { return settings_; }
   // Changes the picture in place; nothing to do for neutral settings.
   void Apply(Picture& picture) const;
 

@@ -46,8 +46,6 @@ class Port {
   Port(const Port&) = delete;
   Port& operator=(const Port&) = delete;
 
-  int number() const { return number_; }
-
   bool OpenStream(uint32_t bufferLimit, int mode, PlayApiDisplayCallback display, void* user);
   bool SetStreamMode(int mode);
   bool SetDisplayBuffers(int count);
