@@ -25,6 +25,21 @@ namespace {
 // Dispatch item type that stands for "the link was lost".
 constexpr uint16_t kLostMarker = 0;
 
+// Waits for `done` until a steady-clock deadline. The wait itself is measured on the system
+// clock (pthread_cond_timedwait) in slices and re-checked against the steady deadline, so a
+// clock change cannot stretch it and thread checkers see every unlock of the wait.
+template <typename Pred>
+bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, Clock::time_point deadline,
+               Pred done) {
+  while (!done()) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return done();
+    const auto slice = std::min<Clock::duration>(left, std::chrono::milliseconds(100));
+    cv.wait_until(lock, std::chrono::system_clock::now() + slice);
+  }
+  return true;
+}
+
 bool IsStreamPush(uint16_t type) {
   return type == static_cast<uint16_t>(MsgType::kMediaFrame) || type == static_cast<uint16_t>(MsgType::kPosition) ||
          type == static_cast<uint16_t>(MsgType::kStreamEnd);
@@ -104,7 +119,7 @@ class DeviceLink::Impl {
     }
     std::unique_lock<std::mutex> lock(mu);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : opt.requestTimeoutMs);
-    replyCv.wait_until(lock, deadline, [&] { return p->done; });
+    WaitUntil(replyCv, lock, deadline, [&] { return p->done; });
     pending.erase(seq);
     if (!p->done) return Status::kTimeout;
     if (answer) *answer = std::move(p->body);

@@ -44,6 +44,9 @@ void OnFrame(Session& s, const devlink::Frame& frame) {
   } else if (s.pendingBytes + frame.size <= kMaxPendingBytes) {
     s.pending.push_back(PendingFrame{type, std::vector<uint8_t>(frame.data, frame.data + frame.size)});
     s.pendingBytes += frame.size;
+  } else if (s.kind == SessionKind::kDownload) {
+    // A download that lost a frame is incomplete: it fails rather than writing a damaged file.
+    s.writeFailed = true;
   }
 }
 

@@ -54,6 +54,13 @@ struct PendingFrame {
 };
 
 struct Session {
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session() {
+    if (file) std::fclose(file);
+  }
+
   int number = 0;
   SessionKind kind = SessionKind::kFile;
   std::shared_ptr<Login> login;

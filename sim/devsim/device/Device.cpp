@@ -1,6 +1,7 @@
 #include "sim/devsim/device/Device.h"
 
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -13,6 +14,8 @@ namespace devsim {
 
 Device::Device(DeviceConfig config, LoopCache& loops, EpochClock clock, QObject* parent)
     : QObject(parent), state_(std::move(config)), loops_(loops), clock_(std::move(clock)) {
+  // Loopback only: no proxy is ever consulted.
+  server_.setProxy(QNetworkProxy::NoProxy);
   connect(&server_, &QTcpServer::newConnection, this, [this] { accept(); });
 }
 

@@ -16,11 +16,9 @@ std::string LoopRequest::key() const {
          std::to_string(spec.tilt) + "," + std::to_string(spec.zoom);
 }
 
-LoopCache::LoopCache(int encoderThreads, QObject* parent) : QObject(parent) {
-  pool_.setMaxThreadCount(encoderThreads);
-}
+LoopCache::LoopCache(int encoderThreads, QObject* parent) : QObject(parent), pool_(encoderThreads) {}
 
-LoopCache::~LoopCache() { pool_.waitForDone(); }
+LoopCache::~LoopCache() = default;
 
 void LoopCache::get(const LoopRequest& request, QObject* owner, Ready ready) {
   const std::string key = request.key();
@@ -33,7 +31,7 @@ void LoopCache::get(const LoopRequest& request, QObject* owner, Ready ready) {
   auto& waiters = waiting_[key];
   waiters.push_back(Waiter{owner, std::move(ready)});
   if (waiters.size() > 1) return;  // already being encoded
-  pool_.start([this, request, key] {
+  pool_.run([this, request, key] {
     std::string error;
     std::shared_ptr<const VideoLoop> loop = EncodeLoop(request.spec, request.fps, &error);
     if (!loop) std::fprintf(stderr, "devsim: %s: %s\n", key.c_str(), error.c_str());

@@ -3,7 +3,6 @@
 // main thread. A loop is encoded once and shared by every stream that shows that picture.
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <functional>
 #include <map>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/devsim/media/EncoderPool.h"
 #include "sim/devsim/media/VideoLoop.h"
 
 namespace devsim {
@@ -44,11 +44,12 @@ class LoopCache : public QObject {
   void finished(const std::string& key, std::shared_ptr<const VideoLoop> loop);
   void evict();
 
-  QThreadPool pool_;
   std::map<std::string, std::shared_ptr<const VideoLoop>> loops_;
   std::map<std::string, std::vector<Waiter>> waiting_;
   std::map<std::string, uint64_t> lastUse_;
   uint64_t useCounter_ = 0;
+  // Last member: its destructor joins the workers before anything they report to goes away.
+  EncoderPool pool_;
 };
 
 }  // namespace devsim

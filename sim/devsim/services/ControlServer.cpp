@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -43,6 +44,7 @@ bool Number(const std::string& word, int lo, int hi, int* out) {
 }  // namespace
 
 ControlServer::ControlServer(Simulator& sim, QObject* parent) : QObject(parent), sim_(sim) {
+  server_.setProxy(QNetworkProxy::NoProxy);
   connect(&server_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* s = server_.nextPendingConnection()) {
       s->setParent(this);

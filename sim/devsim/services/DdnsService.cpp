@@ -1,6 +1,7 @@
 #include "sim/devsim/services/DdnsService.h"
 
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 #include <memory>
@@ -19,6 +20,7 @@ constexpr uint16_t kDeviceHttpPort = 80;
 }  // namespace
 
 DdnsService::DdnsService(Simulator& sim, QObject* parent) : QObject(parent), sim_(sim) {
+  server_.setProxy(QNetworkProxy::NoProxy);
   connect(&server_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* s = server_.nextPendingConnection()) serve(s);
   });

@@ -1,6 +1,7 @@
 #include "sim/devsim/services/SearchResponder.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 
 #include "sim/devsim/device/Device.h"
 #include "sim/devsim/services/Simulator.h"
@@ -8,6 +9,7 @@
 namespace devsim {
 
 SearchResponder::SearchResponder(Simulator& sim, QObject* parent) : QObject(parent), sim_(sim) {
+  socket_.setProxy(QNetworkProxy::NoProxy);
   connect(&socket_, &QUdpSocket::readyRead, this, [this] { readProbes(); });
 }
 

@@ -1,3 +1,4 @@
+#include <QNetworkProxy>
 #include <QTcpServer>
 
 #include <atomic>
@@ -160,6 +161,7 @@ TEST_F(DeviceFunctions, NetworkSettingsMoveTheDevice) {
   EXPECT_EQ(link.setNetwork(outside), Status::kBadRequest);
 
   QTcpServer probe;  // a free port on the new address
+  probe.setProxy(QNetworkProxy::NoProxy);
   ASSERT_TRUE(probe.listen(QHostAddress("127.0.0.57"), 0));
   const uint16_t port = probe.serverPort();
   probe.close();

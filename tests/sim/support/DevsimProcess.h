@@ -1,11 +1,8 @@
 #pragma once
 // Test helper: runs a devsim process on free loopback ports with a configuration given as
 // text, reads the endpoints it prints, talks to its control port, and stops it at the end.
-#include <QProcess>
-
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 
 namespace simtest {
@@ -30,13 +27,17 @@ class DevsimProcess {
   // One control command; returns its answer line ("OK ..." or "ERR ...").
   std::string command(const std::string& line);
 
-  qint64 pid() const { return process_ ? process_->processId() : 0; }
-
-  // Reads further lines devsim printed (for example "moved ...").
-  std::string output();
+  int pid() const { return pid_; }
 
  private:
-  std::unique_ptr<QProcess> process_;
+  // Read one line of devsim's output within timeoutMs; false at the deadline or at its end.
+  bool readLine(std::string* line, int timeoutMs);
+
+  // Started with posix_spawn: a vfork-like child running instrumented code would disturb the
+  // thread checker's view of this process.
+  int pid_ = -1;
+  int out_ = -1;  // devsim's standard output
+  std::string pending_;
   std::string configPath_;
   std::map<std::string, Endpoint> devices_;
   std::map<std::string, Endpoint> services_;
