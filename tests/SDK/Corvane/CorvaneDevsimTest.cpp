@@ -588,6 +588,26 @@ TEST_F(CorvaneRecords, SearchGivesOneCallbackWithTheDevicesFiles) {
   QueryLog empty;
   EXPECT_TRUE(Search(Query(1, now + 3600, now + 7200, 10), empty).empty());
   EXPECT_EQ(empty.count, 0) << "an empty result is one callback with count 0";
+  QueryLog failed;
+  EXPECT_TRUE(Search(Query(7, TodayAt(0, 5), now, 10), failed).empty());
+  EXPECT_EQ(failed.count, -1) << "a failed search is one callback with -1";
+}
+
+TEST_F(CorvaneRecords, SecondQueryWhileTheFirstRunsIsRefused) {
+  const time_t now = time(nullptr);
+  if (now - TodayAt(0, 5) < 5 * 60) GTEST_SKIP() << "too early in the day for today's recordings";
+  ASSERT_EQ(sim->command("delay Klw-Small 500"), "OK");
+  QueryLog first, second;
+  const KD_Record_Query_Info q = Query(0, TodayAt(0, 5), now, 2);
+  EXPECT_EQ(loader->QueryRecordFile(&q, &QueryLog::Result, &first), 0);
+  EXPECT_EQ(loader->QueryRecordFile(&q, &QueryLog::Result, &second), -1);
+  EXPECT_TRUE(WaitFor([&] { return first.Calls() > 0; }, 10000));
+  ASSERT_EQ(sim->command("delay Klw-Small 0"), "OK");
+  EXPECT_EQ(first.count, 2);
+  EXPECT_EQ(second.Calls(), 0);
+  // Once the first delivered, the next query is accepted.
+  QueryLog third;
+  EXPECT_EQ(Search(q, third).size(), 2u);
 }
 
 TEST_F(CorvaneRecords, PlaybackByTimeAndByFileDeliverFramesThatDecode) {
