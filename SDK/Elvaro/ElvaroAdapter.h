@@ -75,7 +75,7 @@ class CElvaroAdapter {
   int m_nextLiveHandle = 1;
 
   std::mutex m_searchLock;  // the search table
-  KD_SEARCH_DEVICE_INFO m_found[100];
+  KD_SEARCH_DEVICE_INFO m_found[kQelvMaxSearchEntries];
   int m_foundCount = 0;
   int m_searcher = 0;
 

@@ -36,8 +36,7 @@ inline constexpr const char* kDefaultPassword = "qorty";
 inline constexpr int kDefaultPort = 554;
 inline constexpr const char* kSettingsFileName = "Elvaro.ini";
 
-// Search results kept; an IP text of this length or more is skipped.
-inline constexpr int kMaxSearchEntries = 100;
+// A found device whose IP text has this length or more is skipped.
 inline constexpr size_t kMaxIpTextLength = 17;
 // Bytes copied from the library's texts into a found device.
 inline constexpr size_t kSearchIpBytes = 16;

@@ -49,7 +49,7 @@ void CElvaroAdapter::StoreSearchResult(const ASD_DEVICE_RECORD& device) {
     protocolId = m_protocolId;
   }
   std::lock_guard<std::mutex> lock(m_searchLock);
-  if (strnlen(device.ip, sizeof(device.ip)) >= elvaro::kMaxIpTextLength || m_foundCount >= elvaro::kMaxSearchEntries) {
+  if (strnlen(device.ip, sizeof(device.ip)) >= elvaro::kMaxIpTextLength || m_foundCount >= kQelvMaxSearchEntries) {
     return;
   }
   KD_SEARCH_DEVICE_INFO& entry = m_found[m_foundCount];

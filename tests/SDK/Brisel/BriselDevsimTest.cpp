@@ -384,6 +384,36 @@ TEST_F(BriselDevsim, TwoDownloadsAtOnceBothReportProgressToTheEnd) {
   loader->Logout(login);
 }
 
+TEST_F(BriselDevsim, DownloadThatCannotBeWrittenIsReportedAsSuch) {
+  const int login = Login("Gt-A");
+  const std::vector<KD_Record_Result_Info> records = Search(login);
+  ASSERT_FALSE(records.empty());
+  Positions positions;
+  EXPECT_EQ(loader->DownLoadByRecordFile(login, 0, &records[0], "/nonexistent-folder/a.dat", &OnPosition, &positions),
+            0)
+      << "a local file that cannot be created fails the start";
+  // Every write to this device fails: the download ends with the write-failure report.
+  const int handle = loader->DownLoadByRecordFile(login, 0, &records[0], "/dev/full", &OnPosition, &positions);
+  ASSERT_GT(handle, 0);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::lock_guard<std::mutex> lock(positions.mu);
+        const auto& r = positions.byHandle[handle];
+        return !r.empty() && r.back().second < 0;
+      },
+      30000));
+  simtest::WaitFor([] { return false; }, 100);
+  {
+    std::lock_guard<std::mutex> lock(positions.mu);
+    const auto& reports = positions.byHandle[handle];
+    EXPECT_EQ(reports.back().second, kQelvPosWriteFailed);
+    EXPECT_EQ(std::count_if(reports.begin(), reports.end(), [](auto r) { return r.second < 0; }), 1)
+        << "reported once, never as finished";
+  }
+  EXPECT_TRUE(loader->StopDownLoad(handle));
+  loader->Logout(login);
+}
+
 TEST_F(BriselDevsim, PlaybackByFileAndByTimeDeliverData) {
   const int login = Login("Gt-A");
   const std::vector<KD_Record_Result_Info> records = Search(login);
