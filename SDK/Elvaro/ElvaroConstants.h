@@ -1,6 +1,6 @@
 #pragma once
-// Numbers the YOKO adapter works with: stream library options, refusal codes, frame-rate
-// estimation and the credentials offered for discovered devices.
+// Numbers the YOKO adapter works with: stream library options and the credentials offered for
+// discovered devices.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,14 +17,6 @@ inline constexpr int kDeviceType = 2;
 inline constexpr int kConnectTimeoutSeconds = 5;
 inline constexpr int kTransport = 1;
 inline constexpr int kCallbackVersion = 8;
-
-// Estimator B: the rate starts here and is recomputed every kRateWindowFrames frame intervals
-// from the 90 kHz timestamps; results outside kMinRate..kMaxRate are ignored.
-inline constexpr int kInitialFrameRate = 25;
-inline constexpr int kRateWindowFrames = 10;
-inline constexpr uint32_t kTimestampHz = 90000;
-inline constexpr int kMinRate = 1;
-inline constexpr int kMaxRate = 31;
 
 // The stream library's second field is in millionths.
 inline constexpr uint32_t kMicrosPerSecond = 1000000;

@@ -7,7 +7,7 @@ void CElvaroStream::OnVideoFrame(const YNC_FRAME_RECORD& frame) {
   if (!m_callback || !frame.data || frame.length < 0) return;
   const bool key = frame.keyFrame != 0;
   if (!key && !m_keyFrameSeen) return;
-  m_estimator.OnFrame(frame.timestamp);
+  m_estimator.Add(frame.timestamp);
   if (key) {
     m_keyFrameSeen = true;
     kdframe::KeyFrameInfo info;

@@ -1,8 +1,8 @@
 #pragma once
 // One live stream of a YOKO session: re-packs the stream library's frame records into the
 // stream framing, two callbacks per frame, from the first key frame on.
-#include "SDK/Elvaro/FrameRateEstimator.h"
 #include "SDK/include/AdapterInterface.h"
+#include "SDK/include/FrameRateEstimators.h"
 #include "sim/YNC_StreamSDK/YncStreamSdk.h"
 
 class CElvaroStream {
@@ -22,6 +22,6 @@ class CElvaroStream {
   const int m_session;
   StreamDataCallback m_callback;
   void* m_user;
-  elvaro::CFrameRateEstimator m_estimator;
+  kdframe::NinetyKilohertzRateEstimator m_estimator;
   bool m_keyFrameSeen = false;
 };

@@ -1,11 +1,11 @@
-// Re-packing of the stream library's frame records and the frame-rate estimator.
+// Re-packing of the stream library's frame records: the first key frame, two calls per frame and
+// the rate the stream's timestamps give.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "SDK/Elvaro/ElvaroStream.h"
-#include "SDK/Elvaro/FrameRateEstimator.h"
 #include "SDK/include/StreamFrame.h"
 
 namespace {
@@ -37,50 +37,6 @@ YNC_FRAME_RECORD Frame(const std::vector<uint8_t>& payload, bool key, uint32_t t
   f.timestamp = timestamp;
   f.keyFrame = key ? 1 : 0;
   return f;
-}
-
-TEST(ElvaroFrameRateEstimator, RecomputesEveryTenIntervals) {
-  struct Row {
-    const char* what;
-    uint32_t first;
-    uint32_t step;
-    int frames;
-    int rate;
-  } rows[] = {
-      {"3,600 ticks give 25 after the eleventh frame", 1000, 3600, 11, 25},
-      {"9,000 ticks give 10 after the eleventh frame", 1000, 9000, 11, 10},
-      {"ten frames are not enough", 1000, 9000, 10, 25},
-      {"1,000 ticks give 90, outside the range: unchanged", 1000, 1000, 11, 25},
-      {"a wrapping clock still measures its interval", 0xFFFF0000u, 9000, 11, 10},
-      {"25.503 fps rounds up", 1000, 3529, 11, 26},
-      {"25.496 fps rounds down", 1000, 3530, 11, 25},
-      {"3 fps is inside the range", 1000, 30000, 11, 3},
-      {"a second window measures again", 1000, 9000, 21, 10},
-  };
-  for (const Row& row : rows) {
-    elvaro::CFrameRateEstimator estimator;
-    for (int i = 0; i < row.frames; ++i) estimator.OnFrame(row.first + static_cast<uint32_t>(i) * row.step);
-    EXPECT_EQ(estimator.Rate(), row.rate) << row.what;
-  }
-}
-
-TEST(ElvaroFrameRateEstimator, TimestampZeroOrUnchangedLeavesTheWindowOpen) {
-  struct Row {
-    const char* what;
-    uint32_t eleventh;  // timestamp of the eleventh frame
-  } rows[] = {
-      {"timestamp 0", 0},
-      {"same timestamp as the window start", 1000},
-  };
-  for (const Row& row : rows) {
-    elvaro::CFrameRateEstimator estimator;
-    for (int i = 0; i < 10; ++i) estimator.OnFrame(1000 + static_cast<uint32_t>(i) * 9000);
-    estimator.OnFrame(row.eleventh);
-    EXPECT_EQ(estimator.Rate(), 25) << row.what;
-    // The twelfth frame closes the window: 11 intervals over 99,000 ticks.
-    estimator.OnFrame(1000 + 11 * 9000);
-    EXPECT_EQ(estimator.Rate(), 10) << row.what;
-  }
 }
 
 TEST(ElvaroStream, NothingBeforeTheFirstKeyFrameThenTwoCallsPerFrame) {
