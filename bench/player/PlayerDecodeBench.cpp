@@ -5,9 +5,11 @@
 // the port's), then through a port (framed input, parsing, decoding on the port's thread, I420
 // pictures to the display callback); both decoders stay open across iterations, as a live port
 // does. Both are timed in process CPU time, so a change of the machine's load hits the two alike
-// and thread scheduling does not count. The ratio counter is port time / raw time.
+// and thread scheduling does not count; the process is held on one CPU, so the port's thread
+// decodes on the same core as the reference. The ratio counter is port time / raw time.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 
 #include <condition_variable>
 #include <ctime>
@@ -169,6 +171,10 @@ void PortMemoryD1(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  sched_setaffinity(0, sizeof one, &one);
   for (int i = 0; i < static_cast<int>(std::size(kResolutions)); ++i) {
     benchmark::RegisterBenchmark((std::string("DecodeRatio/") + kResolutions[i].name).c_str(), &DecodeRatio)
         ->Arg(i)

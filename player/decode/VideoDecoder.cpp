@@ -8,9 +8,20 @@ extern "C" {
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
-#include <libyuv/planar_functions.h>
 
 namespace playapi {
+
+namespace {
+
+// Row by row into a plane without padding; memcpy copes with any row length at full speed.
+void CopyPlane(const uint8_t* src, int srcStride, uint8_t* dst, int width, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    std::memcpy(dst + static_cast<size_t>(y) * width, src + static_cast<ptrdiff_t>(y) * srcStride,
+                static_cast<size_t>(width));
+  }
+}
+
+}  // namespace
 
 VideoDecoder::VideoDecoder() {
   static std::once_flag quiet;
@@ -93,8 +104,9 @@ bool VideoDecoder::Convert(const AVFrame* frame) {
   picture_.data.resize(picture_.Size());
   const int cw = width / 2;
   if (frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P) {
-    libyuv::I420Copy(frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1], frame->data[2],
-                     frame->linesize[2], picture_.Y(), width, picture_.U(), cw, picture_.V(), cw, width, height);
+    CopyPlane(frame->data[0], frame->linesize[0], picture_.Y(), width, height);
+    CopyPlane(frame->data[1], frame->linesize[1], picture_.U(), cw, height / 2);
+    CopyPlane(frame->data[2], frame->linesize[2], picture_.V(), cw, height / 2);
     return true;
   }
   scaler_ = sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
