@@ -78,6 +78,7 @@ bool AviFileSource::Open(const std::string& path) {
 }
 
 bool AviFileSource::BuildIndex() {
+  entries_.clear();
   AVStream* video = format_->streams[videoStream_];
   const int count = avformat_index_get_entries_count(video);
   for (int i = 0; i < count; ++i) {
@@ -92,12 +93,9 @@ bool AviFileSource::BuildIndex() {
       }
       av_packet_unref(packet_);
     }
-    if (entries_.empty()) return false;
-    return SeekToEntry(0);
   }
-  nextVideo_ = 0;
-  UpdatePosition();
-  return true;
+  // Back to the start (the port may have played the file before).
+  return !entries_.empty() && SeekToEntry(0);
 }
 
 bool AviFileSource::Next(Frame& frame) {

@@ -35,6 +35,8 @@ bool RawFileSource::BuildIndex() {
   FrameParser parser(kMaxStreamBuffer);
   std::vector<uint8_t> chunk(kIndexChunk);
   std::vector<Frame> frames;
+  entries_.clear();
+  videoEntries_.clear();
   rewind(file_);
   for (;;) {
     const size_t got = fread(chunk.data(), 1, chunk.size(), file_);

@@ -93,7 +93,7 @@ class Port {
 
   // Worker thread.
   void Run();
-  Work NextWork(Frame& frame, float& seekTo);
+  Work NextWork(Frame& frame, float& seekTo, bool& paced);
   void ProcessFrame(Frame& frame, VideoDecoder& decoder, bool& waitKey, bool paced, long videoIndex);
   void PlayAudio(const Frame& frame);
   void Present(Picture& picture, bool paced, long videoIndex);
@@ -101,7 +101,7 @@ class Port {
   void StepBackOnWorker(VideoDecoder& decoder, bool& waitKey);
   void ReachedFileEnd(VideoDecoder& decoder);
   void ReportError(int code);
-  bool Paced() const;  // under state lock
+  bool Paced() const;  // under the state lock
   bool Interrupted() const;  // under state lock
 
   bool OnWorkerThread() const;

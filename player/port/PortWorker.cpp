@@ -15,9 +15,10 @@ const VideoDecoder::PictureSink kDiscard = [](Picture&) {};
 
 bool Port::Interrupted() const { return stop_ || seek_ >= 0.0f || stepBack_ || resync_; }
 
-Port::Work Port::NextWork(Frame& frame, float& seekTo) {
+Port::Work Port::NextWork(Frame& frame, float& seekTo, bool& paced) {
   std::unique_lock<std::mutex> lock(state_);
   for (;;) {
+    paced = Paced();
     if (stop_) return Work::kExit;
     if (seek_ >= 0.0f) {
       seekTo = seek_;
@@ -80,7 +81,8 @@ void Port::Run() {
   for (;;) {
     Frame frame;
     float seekTo = 0.0f;
-    switch (NextWork(frame, seekTo)) {
+    bool paced = false;
+    switch (NextWork(frame, seekTo, paced)) {
       case Work::kExit:
         return;
       case Work::kSeek:
@@ -103,7 +105,7 @@ void Port::Run() {
         waitKey = true;
         break;
       case Work::kFrame:
-        ProcessFrame(frame, decoder, waitKey, Paced(), -1);
+        ProcessFrame(frame, decoder, waitKey, paced, -1);
         break;
       case Work::kReadFile:
         if (file->Next(frame)) {

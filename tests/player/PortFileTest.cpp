@@ -77,6 +77,14 @@ TEST_P(PortFile, PlaysToTheEndAndReportsIt) {
   EXPECT_FLOAT_EQ(port.Position(), 1.0f);
   EXPECT_EQ(c.fileEnds(), 1);
   EXPECT_TRUE(port.Stop());
+  // Started again, the file plays once more from its start.
+  ASSERT_TRUE(port.Start(0));
+  ASSERT_TRUE(c.WaitForFileEnd(2));
+  std::vector<uint64_t> twice = Reference();
+  twice.insert(twice.end(), Reference().begin(), Reference().end());
+  EXPECT_EQ(c.checksums(), twice);
+  EXPECT_EQ(c.fileRefs(), 2);
+  EXPECT_TRUE(port.Stop());
   EXPECT_TRUE(port.CloseFile());
 }
 
