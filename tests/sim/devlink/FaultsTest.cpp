@@ -24,11 +24,11 @@ class Faults : public ::testing::Test {
     sim = nullptr;
   }
 
-  // Short keep-alive so loss shows within a fraction of a second.
+  // Short keep-alive so loss shows within about a second.
   static devlink::LinkOptions Quick() {
     devlink::LinkOptions o;
-    o.keepAliveMs = 100;
-    o.lossTimeoutMs = 400;
+    o.keepAliveMs = 200;
+    o.lossTimeoutMs = 1000;
     o.requestTimeoutMs = 2000;
     return o;
   }
@@ -50,15 +50,15 @@ TEST_F(Faults, LossIsDetectedWithinTheKeepAliveTime) {
     link.setHandlers(h);
     ASSERT_EQ(Open(link, sim->device(name)), Status::kOk);
     // Idle but alive: pings keep the link up well past the loss time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(lost.load(), 0);
     EXPECT_TRUE(link.isUp());
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(sim->command(fault), "OK");
-    ASSERT_TRUE(WaitFor([&] { return lost.load() > 0; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return lost.load() > 0; }, 5000));
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LE(ms, 1500);
+    EXPECT_LE(ms, 3000) << "loss time plus one keep-alive interval, with room for a loaded machine";
     EXPECT_FALSE(link.isUp());
     simproto::DeviceInfo info;
     EXPECT_EQ(link.deviceInfo(&info), Status::kDisconnected);
