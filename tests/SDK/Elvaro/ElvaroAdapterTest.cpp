@@ -1,6 +1,7 @@
 // The adapter object without a device: login records, the loss report, LAN search results from
 // a scripted responder on loopback, and the live handles of the adapter's table.
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +184,34 @@ TEST(ElvaroAdapter, SearchKeepsAtMostOneHundredEntriesWithShortAddresses) {
   EXPECT_EQ(std::string(entries[0].IpAddress), "127.0.2.1");
   EXPECT_EQ(std::string(entries[0].Mac), "AA:0");
   EXPECT_EQ(entries[100].IpAddress[0], '\0') << "nothing is written past the entries stored";
+}
+
+// Elvaro.ini beside the module that holds the adapter (here the test program) overrides what
+// found devices are offered.
+TEST(ElvaroAdapter, SearchOffersTheSettingsCredentialsAndPort) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&CElvaroAdapter::GetInstance), &info), 0);
+  const std::string module = info.dli_fname;
+  const std::string ini = module.substr(0, module.rfind('/') + 1) + "Elvaro.ini";
+  {
+    std::ofstream out(ini);
+    out << "[Search]\nDefaultUser=viewer\nDefaultPassword=s3cret\nDefaultPort=8554\n";
+  }
+  CElvaroAdapter::ReleaseInstance();
+  CElvaroAdapter* adapter = CElvaroAdapter::GetInstance();
+  std::remove(ini.c_str());
+  ASSERT_TRUE(adapter->InitSDK(7));
+  ScriptedResponder responder({Answer("127.0.2.1", "AA:01")});
+  setenv("TAVREN_SIM_SEARCH_PORT", std::to_string(responder.port()).c_str(), 1);
+  std::vector<KD_SEARCH_DEVICE_INFO> entries(kQelvMaxSearchEntries);
+  int count = 0;
+  ASSERT_TRUE(adapter->SearchDevice(entries.data(), &count, 400));
+  unsetenv("TAVREN_SIM_SEARCH_PORT");
+  CElvaroAdapter::ReleaseInstance();
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(std::string(entries[0].UserName), "viewer");
+  EXPECT_EQ(std::string(entries[0].Password), "s3cret");
+  EXPECT_EQ(entries[0].Port, 8554);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class ElvaroDevsim : public ::testing::Test {
         DeviceXml("Yoko-HD", "YOKO", "mac=\"00:1A:2B:00:04:01\"",
                   "<Channels count=\"2\" width=\"1280\" height=\"720\" fps=\"25\" subWidth=\"320\" subHeight=\"240\" "
                   "subFps=\"10\"/>") +
-        DeviceXml("Yoko-Slow", "YOKO", "mac=\"00:1A:2B:00:04:02\"",
+        DeviceXml("Yoko-Slow", "YOKO", "mac=\"00:1A:2B:00:04:02\" audio=\"1\"",
                   "<Channels count=\"1\" width=\"352\" height=\"288\" fps=\"10\"/>") +
         DeviceXml("Gt-Other", "GT", "mac=\"00:1A:2B:00:01:09\"") + "</DevSim>";
     ASSERT_TRUE(sim->start(xml, &error)) << error;
