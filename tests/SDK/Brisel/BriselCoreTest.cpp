@@ -1,8 +1,12 @@
 // The GT adapter's handle table and alarm translation, and the paths where no handle is free,
 // against devsim: the library's login or stream is released.
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,38 @@ TEST_F(BriselExhaustion, StreamWithoutAFreeSlotIsStoppedAgain) {
   simtest::WaitFor([] { return false; }, 400);
   EXPECT_EQ(Stat(sim, "Gt-Full", "frames"), frames);
   adapter->Logout(login);
+}
+
+// Brisel.ini beside the module that holds the adapter (here the test program) sets the user name
+// offered for found devices.
+TEST(BriselSearch, FoundDevicesGetTheSettingsUserNameAndNoPassword) {
+  DevsimProcess sim;
+  std::string error;
+  ASSERT_TRUE(sim.start("<DevSim>" + DeviceXml("Gt-Found", "GT", "mac=\"00:1A:2B:00:01:07\"") + "</DevSim>", &error))
+      << error;
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&CBriselAdapter::GetInstance), &info), 0);
+  const std::string module = info.dli_fname;
+  const std::string ini = module.substr(0, module.rfind('/') + 1) + "Brisel.ini";
+  {
+    std::ofstream out(ini);
+    out << "[Search]\nDefaultUser=viewer\n";
+  }
+  CBriselAdapter* adapter = CBriselAdapter::GetInstance();
+  std::remove(ini.c_str());
+  ASSERT_TRUE(adapter->InitSDK(9));
+  setenv("TAVREN_SIM_SEARCH_PORT", std::to_string(sim.search().port).c_str(), 1);
+  std::vector<KD_SEARCH_DEVICE_INFO> entries(kQelvMaxSearchEntries);
+  int count = 0;
+  const bool found = adapter->SearchDevice(entries.data(), &count);
+  unsetenv("TAVREN_SIM_SEARCH_PORT");
+  CBriselAdapter::ReleaseInstance();
+  ASSERT_TRUE(found);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(std::string(entries[0].UserName), "viewer");
+  EXPECT_EQ(entries[0].Password[0], '\0');
+  EXPECT_EQ(std::string(entries[0].Mac), "00:1A:2B:00:01:07");
+  EXPECT_EQ(entries[0].ProtocolId, 9);
 }
 
 }  // namespace
