@@ -7,8 +7,30 @@
 
 using namespace sknet;
 
+namespace {
+
+// The record search with the caller's time-out.
+simproto::Status SearchRecords(devlink::DeviceLink& link, const simproto::RecordQuery& query, int waitMs,
+                        std::vector<simproto::RecordEntry>* found) {
+  simproto::ByteWriter w;
+  query.write(w);
+  std::vector<uint8_t> answer;
+  const simproto::Status s = link.request(simproto::MsgType::kRecordSearch, w.data(), &answer, waitMs);
+  if (s != simproto::Status::kOk) return s;
+  simproto::ByteReader r(answer);
+  const uint32_t n = r.u32();
+  found->clear();
+  for (uint32_t i = 0; i < n && r.ok(); ++i) {
+    simproto::RecordEntry e;
+    if (e.read(r)) found->push_back(std::move(e));
+  }
+  return r.ok() ? simproto::Status::kOk : simproto::Status::kBadRequest;
+}
+
+}  // namespace
+
 SKNET_API int SKNET_QueryRecordFile(int handle, int channel, int type, const SK_TIME* start, const SK_TIME* end,
-                                    const char*, SK_RECORD_FILE* entries, int bytes, int* count, int, int) {
+                                    const char*, SK_RECORD_FILE* entries, int bytes, int* count, int waitMs, int) {
   auto login = Library::Get().FindLogin(handle);
   if (!login) {
     SetLastError(SKNET_ERR_NO_SUCH_HANDLE);
@@ -28,7 +50,7 @@ SKNET_API int SKNET_QueryRecordFile(int handle, int channel, int type, const SK_
   query.maxCount = room;
   std::vector<simproto::RecordEntry> found;
   if (room > 0) {
-    const simproto::Status s = login->link->searchRecords(query, &found);
+    const simproto::Status s = SearchRecords(*login->link, query, waitMs, &found);
     if (s != simproto::Status::kOk) return FailWith(s);
   }
   const int n = std::min(room, static_cast<int>(found.size()));

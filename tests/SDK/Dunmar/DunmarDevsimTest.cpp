@@ -22,6 +22,7 @@ extern "C" {
 
 #include "SDK/include/StreamFrame.h"
 #include "tests/SDK/AdapterLoader.h"
+#include "tests/SDK/Dunmar/Ffprobe.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/sim/support/H264Decoder.h"
 
@@ -106,9 +107,13 @@ Bytes ReadFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class DunmarDevsim : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
+// One devsim and the loaded plug-in for every test of this file.
+simtest::DevsimProcess* sim = nullptr;
+CAdapterLoader* loader = nullptr;
+
+class DunmarEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
     sim = new simtest::DevsimProcess;
     const std::string device =
         "type=\"20\" alarmIn=\"4\" alarmOut=\"2\" audio=\"2\" talk=\"1\" ptz=\"1\" serial=\"SK0001\" "
@@ -127,25 +132,26 @@ class DunmarDevsim : public ::testing::Test {
     ASSERT_TRUE(loader->Load(PluginPath(), &error)) << error;
     ASSERT_TRUE(loader->InitSDK(11));
   }
-  static void TearDownTestSuite() {
+  void TearDown() override {
     // The plug-in stays loaded, as in the program; only the loader object goes.
     delete loader;
     loader = nullptr;
     delete sim;
     sim = nullptr;
   }
+};
+const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new DunmarEnvironment);
+
+class DunmarDevsim : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(sim && loader && loader->IsLoaded()); }
 
   int Login(const std::string& device, LOGIN_DEVICE_INFO* info = nullptr, const char* password = "right") {
     const simtest::Endpoint e = sim->device(device);
     LOGIN_DEVICE_INFO local{};
     return loader->LoginDevice(e.ip.c_str(), e.port, "admin", password, info ? info : &local, 0);
   }
-
-  static simtest::DevsimProcess* sim;
-  static CAdapterLoader* loader;
 };
-simtest::DevsimProcess* DunmarDevsim::sim = nullptr;
-CAdapterLoader* DunmarDevsim::loader = nullptr;
 
 TEST_F(DunmarDevsim, ExportsExactlyTheInterface) {
   FILE* nm = popen(("nm -D --defined-only " + PluginPath()).c_str(), "r");
@@ -439,6 +445,7 @@ TEST_F(DunmarDevsim, LanSearchListsTheSkDevices) {
 class DunmarRecords : public DunmarDevsim {
  protected:
   void SetUp() override {
+    DunmarDevsim::SetUp();
     login = Login("SK-A");
     ASSERT_GT(login, 0);
   }
@@ -602,6 +609,8 @@ TEST_F(DunmarRecords, DownloadsWriteRawAndAviFiles) {
       EXPECT_EQ(v->height, 1080);
       EXPECT_GE(ctx->streams[0]->nb_frames, 60);
       avformat_close_input(&ctx);
+      const std::string probed = ProbeStreams(path);
+      EXPECT_NE(probed.find("h264,1920,1080"), std::string::npos) << probed;
     }
     std::remove(path.c_str());
   }

@@ -16,6 +16,7 @@ extern "C" {
 
 #include "SDK/Dunmar/DunmarConstants.h"
 #include "SDK/include/StreamFrame.h"
+#include "tests/SDK/Dunmar/Ffprobe.h"
 #include "sim/Ustrel/UstrelContainer.h"
 
 namespace {
@@ -171,6 +172,9 @@ TEST(AviConverTest, StartsAtTheFirstKeyFrameAndDecodesAlawToPcm) {
   ASSERT_EQ(avi.pcm.size(), 640u);
   EXPECT_EQ(avi.pcm[0], 8);
   EXPECT_EQ(avi.pcm[1], 0);
+  const std::string probed = ProbeStreams(path);
+  EXPECT_NE(probed.find("h264,352,288"), std::string::npos) << probed;
+  EXPECT_NE(probed.find("pcm_s16le,8000"), std::string::npos) << probed;
   std::remove(path.c_str());
 }
 
