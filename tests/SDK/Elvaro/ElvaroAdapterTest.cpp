@@ -21,6 +21,8 @@
 #include "SDK/Elvaro/ElvaroConstants.h"
 #include "sim/protocol/Messages.h"
 #include "sim/protocol/WireCodec.h"
+#include "tests/sim/devlink/LinkTestSupport.h"
+#include "tests/sim/support/DevsimProcess.h"
 
 namespace {
 
@@ -143,6 +145,35 @@ TEST(ElvaroAdapter, StopOfAnUnknownOrNullLiveHandleReportsNotStopped) {
   CElvaroAdapter* adapter = CElvaroAdapter::GetInstance();
   EXPECT_EQ(adapter->StopRealPlay(0), 0);
   EXPECT_EQ(adapter->StopRealPlay(12345), 0);
+}
+
+// When the library fails the stop (here: it no longer knows the session), the caller is told
+// the stream did not stop the normal way, and the adapter still lets go of it.
+TEST(ElvaroAdapter, StopThatTheLibraryFailsReportsNotStoppedAndReleasesTheStream) {
+  simtest::DevsimProcess sim;
+  std::string error;
+  ASSERT_TRUE(sim.start("<DevSim>" + simtest::DeviceXml("Yoko", "YOKO") + "</DevSim>", &error)) << error;
+  CElvaroAdapter* adapter = CElvaroAdapter::GetInstance();
+  ASSERT_TRUE(adapter->InitSDK(7));
+  LOGIN_DEVICE_INFO info{};
+  const int login = adapter->LoginDevice(sim.device("Yoko").ip.c_str(), sim.device("Yoko").port, "admin", "right", &info);
+  std::atomic<int> calls{0};
+  int startError = 0;
+  const int live = adapter->StartRealPlay(
+      login, 0, 2,
+      [](int, int, const void*, int, void* user) {
+        ++*static_cast<std::atomic<int>*>(user);
+        return 0;
+      },
+      &calls, &startError);
+  ASSERT_NE(live, 0) << startError;
+  EXPECT_EQ(adapter->StreamCount(), 1u);
+  ASSERT_TRUE(simtest::WaitFor([&] { return calls > 0; }, 10000));
+  ASSERT_EQ(YNC_DestroySession(login), 0);
+  EXPECT_EQ(adapter->StopRealPlay(live), 0);
+  EXPECT_EQ(adapter->StreamCount(), 0u);
+  EXPECT_EQ(adapter->StopRealPlay(live), 0);
+  adapter->Logout(login);
 }
 
 TEST(ElvaroAdapter, LiveStartOnAnUnreachableDeviceFailsWithTheDefaultError) {
