@@ -13,7 +13,8 @@
 //      runs any more, so a layer can promise "no callback after Stop/Logout returned".
 //   4. Loss: the link pings every keepAliveMs; nothing received for lossTimeoutMs (or the
 //      socket closing) calls LinkHandlers::lost once. The layer reports it to its caller and
-//      may connect a new DeviceLink later.
+//      may later close() the link and connect() it again (connect() on a link that is still
+//      open, up or lost, answers kBusy).
 // Handlers run on the link's own dispatch thread, never on the caller's; a handler may call
 // requests and stopStream() of the same link, but not close() or the destructor.
 // Requests block the calling thread until the answer or their deadline.

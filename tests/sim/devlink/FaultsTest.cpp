@@ -115,10 +115,11 @@ TEST_F(Faults, RebootedDeviceComesBackAndAcceptsLoginsAgain) {
   const Endpoint ep = sim->device("Reboot");
   devlink::DeviceLink during(Quick());
   EXPECT_NE(during.connect(ep.ip, ep.port), Status::kOk) << "unreachable while rebooting";
-  devlink::DeviceLink after(Quick());
-  ASSERT_TRUE(WaitFor([&] { return after.connect(ep.ip, ep.port) == Status::kOk || (after.close(), false); }, 5000));
+  // The same link object connects again once it was closed.
+  ASSERT_TRUE(WaitFor([&] { return link.connect(ep.ip, ep.port) == Status::kOk || (link.close(), false); }, 5000));
   simproto::DeviceInfo info;
-  EXPECT_EQ(after.login("admin", "right", &info), Status::kOk);
+  EXPECT_EQ(link.login("admin", "right", &info), Status::kOk);
+  EXPECT_EQ(lost.load(), 1);
 }
 
 TEST_F(Faults, StalledStreamSendsNothingUntilReleased) {

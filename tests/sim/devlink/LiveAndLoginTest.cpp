@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 
 #include "SDK/include/StreamFrame.h"
 #include "tests/sim/devlink/LinkTestSupport.h"
@@ -212,6 +213,24 @@ TEST_F(LiveAndLogin, NoFrameHandlerRunsAfterStopReturned) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(rec.frameCount(), after);
   EXPECT_EQ(link.stopStream(started.streamId), Status::kNotFound);
+}
+
+// A handler may stop its own stream (the dispatch thread does not wait for itself).
+TEST_F(LiveAndLogin, AHandlerMayStopItsOwnStream) {
+  devlink::DeviceLink link;
+  ASSERT_EQ(Open(link, sim->device("Cam-SK")), Status::kOk);
+  std::atomic<int> seen{0};
+  std::atomic<int> stopped{-1};
+  devlink::StreamHandlers h;
+  h.frame = [&](const devlink::Frame& f) {
+    if (++seen == 3) stopped = static_cast<int>(link.stopStream(f.head.streamId));
+  };
+  simproto::StreamStarted started;
+  ASSERT_EQ(link.startLive(0, StreamKind::kMain, h, &started), Status::kOk);
+  ASSERT_TRUE(WaitFor([&] { return stopped.load() != -1; }, 15000));
+  EXPECT_EQ(stopped.load(), static_cast<int>(Status::kOk));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(seen.load(), 3);
 }
 
 TEST_F(LiveAndLogin, UnknownChannelIsNotFound) {
