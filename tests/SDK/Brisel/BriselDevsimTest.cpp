@@ -132,7 +132,7 @@ class BriselDevsim : public ::testing::Test {
         DeviceXml("Gt-A", "GT", "mac=\"00:1A:2B:00:01:01\" alarmIn=\"4\" talk=\"1\" audio=\"1\"",
                   "<Channels count=\"2\" width=\"352\" height=\"288\" fps=\"25\" subWidth=\"176\" subHeight=\"144\" "
                   "subFps=\"10\"/><Record days=\"2\" from=\"00:00\" to=\"24:00\" fileMinutes=\"2\" type=\"regular\"/>") +
-        DeviceXml("Gt-B", "GT", "mac=\"00:1A:2B:00:01:02\"") +
+        DeviceXml("Gt-B", "GT", "mac=\"00:1A:2B:00:01:02\"") + DeviceXml("Gt-NoMac", "GT") +
         DeviceXml("Yoko-Other", "YOKO", "mac=\"00:1A:2B:00:04:09\"") + "</DevSim>";
     ASSERT_TRUE(sim->start(xml, &error)) << error;
     setenv("TAVREN_SIM_SEARCH_PORT", std::to_string(sim->search().port).c_str(), 1);
@@ -497,6 +497,7 @@ TEST_F(BriselDevsim, TalkReceivesTheDevicesAudio) {
   loader->Logout(login);
 }
 
+// The device without a MAC text is left out.
 TEST_F(BriselDevsim, LanSearchFindsTheGtDevices) {
   std::vector<KD_SEARCH_DEVICE_INFO> entries(kQelvMaxSearchEntries);
   int count = 0;
