@@ -50,7 +50,7 @@ int CElvaroAdapter::StartRealPlay(int login, int channel, int streamType, Stream
       m_nextLiveHandle = m_nextLiveHandle <= 0 ? 1 : m_nextLiveHandle + 1;
     }
     handle = m_nextLiveHandle++;
-    m_streams[session] = std::make_unique<CElvaroStream>(handle, session, callback, user);
+    m_streams[session] = std::make_unique<CElvaroStream>(handle, callback, user);
     m_liveSessions[handle] = session;
   }
   // Frames reach the stream object only from here on, so the first one delivered finds it.

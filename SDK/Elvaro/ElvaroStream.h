@@ -7,19 +7,17 @@
 
 class CElvaroStream {
  public:
-  CElvaroStream(int handle, int session, StreamDataCallback callback, void* user)
-      : m_handle(handle), m_session(session), m_callback(callback), m_user(user) {}
+  // handle: the live handle every callback names.
+  CElvaroStream(int handle, StreamDataCallback callback, void* user)
+      : m_handle(handle), m_callback(callback), m_user(user) {}
 
   int Handle() const { return m_handle; }
-  int Session() const { return m_session; }
-  int FrameRate() const { return m_estimator.Rate(); }
 
   // Delivers one video frame; other frames before the first key frame are dropped.
   void OnVideoFrame(const YNC_FRAME_RECORD& frame);
 
  private:
   const int m_handle;
-  const int m_session;
   StreamDataCallback m_callback;
   void* m_user;
   kdframe::NinetyKilohertzRateEstimator m_estimator;

@@ -55,7 +55,7 @@ void BM_Repack(benchmark::State& state) {
   record.year = 2026;
   record.month = 12;
   record.day = 17;
-  CElvaroStream stream(1, 1, &NoOp, nullptr);
+  CElvaroStream stream(1, &NoOp, nullptr);
   uint32_t ticks = 0;
   const uint64_t allocationsBefore = g_allocations;
   int rounds = 0;

@@ -41,7 +41,7 @@ YNC_FRAME_RECORD Frame(const std::vector<uint8_t>& payload, bool key, uint32_t t
 
 TEST(ElvaroStream, NothingBeforeTheFirstKeyFrameThenTwoCallsPerFrame) {
   std::vector<Delivery> seen;
-  CElvaroStream stream(42, 7, &Collect, &seen);
+  CElvaroStream stream(42, &Collect, &seen);
   const std::vector<uint8_t> payload = {0, 0, 0, 1, 0x65, 0xAA, 0xBB};
   stream.OnVideoFrame(Frame(payload, false, 100));
   stream.OnVideoFrame(Frame(payload, false, 3700));
@@ -67,7 +67,7 @@ TEST(ElvaroStream, NothingBeforeTheFirstKeyFrameThenTwoCallsPerFrame) {
 
 TEST(ElvaroStream, KeyFrameCarriesTheEstimatedRateAndTruncatedSizes) {
   std::vector<Delivery> seen;
-  CElvaroStream stream(1, 1, &Collect, &seen);
+  CElvaroStream stream(1, &Collect, &seen);
   const std::vector<uint8_t> payload(32, 0x11);
   // Ten intervals of 9,000 ticks (10 fps), then a key frame.
   for (int i = 0; i < 11; ++i) stream.OnVideoFrame(Frame(payload, i == 0, 1000 + i * 9000u));
