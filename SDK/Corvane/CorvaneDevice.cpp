@@ -5,12 +5,10 @@
 
 #include "SDK/Corvane/CorvaneConstants.h"
 
-CCorvaneDevice::CCorvaneDevice(const CorvaneCallbacks& callbacks) : m_callbacks(callbacks) {
-  m_queryWorker.SetRunFunction(&CCorvaneDevice::QueryWorker, this);
-}
+CCorvaneDevice::CCorvaneDevice(const CorvaneCallbacks& callbacks) : m_callbacks(callbacks) {}
 
 CCorvaneDevice::~CCorvaneDevice() {
-  m_queryWorker.wait();
+  if (m_queryWorker.joinable()) m_queryWorker.join();
   CloseDownload();
 }
 

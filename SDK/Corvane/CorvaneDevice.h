@@ -9,10 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "SDK/Corvane/CorvaneStream.h"
 #include "SDK/include/AdapterInterface.h"
-#include "app/core/util/MyThread.h"
 #include "sim/qv_net/QvNet.h"
 
 struct CorvaneCallbacks {
@@ -68,7 +68,6 @@ class CCorvaneDevice {
   static void OnFileData(int login, int type, const uint8_t* buffer, int length, void* device);
 
  private:
-  static int QueryWorker(void* device);
   void RunQuery();
   int StartPlayback(const QV_TIME_BLOCK& block, PlaybackPosCallback position, StreamDataCallback data, void* user);
   void CloseDownload();
@@ -91,7 +90,7 @@ class CCorvaneDevice {
   void* m_talkUser = nullptr;
 
   // Record query: the copy and callback belong to the worker while m_queryBusy is set.
-  CMyThread m_queryWorker;
+  std::thread m_queryWorker;
   std::atomic<bool> m_queryBusy{false};
   KD_Record_Query_Info m_query{};
   RecordQueryCallback m_queryCallback = nullptr;

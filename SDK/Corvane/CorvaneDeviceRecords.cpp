@@ -26,17 +26,12 @@ int AtTimeOfDay(time_t day, int hour, int minute, int second) {
 int CCorvaneDevice::QueryRecordFile(const KD_Record_Query_Info& query, RecordQueryCallback callback, void* user) {
   if (m_queryBusy) return -1;
   // A worker that delivered its result may still be on its way out.
-  m_queryWorker.wait();
+  if (m_queryWorker.joinable()) m_queryWorker.join();
   m_query = query;
   m_queryCallback = callback;
   m_queryUser = user;
   m_queryBusy = true;
-  m_queryWorker.start();
-  return 0;
-}
-
-int CCorvaneDevice::QueryWorker(void* device) {
-  static_cast<CCorvaneDevice*>(device)->RunQuery();
+  m_queryWorker = std::thread(&CCorvaneDevice::RunQuery, this);
   return 0;
 }
 
