@@ -32,7 +32,7 @@ struct Stream {
   int handle = 0;
   StreamKind kind = StreamKind::kLive;
   std::shared_ptr<Login> login;
-  uint32_t streamId = 0;
+  std::atomic<uint32_t> streamId{0};
   int channel = 0;
   simproto::StreamKind liveKind = simproto::StreamKind::kMain;
   int64_t playStart = 0;  // time playback: the start of the played span (time_t)
@@ -42,7 +42,7 @@ struct Stream {
   SKNET_PosCallback pos = nullptr;
   void* posUser = nullptr;
   std::FILE* file = nullptr;  // downloads the library writes itself
-  uint64_t total = 0;
+  std::atomic<uint64_t> total{0};
   std::vector<uint8_t> scratch;
 };
 

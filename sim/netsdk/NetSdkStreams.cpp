@@ -71,7 +71,7 @@ void OnEnd(Stream& s, const simproto::StreamEndEvent&) {
     std::fclose(s.file);
     s.file = nullptr;
   }
-  if (s.pos && s.kind != StreamKind::kLive) s.pos(s.handle, static_cast<int>(s.total), -1, s.posUser);
+  if (s.pos && s.kind != StreamKind::kLive) s.pos(s.handle, static_cast<int>(s.total.load()), -1, s.posUser);
 }
 
 devlink::StreamHandlers HandlersFor(const std::shared_ptr<Stream>& s) {
@@ -107,9 +107,11 @@ int Started(const std::shared_ptr<Stream>& s, simproto::Status status, const sim
     s->file = nullptr;
     return FailWith(status);
   }
-  std::lock_guard<std::mutex> lock(s->mu);
+  // Not under the stream's lock: a caller may hold its own lock here that its data callback,
+  // which runs under the stream's lock, also takes.
   s->streamId = started.streamId;
-  if (s->total == 0) s->total = started.total;
+  uint64_t none = 0;
+  s->total.compare_exchange_strong(none, started.total);
   SetLastError(SKNET_OK);
   return s->handle;
 }
