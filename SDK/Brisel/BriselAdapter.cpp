@@ -1,4 +1,4 @@
-// The adapter object: initialisation, logins and the library's alarms.
+// The adapter object: initialisation, logins, the library's alarms and lost connections.
 #include "SDK/Brisel/BriselAdapter.h"
 
 #include <dlfcn.h>
@@ -60,6 +60,7 @@ CBriselAdapter::~CBriselAdapter() {
   }
   if (poller.joinable()) poller.join();
   GTNET_SetAlarmCallback(nullptr, nullptr);
+  GTNET_SetDisconnectCallback(nullptr, nullptr);
   // Ends every login, stream and session of the library; none of their callbacks runs after it.
   GTNET_Cleanup();
 }
@@ -67,6 +68,7 @@ CBriselAdapter::~CBriselAdapter() {
 bool CBriselAdapter::InitSDK(int protocolId) {
   const bool ready = GTNET_Init() != 0;
   GTNET_SetAlarmCallback(&CBriselAdapter::OnAlarm, this);
+  GTNET_SetDisconnectCallback(&CBriselAdapter::OnDisconnect, this);
   std::lock_guard<std::mutex> lock(m_callbackLock);
   m_protocolId = protocolId;
   return ready;
@@ -148,4 +150,19 @@ void CBriselAdapter::OnAlarm(int, int login, const GT_ALARM_RECORD* record, int,
   uint8_t block[brisel::kStateBlockSize];
   if (!brisel::TranslateAlarm(record, &code, block)) return;
   callback(handle, code, block, brisel::kStateBlockSize, callbackUser);
+}
+
+void CBriselAdapter::OnDisconnect(int login, const char* ip, int port, void* user) {
+  auto* self = static_cast<CBriselAdapter*>(user);
+  if (!self) return;
+  const int handle = self->m_handles.ToAdapter(login);
+  if (handle == -1) return;
+  ConnectionCallback callback;
+  void* callbackUser;
+  {
+    std::lock_guard<std::mutex> lock(self->m_callbackLock);
+    callback = self->m_connectionCallback;
+    callbackUser = self->m_connectionUser;
+  }
+  if (callback) callback(handle, ip, port, callbackUser);
 }

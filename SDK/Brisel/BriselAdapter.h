@@ -70,6 +70,7 @@ class CBriselAdapter {
 
   // Library callbacks (public so tests can drive them as the library does).
   static void OnAlarm(int command, int login, const GT_ALARM_RECORD* record, int length, void* user);
+  static void OnDisconnect(int login, const char* ip, int port, void* user);
   static void OnStreamData(unsigned int stream, int dataType, const uint8_t* buffer, int length, void* user);
   static void OnPlaybackData(unsigned int session, int dataType, const uint8_t* buffer, int length, void* user);
 

@@ -57,6 +57,12 @@ void RouteTalkAudio(const std::shared_ptr<Login>& login, uint32_t talkId, const 
   if (talk->callback) talk->callback(talk->handle, data, static_cast<int>(size), 0, talk->user);
 }
 
+void RouteLost(const std::shared_ptr<Login>& login) {
+  Library& lib = Library::Get();
+  std::lock_guard<std::mutex> lock(lib.disconnectMu);
+  if (lib.disconnect && !login->closing) lib.disconnect(login->handle, login->ip.c_str(), login->port, lib.disconnectUser);
+}
+
 }  // namespace
 
 GTNET_API int GTNET_Init() {
@@ -83,6 +89,11 @@ GTNET_API void GTNET_Cleanup() {
     lib.alarm = nullptr;
     lib.alarmUser = nullptr;
   }
+  {
+    std::lock_guard<std::mutex> lock(lib.disconnectMu);
+    lib.disconnect = nullptr;
+    lib.disconnectUser = nullptr;
+  }
   // Closing a link joins its threads: no callback of its streams runs after this.
   for (auto& entry : logins) entry.second->link->close();
 }
@@ -92,6 +103,13 @@ GTNET_API void GTNET_SetAlarmCallback(GTNET_AlarmCallback callback, void* user) 
   std::lock_guard<std::mutex> lock(lib.alarmMu);
   lib.alarm = callback;
   lib.alarmUser = user;
+}
+
+GTNET_API void GTNET_SetDisconnectCallback(GTNET_DisconnectCallback callback, void* user) {
+  Library& lib = Library::Get();
+  std::lock_guard<std::mutex> lock(lib.disconnectMu);
+  lib.disconnect = callback;
+  lib.disconnectUser = user;
 }
 
 GTNET_API int GTNET_Login(const char* ip, uint16_t port, const char* user, const char* password, GT_DEVICE_INFO* info,
@@ -108,11 +126,16 @@ GTNET_API int GTNET_Login(const char* ip, uint16_t port, const char* user, const
   }
   if (!ip || !user || !password) return fail(GTNET_ERR_ARGUMENT);
   auto login = std::make_shared<Login>();
+  login->ip = ip;
+  login->port = port;
   login->link = std::make_unique<devlink::DeviceLink>();
   std::weak_ptr<Login> weak = login;
   devlink::LinkHandlers handlers;
   handlers.alarm = [weak](const simproto::AlarmEvent& e) {
     if (auto l = weak.lock()) RouteAlarm(l, e);
+  };
+  handlers.lost = [weak] {
+    if (auto l = weak.lock()) RouteLost(l);
   };
   handlers.talkAudio = [weak](uint32_t talkId, simproto::Codec, const uint8_t* data, size_t size) {
     if (auto l = weak.lock()) RouteTalkAudio(l, talkId, data, size);
@@ -156,6 +179,7 @@ GTNET_API int GTNET_Logout(int handle) {
     login = it->second;
     lib.logins.erase(it);
   }
+  login->closing = true;
   {
     std::lock_guard<std::mutex> lock(lib.alarmMu);
     login->listening = false;

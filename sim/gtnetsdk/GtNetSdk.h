@@ -127,6 +127,8 @@ enum {
 typedef void (*GTNET_AlarmCallback)(int command, int login, const GT_ALARM_RECORD* record, int length, void* user);
 // handle: the live stream or the playback session the data belongs to.
 typedef void (*GTNET_DataCallback)(unsigned int handle, int dataType, const uint8_t* buffer, int length, void* user);
+// The connection of a login was lost; ip and port are those the login used. Called once per login.
+typedef void (*GTNET_DisconnectCallback)(int login, const char* ip, int port, void* user);
 // Device audio of a talk session (G.711 bytes); reserved is 0.
 typedef void (*GTNET_TalkCallback)(int talk, const void* buffer, int length, int reserved, void* user);
 
@@ -136,6 +138,7 @@ typedef void (*GTNET_TalkCallback)(int talk, const void* buffer, int length, int
 GTNET_API int GTNET_Init();
 GTNET_API void GTNET_Cleanup();
 GTNET_API void GTNET_SetAlarmCallback(GTNET_AlarmCallback callback, void* user);
+GTNET_API void GTNET_SetDisconnectCallback(GTNET_DisconnectCallback callback, void* user);
 GTNET_API int GTNET_GetLastError();
 
 // A login handle above 0; 0 with *error (and the last error) set on failure.

@@ -16,8 +16,11 @@ namespace gtnet {
 
 struct Login {
   int handle = 0;
+  std::string ip;
+  int port = 0;
   std::unique_ptr<devlink::DeviceLink> link;
   std::atomic<bool> listening{false};
+  std::atomic<bool> closing{false};  // logging out: the end of the connection is no loss
 };
 
 // A live stream or a talk session: the callback runs under `mu`, and stopping clears it under
@@ -97,6 +100,11 @@ class Library {
   std::mutex alarmMu;
   GTNET_AlarmCallback alarm = nullptr;
   void* alarmUser = nullptr;
+
+  // Held while the disconnect callback runs; changing it takes it.
+  std::mutex disconnectMu;
+  GTNET_DisconnectCallback disconnect = nullptr;
+  void* disconnectUser = nullptr;
 
   // Login, stream and talk handles: one counter, above 0.
   int NextHandle();

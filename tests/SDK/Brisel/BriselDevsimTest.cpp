@@ -300,6 +300,41 @@ TEST_F(BriselDevsim, AlarmsOfEachKindAreTranslated) {
   EXPECT_EQ(messages.logins, std::set<int>{login});
 }
 
+struct LostReport {
+  std::mutex mu;
+  std::vector<std::pair<int, std::string>> seen;  // login, address:port
+};
+
+void OnLost(int login, const char* address, int port, void* user) {
+  LostReport* r = static_cast<LostReport*>(user);
+  std::lock_guard<std::mutex> lock(r->mu);
+  r->seen.emplace_back(login, std::string(address) + ":" + std::to_string(port));
+}
+
+TEST_F(BriselDevsim, LostConnectionIsReportedButALogoutIsNot) {
+  LostReport lost;
+  loader->SetMessageCallback(QELV_CALLBACK_CONNECTION, reinterpret_cast<void*>(&OnLost), &lost);
+  const int kept = Login("Gt-B");
+  const int leaving = Login("Gt-A");
+  ASSERT_NE(kept, 0);
+  ASSERT_NE(leaving, 0);
+  loader->Logout(leaving);
+  ASSERT_EQ(sim->command("drop Gt-B").substr(0, 2), "OK");
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::lock_guard<std::mutex> lock(lost.mu);
+        return !lost.seen.empty();
+      },
+      10000));
+  simtest::WaitFor([] { return false; }, 200);
+  loader->Logout(kept);
+  loader->SetMessageCallback(QELV_CALLBACK_CONNECTION, nullptr, nullptr);
+  std::lock_guard<std::mutex> lock(lost.mu);
+  ASSERT_EQ(lost.seen.size(), 1u);
+  EXPECT_EQ(lost.seen[0].first, kept);
+  EXPECT_EQ(lost.seen[0].second, sim->device("Gt-B").ip + ":" + std::to_string(sim->device("Gt-B").port));
+}
+
 TEST_F(BriselDevsim, RecordSearchDeliversAtMostSixtyEntriesOnce) {
   const int login = Login("Gt-A");
   const std::vector<KD_Record_Result_Info> records = Search(login);
