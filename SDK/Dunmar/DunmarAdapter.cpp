@@ -37,7 +37,7 @@ void CDunmarAdapter::ReleaseInstance() {
   g_instance = nullptr;
 }
 
-CDunmarAdapter::CDunmarAdapter() : m_streamClock(dunmar::RealWallClock) {
+CDunmarAdapter::CDunmarAdapter() {
   std::memset(m_searchTable, 0, sizeof(m_searchTable));
   m_defaultUser = dunmar::kDefaultUserName;
   m_defaultPassword = dunmar::kDefaultPassword;

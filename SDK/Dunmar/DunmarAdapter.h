@@ -69,11 +69,6 @@ class CDunmarAdapter {
   static int OnStreamData(int handle, int dataType, const uint8_t* buffer, int length, void* user);
   static void OnPlaybackPos(int handle, int total, int done, void* user);
 
-  // The number of stream objects (for tests of stream lifetimes).
-  size_t StreamCount();
-  // Replaces the wall clock of streams created from now on (tests of the stall watchdog).
-  void SetStreamClock(dunmar::WallClock clock);
-
  private:
   CDunmarAdapter();
   ~CDunmarAdapter();
@@ -108,7 +103,6 @@ class CDunmarAdapter {
   // Streams by library handle; parsing and the caller's callbacks run under this lock.
   std::mutex m_streamLock;
   std::map<int, std::unique_ptr<CDunmarStream>> m_streams;
-  dunmar::WallClock m_streamClock;
 
   // Record query worker.
   std::mutex m_queryLock;

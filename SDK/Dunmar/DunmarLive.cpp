@@ -60,17 +60,4 @@ std::unique_ptr<CDunmarStream> CDunmarAdapter::TakeStream(int handle) {
   return stream;
 }
 
-std::unique_ptr<CDunmarStream> CDunmarAdapter::NewStream() {
-  std::lock_guard<std::mutex> lock(m_streamLock);
-  return std::make_unique<CDunmarStream>(m_streamClock);
-}
-
-size_t CDunmarAdapter::StreamCount() {
-  std::lock_guard<std::mutex> lock(m_streamLock);
-  return m_streams.size();
-}
-
-void CDunmarAdapter::SetStreamClock(dunmar::WallClock clock) {
-  std::lock_guard<std::mutex> lock(m_streamLock);
-  m_streamClock = std::move(clock);
-}
+std::unique_ptr<CDunmarStream> CDunmarAdapter::NewStream() { return std::make_unique<CDunmarStream>(); }

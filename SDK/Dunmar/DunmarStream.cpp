@@ -44,8 +44,9 @@ void CDunmarStream::Deliver(int handle, int dataType, const uint8_t* bytes, int 
 }
 
 void CDunmarStream::InputData(int handle, const uint8_t* buffer, int length) {
-  const uint32_t sum = m_received.load() + static_cast<uint32_t>(length);
-  m_received = std::min(sum, m_total);
+  // A stall mark stays: every later input reports the stall until the download is stopped.
+  const uint32_t before = m_received.load();
+  if (before != dunmar::kStallMarker) m_received = std::min(before + static_cast<uint32_t>(length), m_total);
   m_lastData = m_clock();
   bool stalled = false;
   if (m_parser && STREAM_PARSER_InputData(m_parser, buffer, length) == STREAM_PARSER_OK) {

@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -197,6 +201,33 @@ TEST(DunmarStreamTest, FullDiskIsReportedPerFrame) {
   int full = 0;
   for (const auto& p : rec.positions) full += p.second == dunmar::kWriteDiskFull ? 1 : 0;
   EXPECT_EQ(full, 2);
+}
+
+TEST(DunmarStreamTest, StalledDownloadReportsMinusOne) {
+  std::atomic<uint32_t> now{1000000};
+  CDunmarStream stream([&now] { return now.load(); });
+  Recorder rec;
+  stream.SetCallbacks(nullptr, &Recorder::Pos, &rec);
+  stream.SetTotal(1 << 20);
+  const std::string path = TempPath("stall.dat");
+  ASSERT_EQ(stream.StartRecordFile(path.c_str()), 0);
+  Feed(stream, 4, Pack(Video(0, 352, 288), 100, 1));
+  ASSERT_EQ(rec.positions.size(), 1u);
+  // The watchdog notes its first check; eleven hours later by the injected clock (past the
+  // 8 h 20 min limit) it marks the stream.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  now += 40000;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (stream.Received() != dunmar::kStallMarker && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(stream.Received(), dunmar::kStallMarker);
+  // The next data reports the stall instead of progress.
+  Feed(stream, 4, Pack(Video(1, 352, 288), 100, 2));
+  stream.StopRecordFile();
+  ASSERT_EQ(rec.positions.size(), 2u);
+  EXPECT_EQ(rec.positions[1], std::make_pair(1 << 20, -1));
+  std::remove(path.c_str());
 }
 
 TEST(DunmarStreamTest, StallCheck) {
