@@ -115,7 +115,8 @@ int Session::setConfig(uint32_t command, const void* buffer, int length) {
 }
 
 int Session::keyFrame(const QV_COMMAND_BLOCK& block) {
-  const bool sub = block.value != 0 && block.value != 1;
+  // A key-frame request carries the stream where a PTZ command carries its command.
+  const bool sub = block.command != 0 && block.command != 1;
   uint32_t linkStream = 0;
   {
     std::lock_guard<std::mutex> lock(m_streamLock);

@@ -335,6 +335,8 @@ TEST_F(CorvaneDevsim, SubStreamStartsWithItsAlarmStream) {
   const int live = loader->StartRealPlay(login, 0, kQelvSubStream, &Received::Data, &r, &error);
   ASSERT_GT(live, 0);
   ASSERT_TRUE(WaitFor([&] { return r.KeyFrames() >= 1; }, 10000));
+  EXPECT_TRUE(loader->MakeKeyFrame(login, 0, 2));
+  EXPECT_FALSE(loader->MakeKeyFrame(login, 0, 1)) << "the main stream does not run";
   loader->StopRealPlay(live, login, 0);
   {
     std::lock_guard<std::mutex> lock(r.mu);
@@ -346,6 +348,7 @@ TEST_F(CorvaneDevsim, SubStreamStartsWithItsAlarmStream) {
       break;
     }
   }
+  EXPECT_FALSE(loader->MakeKeyFrame(login, 0, 2)) << "no stream runs to ask for a key frame";
   EXPECT_EQ(loader->StartRealPlay(login, 5, kQelvMainStream, &Received::Data, &r, &error), 0);
   EXPECT_EQ(error, kQelvErrorStreamRefused);
   loader->Logout(login);
@@ -377,7 +380,9 @@ TEST_F(CorvaneDevsim, AlarmsArriveWhileAnyLiveStreamRuns) {
     const size_t before = m.Count();
     ASSERT_EQ(sim->command(row.command), "OK") << row.command;
     ASSERT_TRUE(WaitFor([&] { return m.Count() > before; }, 5000)) << row.command;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::lock_guard<std::mutex> lock(m.mu);
+    EXPECT_EQ(m.calls.size(), before + 1) << row.command << ": one alarm stream per device";
     EXPECT_EQ(m.calls.back(), std::make_pair(login, row.code)) << row.command;
     std::vector<uint8_t> block(32, 0);
     block[0] = 1;
