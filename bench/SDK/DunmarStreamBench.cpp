@@ -176,6 +176,7 @@ void BM_Repack(benchmark::State& state) {
   stream.SetCallbacks(&Sink::Data, nullptr, &sink);
   constexpr size_t kRun = 16 * 1024;  // the network library's delivery size
   uint64_t allocations = 0;
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const uint64_t a0 = g_allocations;
     for (size_t at = 0; at < input.size(); at += kRun) {
@@ -183,11 +184,12 @@ void BM_Repack(benchmark::State& state) {
     }
     allocations += g_allocations - a0;
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const double perIteration = MemcpySeconds(input.size() * 1000) / 1000;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
   state.counters["frames_per_s"] = benchmark::Counter(75.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (75.0 * static_cast<double>(state.iterations()));
-  state.counters["memcpy_us_per_iter"] = perIteration * 1e6;
+  state.counters["ratio_vs_memcpy"] = seconds / static_cast<double>(state.iterations()) / perIteration;
 }
 BENCHMARK(BM_Repack)->Unit(benchmark::kMicrosecond);
 
