@@ -103,6 +103,8 @@ struct AviContents {
   int width = 0, height = 0;
   AVCodecID audio = AV_CODEC_ID_NONE;
   int sampleRate = 0;
+  int64_t bitRate = 0;
+  int blockAlign = 0;
   int videoPackets = 0;
   std::vector<bool> keys;
   Bytes pcm;
@@ -129,6 +131,8 @@ AviContents ReadAvi(const std::string& path) {
       audioIndex = static_cast<int>(i);
       out.audio = p->codec_id;
       out.sampleRate = p->sample_rate;
+      out.bitRate = p->bit_rate;
+      out.blockAlign = p->block_align;
     }
   }
   AVPacket* pkt = av_packet_alloc();
@@ -168,6 +172,8 @@ TEST(AviConverTest, StartsAtTheFirstKeyFrameAndDecodesAlawToPcm) {
   EXPECT_EQ(avi.keys, (std::vector<bool>{true, false, false}));
   EXPECT_EQ(avi.audio, AV_CODEC_ID_PCM_S16LE);
   EXPECT_EQ(avi.sampleRate, 8000);
+  EXPECT_EQ(avi.bitRate, 16000 * 8);  // 16000 average bytes per second
+  EXPECT_EQ(avi.blockAlign, 2);
   // 160 A-law bytes became 320 bytes of PCM per frame: 0xD5 is the sample 8.
   ASSERT_EQ(avi.pcm.size(), 640u);
   EXPECT_EQ(avi.pcm[0], 8);
