@@ -1,7 +1,7 @@
 #pragma once
 // The records of the device list: devices, groups, video-group channels, per-channel live state
 // and the entries of a group's device list. Shared by the data center and the device-list file.
-#include "app/core/TextField.h"
+#include "app/core/util/FixedText.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "app/store/AlarmLinkManager.h"
 
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 #include "app/store/XmlFileIo.h"
 
 #include <cstring>
@@ -141,7 +141,7 @@ int CAlarmLinkManager::ReadXml(const TiXmlDocument& doc)
             set->Sound = static_cast<int16_t>(sound);
             set->Capture = static_cast<int16_t>(capture);
             if (const char* soundPath = element->Attribute("SoundPath"))
-                store::CopyField(set->SoundPath, soundPath);
+                CopyFixedText(set->SoundPath, soundPath);
         }
     }
     return store::kOk;
@@ -161,7 +161,7 @@ int CAlarmLinkManager::WriteXml(TiXmlDocument& doc) const
         store::SetSigned(element, "Enable", set->Enable);
         store::SetSigned(element, "Sound", set->Sound);
         store::SetSigned(element, "Capture", set->Capture);
-        element->SetAttribute("SoundPath", store::FieldString(set->SoundPath).c_str());
+        element->SetAttribute("SoundPath", FixedTextString(set->SoundPath).c_str());
         sets->LinkEndChild(element);
     }
     root->LinkEndChild(sets);

@@ -1,6 +1,6 @@
 #include "app/store/LogDatabase.h"
 
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 #include "app/store/LogPurge.h"
 
 #include <QByteArray>
@@ -159,7 +159,7 @@ bool CLogDatabase::InsertOperation(OPERATE_LOG_ITEM item)
 {
     if (item.pNotice == nullptr)
         return false;
-    const size_t length = store::FitLength(item.szDescription, store::FieldLength(item.szDescription),
+    const size_t length = Utf8FitLength(item.szDescription, FixedTextLength(item.szDescription),
                                            store::kDescriptionSize);
     QSqlQuery query = NewQuery();
     return Run(query,
@@ -196,7 +196,7 @@ int CLogDatabase::QueryOperations(OPERATE_LOG_QUERY q)
         if (entry.pNotice != nullptr)
             entry.pNotice->tTime = store::LogTimeValue(query.value(0).toString());
         const QByteArray text = query.value(1).toString().toUtf8();
-        store::CopyField(entry.szDescription, sizeof entry.szDescription, text.constData(),
+        CopyFixedText(entry.szDescription, sizeof entry.szDescription, text.constData(),
                          static_cast<size_t>(text.size()));
     }
     return count;

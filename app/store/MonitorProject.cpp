@@ -1,6 +1,6 @@
 #include "app/store/MonitorProject.h"
 
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ XMLProject::XMLProject(const char* projectName)
 
 void XMLProject::SetName(const char* projectName)
 {
-    store::CopyField(name, projectName);
+    CopyFixedText(name, projectName);
 }
 
 XMLItemTask* XMLProject::AddItemTask(int32_t taskId, int32_t beginTime, int32_t endTime)

@@ -1,6 +1,6 @@
 #include "app/store/MonitorScheme.h"
 
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 #include "app/store/StoreConstants.h"
 #include "app/store/XmlFileIo.h"
 
@@ -13,7 +13,7 @@ namespace {
 // Names compare whole, byte for byte; a name longer than the field never matches.
 bool SameName(const char (&field)[store::kSchemeNameSize], const char* name)
 {
-    return name != nullptr && store::FieldString(field) == name;
+    return name != nullptr && FixedTextString(field) == name;
 }
 
 // Reads required numbers in order; the name of the first missing one, or null.
@@ -138,7 +138,7 @@ int XMLMonitorScheme::WriteXml(TiXmlDocument& doc)
         for (const auto& task : m_tasks) {
             auto* element = new TiXmlElement("Task");
             store::SetSigned(element, "id", task->GetID());
-            element->SetAttribute("name", store::FieldString(task->name).c_str());
+            element->SetAttribute("name", FixedTextString(task->name).c_str());
             store::SetSigned(element, "windows", task->windowCount);
             for (int32_t slot = 0; slot < task->windowCount && slot < store::kMaxTaskWindows; ++slot) {
                 XMLWindow* window = task->GetWindow(slot);
@@ -166,7 +166,7 @@ int XMLMonitorScheme::WriteXml(TiXmlDocument& doc)
         auto* projects = new TiXmlElement("Projects");
         for (const auto& project : m_projects) {
             auto* element = new TiXmlElement("Project");
-            element->SetAttribute("name", store::FieldString(project->name).c_str());
+            element->SetAttribute("name", FixedTextString(project->name).c_str());
             for (XMLItemTask* item = project->FirstItemTask(); item != nullptr; item = project->NextItemTask()) {
                 auto* child = new TiXmlElement("ITask");
                 store::SetSigned(child, "id", item->taskId);

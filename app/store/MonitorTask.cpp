@@ -1,6 +1,6 @@
 #include "app/store/MonitorTask.h"
 
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +22,7 @@ XMLTask::XMLTask(int32_t id, const char* taskName, int32_t count)
 
 void XMLTask::SetName(const char* taskName)
 {
-    store::CopyField(name, taskName);
+    CopyFixedText(name, taskName);
 }
 
 XMLWindow* XMLTask::GetWindow(int32_t index) const

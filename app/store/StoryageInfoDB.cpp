@@ -1,7 +1,7 @@
 #include "app/store/StoryageInfoDB.h"
 
 #include "app/core/util/TextSplit.h"
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 #include "app/store/StoreConstants.h"
 
 #include <QSqlQuery>
@@ -45,7 +45,7 @@ void AppendRows(QSqlQuery& query, std::vector<LOCAL_RECORD_ROW>& rows)
         row.entry.FileSize = query.value(5).toInt();
         row.filePath = query.value(6).toString();
         const QByteArray path = row.filePath.toUtf8();
-        store::CopyField(row.entry.FileName, sizeof row.entry.FileName, path.constData(),
+        CopyFixedText(row.entry.FileName, sizeof row.entry.FileName, path.constData(),
                          static_cast<size_t>(path.size()));
         rows.push_back(std::move(row));
     }

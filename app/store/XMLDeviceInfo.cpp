@@ -27,7 +27,7 @@ std::atomic<int> g_saveTicks{0};
 void ReadText(const TiXmlElement* element, const char* name, char* field, size_t size)
 {
     const char* text = element->Attribute(name);
-    core::CopyText(field, size, text != nullptr ? text : "");
+    CopyFixedText(field, size, text != nullptr ? text : "");
 }
 
 void WriteOrg(TiXmlElement* element, const ORG_INFO& org)
@@ -250,7 +250,7 @@ int XMLDeviceInfo::ReadDevice(const TiXmlElement* element, DEVICE_INFO& device) 
         DebugPrint("XMLDeviceInfo: device %d has a password that does not decode\n", device.ID);
         plain.clear();
     }
-    core::CopyText(device.PassWord, plain.toUtf8().constData());
+    CopyFixedText(device.PassWord, plain.toUtf8().constData());
     return store::kOk;
 }
 

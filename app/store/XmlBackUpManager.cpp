@@ -1,6 +1,6 @@
 #include "app/store/XmlBackUpManager.h"
 
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 #include "app/store/XmlFileIo.h"
 
 #include <cstring>
@@ -21,7 +21,7 @@ int32_t OptionalNumber(const TiXmlElement* element, const char* name)
 CXmlBackupChannel::CXmlBackupChannel(int32_t devId, int32_t channelNo, const char* name, int32_t type)
     : channeltype(type), DevID(devId), ChannelNo(channelNo)
 {
-    store::CopyField(Name, name);
+    CopyFixedText(Name, name);
 }
 
 CXmlBackUpManager::CXmlBackUpManager()
@@ -32,7 +32,7 @@ CXmlBackUpManager::CXmlBackUpManager()
 void CXmlBackUpManager::SetName(const char* name)
 {
     if (name != nullptr)
-        store::CopyField(m_name, name);
+        CopyFixedText(m_name, name);
 }
 
 int CXmlBackUpManager::LoadFile(const char* path)
@@ -91,7 +91,7 @@ int CXmlBackUpManager::WriteXml(TiXmlDocument& doc) const
     auto* root = new TiXmlElement("BackupManager");
     doc.LinkEndChild(root);
     auto* main = new TiXmlElement("Maininfo");
-    main->SetAttribute("Name", store::FieldString(m_name).c_str());
+    main->SetAttribute("Name", FixedTextString(m_name).c_str());
     store::SetSigned(main, "PacketTime", m_packetTime);
     store::SetSigned(main, "Cover", m_cover ? 1 : 0);
     store::SetSigned(main, "Reservetime", m_reserveTime);
@@ -108,7 +108,7 @@ int CXmlBackUpManager::WriteXml(TiXmlDocument& doc) const
             auto* element = new TiXmlElement("Channel");
             store::SetSigned(element, "DevID", channel->DevID);
             store::SetSigned(element, "ChannelNo", channel->ChannelNo);
-            element->SetAttribute("Name", store::FieldString(channel->Name).c_str());
+            element->SetAttribute("Name", FixedTextString(channel->Name).c_str());
             store::SetSigned(element, "channeltype", channel->channeltype);
             list->LinkEndChild(element);
         }

@@ -1,6 +1,6 @@
 #include "app/store/XmlUserInfo.h"
 
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 #include "app/store/XmlFileIo.h"
 
 #include <QString>
@@ -63,10 +63,10 @@ int CXmlUserInfo::ReadXml(const TiXmlDocument& doc)
     if (!store::ReadNumber(root, "UserID", UserID) || !store::ReadNumber(root, "UserType", UserType)
         || !store::ReadNumber(root, "UserPower", UserPower))
         return store::kNoNumber;
-    store::CopyField(UserName, texts[0]);
-    store::CopyField(PicturePath, texts[1]);
-    store::CopyField(UserPhone, texts[2]);
-    store::CopyField(UserPassword, texts[3]);
+    CopyFixedText(UserName, texts[0]);
+    CopyFixedText(PicturePath, texts[1]);
+    CopyFixedText(UserPhone, texts[2]);
+    CopyFixedText(UserPassword, texts[3]);
 
     for (const TiXmlElement* element = root->FirstChildElement("UserDevice"); element != nullptr;
          element = element->NextSiblingElement("UserDevice")) {
@@ -79,8 +79,8 @@ int CXmlUserInfo::ReadXml(const TiXmlDocument& doc)
             || !store::ReadNumber(element, "DevicePort", device.DevicePort)
             || !store::ReadNumber(element, "ID", device.ID))
             return store::kNoNumber;
-        store::CopyField(device.DeviceName, name);
-        store::CopyField(device.DeviceIP, address);
+        CopyFixedText(device.DeviceName, name);
+        CopyFixedText(device.DeviceIP, address);
         m_devices.push_back(device);
     }
     return store::kOk;
@@ -91,17 +91,17 @@ int CXmlUserInfo::WriteXml(TiXmlDocument& doc) const
     store::StartDocument(doc);
     auto* root = new TiXmlElement("Userinfo");
     doc.LinkEndChild(root);
-    root->SetAttribute("UserName", store::FieldString(UserName).c_str());
-    root->SetAttribute("PicturePath", store::FieldString(PicturePath).c_str());
-    root->SetAttribute("UserPhone", store::FieldString(UserPhone).c_str());
-    root->SetAttribute("UserPassword", store::FieldString(UserPassword).c_str());
+    root->SetAttribute("UserName", FixedTextString(UserName).c_str());
+    root->SetAttribute("PicturePath", FixedTextString(PicturePath).c_str());
+    root->SetAttribute("UserPhone", FixedTextString(UserPhone).c_str());
+    root->SetAttribute("UserPassword", FixedTextString(UserPassword).c_str());
     store::SetUnsigned(root, "UserID", static_cast<uint32_t>(UserID));
     store::SetSigned(root, "UserType", UserType);
     store::SetSigned(root, "UserPower", UserPower);
     for (const USER_DEVICE_ITEM& device : m_devices) {
         auto* element = new TiXmlElement("UserDevice");
-        element->SetAttribute("DeviceName", store::FieldString(device.DeviceName).c_str());
-        element->SetAttribute("DeviceIP", store::FieldString(device.DeviceIP).c_str());
+        element->SetAttribute("DeviceName", FixedTextString(device.DeviceName).c_str());
+        element->SetAttribute("DeviceIP", FixedTextString(device.DeviceIP).c_str());
         store::SetSigned(element, "DeviceType", device.DeviceType);
         store::SetSigned(element, "DevicePort", device.DevicePort);
         store::SetUnsigned(element, "ID", static_cast<uint32_t>(device.ID));
@@ -115,7 +115,7 @@ bool CXmlUserInfo::HasDevice(const char* address) const
     if (address == nullptr)
         return false;
     for (const USER_DEVICE_ITEM& device : m_devices) {
-        if (store::FieldString(device.DeviceIP) == address)
+        if (FixedTextString(device.DeviceIP) == address)
             return true;
     }
     return false;
@@ -123,7 +123,7 @@ bool CXmlUserInfo::HasDevice(const char* address) const
 
 int CXmlUserInfo::AddDevice(const USER_DEVICE_ITEM& device)
 {
-    if (HasDevice(store::FieldString(device.DeviceIP).c_str()))
+    if (HasDevice(FixedTextString(device.DeviceIP).c_str()))
         return store::kRefused;
     m_devices.push_back(device);
     return store::kOk;
@@ -132,7 +132,7 @@ int CXmlUserInfo::AddDevice(const USER_DEVICE_ITEM& device)
 int CXmlUserInfo::UpdateDevice(const USER_DEVICE_ITEM& device)
 {
     for (USER_DEVICE_ITEM& held : m_devices) {
-        if (store::FieldString(held.DeviceIP) == store::FieldString(device.DeviceIP)) {
+        if (FixedTextString(held.DeviceIP) == FixedTextString(device.DeviceIP)) {
             held = device;
             return store::kOk;
         }
@@ -146,7 +146,7 @@ int CXmlUserInfo::RemoveDevice(const char* text)
         return store::kRefused;
     const QString wanted = QString::fromUtf8(text);
     for (auto it = m_devices.begin(); it != m_devices.end(); ++it) {
-        if (QString("%1:%2").arg(QString::fromUtf8(store::FieldString(it->DeviceIP).c_str())).arg(it->DevicePort) == wanted) {
+        if (QString("%1:%2").arg(QString::fromUtf8(FixedTextString(it->DeviceIP).c_str())).arg(it->DevicePort) == wanted) {
             m_devices.erase(it);
             return store::kOk;
         }

@@ -1,6 +1,6 @@
 #include "app/store/XmlUserList.h"
 
-#include "app/store/FieldText.h"
+#include "app/core/util/FixedText.h"
 #include "app/store/XmlFileIo.h"
 
 #include <QString>
@@ -55,7 +55,7 @@ int CXmlUserList::ReadXml(const TiXmlDocument& doc)
         const char* name = user->Attribute("UserName");
         if (name == nullptr)
             return store::kNoText;
-        store::CopyField(entry.UserName, name);
+        CopyFixedText(entry.UserName, name);
         m_entries[entry.UserID] = entry;
         highest = std::max(highest, entry.UserID);
     }
@@ -76,7 +76,7 @@ int CXmlUserList::WriteXml(TiXmlDocument& doc) const
     for (const auto& [id, entry] : m_entries) {
         auto* user = new TiXmlElement("User");
         store::SetUnsigned(user, "UserID", static_cast<uint32_t>(id));
-        user->SetAttribute("UserName", store::FieldString(entry.UserName).c_str());
+        user->SetAttribute("UserName", FixedTextString(entry.UserName).c_str());
         root->LinkEndChild(user);
     }
     return store::kOk;
@@ -88,7 +88,7 @@ bool CXmlUserList::HasUser(const char* name) const
         return false;
     const QString wanted = QString::fromUtf8(name).toLower();
     for (const auto& item : m_entries) {
-        if (QString::fromUtf8(store::FieldString(item.second.UserName).c_str()).toLower() == wanted)
+        if (QString::fromUtf8(FixedTextString(item.second.UserName).c_str()).toLower() == wanted)
             return true;
     }
     return false;
@@ -96,7 +96,7 @@ bool CXmlUserList::HasUser(const char* name) const
 
 int CXmlUserList::AddUser(USER_LIST_ITEM& entry)
 {
-    if (HasUser(store::FieldString(entry.UserName).c_str()))
+    if (HasUser(FixedTextString(entry.UserName).c_str()))
         return store::kRefused;
     entry.UserID = m_nextUserId;
     m_entries[entry.UserID] = entry;
@@ -108,7 +108,7 @@ int CXmlUserList::RemoveUserByName(const char* name)
     if (name == nullptr)
         return store::kRefused;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (store::FieldString(it->second.UserName) == name) {
+        if (FixedTextString(it->second.UserName) == name) {
             if (m_cursor == it)
                 m_cursor = m_entries.end();
             m_entries.erase(it);

@@ -1,5 +1,6 @@
 #include "app/core/ddns/DdnsClient.h"
 
+#include "app/core/util/FixedText.h"
 #include "app/core/ddns/DdnsConstants.h"
 #include "siblings/Gastel/include/Gastel.h"
 
@@ -22,10 +23,7 @@ bool IsLiteralAddress(const std::string& text)
 // UTF-8 cut to fit `limit` bytes with its terminator, never inside a character.
 std::string CutUtf8(const QByteArray& utf8, size_t limit)
 {
-    size_t n = std::min(static_cast<size_t>(utf8.size()), limit - 1);
-    while (n > 0 && n < static_cast<size_t>(utf8.size()) && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-        --n;
-    return std::string(utf8.constData(), n);
+    return std::string(utf8.constData(), Utf8FitLength(utf8.constData(), size_t(utf8.size()), limit));
 }
 
 }  // namespace

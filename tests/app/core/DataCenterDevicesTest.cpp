@@ -35,9 +35,9 @@ DEVICE_INFO Device(int bIp, const char* address, int port, const char* mac, int 
 {
     DEVICE_INFO device;
     device.bIp = bIp;
-    core::CopyText(device.Adress, address);
+    CopyFixedText(device.Adress, address);
     device.Port = port;
-    core::CopyText(device.MAC, mac);
+    CopyFixedText(device.MAC, mac);
     device.OrgID = orgId;
     return device;
 }
@@ -160,8 +160,8 @@ TEST_F(DataCenterTest, UpdateKeepsReferencesAndWritesTheFile)
     DEVICE_INFO* held = center.FindDevice(4);
     ASSERT_NE(nullptr, held);
     DEVICE_INFO edited = *held;
-    core::CopyText(edited.DevName, "Renamed");
-    core::CopyText(edited.Adress, "10.0.0.4");
+    CopyFixedText(edited.DevName, "Renamed");
+    CopyFixedText(edited.Adress, "10.0.0.4");
     EXPECT_EQ(0, center.UpdateDevice(4, edited));
     EXPECT_STREQ("Renamed", held->DevName);
     EXPECT_EQ(2, held->RefCount.load());
@@ -186,18 +186,18 @@ struct CompareRow {
 TEST(DataCenterCompare, TellsWhatAnEditChanges)
 {
     DEVICE_INFO base = Device(0, "10.0.0.1", 8000, "M", 5);
-    core::CopyText(base.UserName, "u");
-    core::CopyText(base.PassWord, "p");
+    CopyFixedText(base.UserName, "u");
+    CopyFixedText(base.PassWord, "p");
     const CompareRow rows[] = {
         {"nothing", [](DEVICE_INFO&) {}, 0},
-        {"name only", [](DEVICE_INFO& d) { core::CopyText(d.DevName, "x"); }, 0},
+        {"name only", [](DEVICE_INFO& d) { CopyFixedText(d.DevName, "x"); }, 0},
         {"protocol", [](DEVICE_INFO& d) { d.DevFac = 3; }, 2},
         {"protocol and address", [](DEVICE_INFO& d) { d.DevFac = 3; d.Port = 1; }, 2},
         {"port", [](DEVICE_INFO& d) { d.Port = 1; }, 1},
         {"kind", [](DEVICE_INFO& d) { d.bIp = 1; }, 1},
-        {"user", [](DEVICE_INFO& d) { core::CopyText(d.UserName, "v"); }, 1},
-        {"password", [](DEVICE_INFO& d) { core::CopyText(d.PassWord, "q"); }, 1},
-        {"serial of kind 0", [](DEVICE_INFO& d) { core::CopyText(d.MAC, "N"); }, 0},
+        {"user", [](DEVICE_INFO& d) { CopyFixedText(d.UserName, "v"); }, 1},
+        {"password", [](DEVICE_INFO& d) { CopyFixedText(d.PassWord, "q"); }, 1},
+        {"serial of kind 0", [](DEVICE_INFO& d) { CopyFixedText(d.MAC, "N"); }, 0},
     };
     for (const CompareRow& row : rows) {
         DEVICE_INFO edited = base;
@@ -207,7 +207,7 @@ TEST(DataCenterCompare, TellsWhatAnEditChanges)
     DEVICE_INFO serialOld = Device(2, "a", 1, "M", 5);
     DEVICE_INFO serialNew = Device(2, "b", 2, "M", 5);
     EXPECT_EQ(0, CDataCenter::CompareDeviceInfo(serialNew, serialOld));
-    core::CopyText(serialNew.MAC, "N");
+    CopyFixedText(serialNew.MAC, "N");
     EXPECT_EQ(1, CDataCenter::CompareDeviceInfo(serialNew, serialOld));
 }
 

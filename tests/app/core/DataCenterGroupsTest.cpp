@@ -110,14 +110,14 @@ TEST_F(DataCenterGroupsTest, AddUpdateAndFindGroups)
 
     ORG_INFO added;
     added.OrgID = 5;
-    core::CopyText(added.OrgName, "Annex");
+    CopyFixedText(added.OrgName, "Annex");
     EXPECT_EQ(30, center.AddGroup(added));
     EXPECT_EQ(30, added.ID);
     EXPECT_EQ((QList<int>{7, 30}), ChildIds(5));
 
     ORG_INFO renamed;
     ASSERT_EQ(0, center.GetGroup(30, renamed));
-    core::CopyText(renamed.OrgName, "Wing");
+    CopyFixedText(renamed.OrgName, "Wing");
     renamed.OrgID = 6;  // the parent is not changed by an update
     EXPECT_EQ(0, center.UpdateGroup(renamed));
     ORG_INFO stored;
@@ -126,10 +126,10 @@ TEST_F(DataCenterGroupsTest, AddUpdateAndFindGroups)
     EXPECT_EQ(5, stored.OrgID);
 
     ORG_INFO search;
-    core::CopyText(search.OrgName, "Watch");
+    CopyFixedText(search.OrgName, "Watch");
     EXPECT_TRUE(center.FindVideoGroupByName(search));
     EXPECT_EQ(20, search.ID);
-    core::CopyText(search.OrgName, "North");  // an area, not a video group
+    CopyFixedText(search.OrgName, "North");  // an area, not a video group
     EXPECT_FALSE(center.FindVideoGroupByName(search));
 
     auto file = SavedFile();

@@ -38,7 +38,7 @@ TEST(DeviceRecords, CopyFromKeepsTheTargetsCount)
 {
     DEVICE_INFO source;
     source.ID = 4;
-    core::CopyText(source.DevName, "Gate");
+    CopyFixedText(source.DevName, "Gate");
     source.LoginHandle = 9;
     source.CfgLoginFlag = 1;
     for (int i = 0; i < 3; ++i)
@@ -75,7 +75,7 @@ TEST(DeviceRecords, TextFieldsAreCutAtACharacterBoundary)
     };
     for (const auto& row : rows) {
         ORG_INFO org;
-        core::CopyText(org.OrgName, row.text.c_str());
+        CopyFixedText(org.OrgName, row.text.c_str());
         EXPECT_EQ(row.stored, std::string(org.OrgName)) << row.text.size();
     }
 }

@@ -41,10 +41,10 @@ using storetest::ScratchDir;
 DEVICE_INFO Device(const char* name, const char* address, int port, int orgId)
 {
     DEVICE_INFO device;
-    core::CopyText(device.DevName, name);
-    core::CopyText(device.Adress, address);
-    core::CopyText(device.UserName, "admin");
-    core::CopyText(device.PassWord, "secret");
+    CopyFixedText(device.DevName, name);
+    CopyFixedText(device.Adress, address);
+    CopyFixedText(device.UserName, "admin");
+    CopyFixedText(device.PassWord, "secret");
     device.Port = port;
     device.OrgID = orgId;
     device.TotalChannel = 4;
@@ -58,7 +58,7 @@ ORG_INFO Org(int id, int parent, const char* name, int type = 0)
     ORG_INFO org;
     org.ID = id;
     org.OrgID = parent;
-    core::CopyText(org.OrgName, name);
+    CopyFixedText(org.OrgName, name);
     org.OrgType = type;
     return org;
 }
@@ -299,7 +299,7 @@ TEST(XMLDeviceInfo, UpdatesKeepAttributeOrderAndDetail)
 
     ORG_INFO org = Org(3, 0, "Area");
     file.AddOrg(org);
-    core::CopyText(org.OrgName, "Renamed");
+    CopyFixedText(org.OrgName, "Renamed");
     EXPECT_NE(nullptr, file.UpdateOrg(org));
     EXPECT_EQ(nullptr, file.UpdateOrg(Org(99, 0, "x")));
     EXPECT_STREQ("Renamed", file.FindOrgNode(3)->Attribute("OrgName"));
