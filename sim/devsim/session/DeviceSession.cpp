@@ -132,6 +132,12 @@ void DeviceSession::handle(const simproto::MessageHeader& header, const std::vec
       if (!req.read(r)) return reply(header.seq, Status::kBadRequest);
       const Status s = state().checkLogin(req.user, req.password);
       loggedIn_ = s == Status::kOk;
+      // A failed login on a session that was logged in ends what that login had started.
+      if (!loggedIn_) {
+        streams_.clear();
+        live_.clear();
+        talks_.clear();
+      }
       return reply(header.seq, s, loggedIn_ ? Encode(state().info()) : std::vector<uint8_t>());
     }
     case MsgType::kTalkData:

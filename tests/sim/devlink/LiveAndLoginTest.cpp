@@ -70,6 +70,22 @@ TEST_F(LiveAndLogin, RequestsBeforeLoginAreRefused) {
   EXPECT_EQ(link.startLive(0, StreamKind::kMain, rec.handlers(), &started), Status::kNotLoggedIn);
 }
 
+TEST_F(LiveAndLogin, AFailedSecondLoginEndsTheSessionsStreams) {
+  devlink::DeviceLink link;
+  ASSERT_EQ(Open(link, sim->device("Cam-SK")), Status::kOk);
+  StreamRecorder rec;
+  simproto::StreamStarted started;
+  ASSERT_EQ(link.startLive(0, StreamKind::kMain, rec.handlers(), &started), Status::kOk);
+  ASSERT_TRUE(WaitFor([&] { return rec.frameCount() >= 1; }, 15000));
+  simproto::DeviceInfo info;
+  ASSERT_EQ(link.login("admin", "wrong", &info), Status::kBadPassword);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const size_t after = rec.frameCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(rec.frameCount(), after);
+  EXPECT_EQ(link.deviceInfo(&info), Status::kNotLoggedIn);
+}
+
 TEST_F(LiveAndLogin, ConnectOutsideLoopbackIsRefused) {
   devlink::DeviceLink link;
   EXPECT_EQ(link.connect("192.0.2.1", 80), Status::kBadRequest);
