@@ -520,9 +520,9 @@ Status DeviceLink::sendTalk(uint32_t talkId, const uint8_t* data, size_t size) {
 
 Status DeviceLink::stopTalk(uint32_t talkId) { return request(MsgType::kStopTalk, Encode(StreamRef{talkId}), nullptr); }
 
-Status DeviceLink::searchRecords(const RecordQuery& query, std::vector<RecordEntry>* entries) {
+Status DeviceLink::searchRecords(const RecordQuery& query, std::vector<RecordEntry>* entries, int timeoutMs) {
   std::vector<uint8_t> answer;
-  const Status s = request(MsgType::kRecordSearch, Encode(query), &answer);
+  const Status s = request(MsgType::kRecordSearch, Encode(query), &answer, timeoutMs);
   if (s != Status::kOk) return s;
   ByteReader r(answer);
   const uint32_t n = r.u32();

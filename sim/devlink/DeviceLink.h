@@ -117,7 +117,9 @@ class DeviceLink {
   Status sendTalk(uint32_t talkId, const uint8_t* data, size_t size);
   Status stopTalk(uint32_t talkId);
 
-  Status searchRecords(const simproto::RecordQuery& query, std::vector<simproto::RecordEntry>* entries);
+  // timeoutMs <= 0: the link's request deadline.
+  Status searchRecords(const simproto::RecordQuery& query, std::vector<simproto::RecordEntry>* entries,
+                       int timeoutMs = 0);
 
   // Dynamic-DNS service (a link connected to devsim's DDNS port; no login needed).
   Status ddnsQuery(const std::string& deviceId, simproto::DdnsAnswer* answer);
