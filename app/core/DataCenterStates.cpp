@@ -35,6 +35,14 @@ void CDataCenter::RemoveDeviceState(int id)
 void CDataCenter::ClearDeviceState(int id)
 {
     RemoveDeviceState(id);
+    {
+        std::lock_guard<std::mutex> lock(m_talkLock);
+        m_talkCaps.erase(id);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_channelNameLock);
+        m_channelNames.erase(id);
+    }
     std::lock_guard<std::mutex> lock(m_playStateLock);
     for (auto it = m_playStates.begin(); it != m_playStates.end();) {
         if (KeyBelongsTo(it->first, id))

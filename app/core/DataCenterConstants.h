@@ -1,0 +1,58 @@
+#pragma once
+// Numbers and names that the data center's user, PTZ, search and protocol tables fix. Code and
+// tests use the same names.
+#include <cstddef>
+#include <cstdint>
+
+namespace dc {
+
+// Protocol ids run from 0 to 14; ids outside are refused by the tables keyed by them.
+inline constexpr int kMinProtocolId = 0;
+inline constexpr int kMaxProtocolId = 14;
+inline constexpr int kProtocolRq = 0;
+inline constexpr int kProtocolOnvif = 1;
+inline constexpr int kProtocolDh = 3;
+inline constexpr int kProtocolSk = 11;
+inline constexpr bool IsProtocolId(int id) { return id >= kMinProtocolId && id <= kMaxProtocolId; }
+
+// Protocol display texts hold 255 characters and a terminator.
+inline constexpr size_t kSdkInfoTextSize = 256;
+
+// PTZ tables: presets per channel list, cruises per list, points per cruise, highest preset number.
+inline constexpr int kMaxPresets = 256;
+inline constexpr int kMaxCruises = 32;
+inline constexpr int kMaxCruisePoints = 64;
+inline constexpr int kMaxPresetNumber = 255;
+inline constexpr size_t kPresetNameSize = 32;
+// DeleteCruisePoint's index that means "the first point leading to the given preset".
+inline constexpr int kCruisePointByPreset = -1;
+
+// Channel names: entries of a device's block.
+inline constexpr int kChannelNameEntries = 32;
+
+// The built-in administrator account and the one right it holds only through its own mask.
+inline constexpr const char* kAdministratorName = "admin";
+inline constexpr int kRightDecoderManagement = 5;
+inline constexpr int kRightCount = 8;
+
+// User files and the folder of every user folder, seen from the program's folder.
+inline constexpr const char* kUserRootFromProgram = "../User";
+inline constexpr const char* kUserInfoFile = "/userinfo.xml";
+inline constexpr const char* kUserListFile = "/userlist.xml";
+inline constexpr const char* kAlarmLinkFile = "/alarmlink.xml";
+inline constexpr const char* kMonitorSchemeFile = "/MonitorScheme.xml";
+inline constexpr const char* kBackupFile = "/backup.xml";
+inline constexpr const char* kBackupPeriodFile = "/backupPeriod.xml";
+inline constexpr const char* kGlobalConfigFile = "/Config.ini";
+
+// Text keys of the login-time prompt and of channel names without a name of their own.
+inline constexpr const char* kDatabaseErrorKey = "System.Database Error";
+inline constexpr const char* kPromptTitleKey = "System.Prompt";
+inline constexpr const char* kChannelKey = "Playback.Channel";
+
+// Results of LoadUserData.
+inline constexpr int kLoginOk = 0;
+inline constexpr int kLoginNoUser = -1;       // refused folder or no readable userinfo.xml
+inline constexpr int kLoginWrongPassword = -2;
+
+}  // namespace dc
