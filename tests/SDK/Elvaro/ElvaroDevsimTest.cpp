@@ -262,6 +262,24 @@ TEST_F(ElvaroDevsim, StopReportsStoppedOnceAndNothingArrivesAfterIt) {
   loader->Logout(login);
 }
 
+TEST_F(ElvaroDevsim, ASecondStartOnALoginReplacesItsStream) {
+  const int login = Login("Yoko-HD");
+  Received first, second;
+  int error = 0;
+  const int a = loader->StartRealPlay(login, 0, kQelvSubStream, &OnData, &first, &error);
+  ASSERT_NE(a, 0) << error;
+  ASSERT_TRUE(WaitFor([&] { return first.count() >= 2; }, 10000));
+  const int b = loader->StartRealPlay(login, 1, kQelvSubStream, &OnData, &second, &error);
+  ASSERT_NE(b, 0) << error;
+  EXPECT_NE(a, b);
+  const size_t firstAtReplace = first.count();
+  ASSERT_TRUE(WaitFor([&] { return second.count() >= 2; }, 10000));
+  EXPECT_EQ(first.count(), firstAtReplace) << "the replaced stream delivers nothing more";
+  EXPECT_EQ(loader->StopRealPlay(a, login, 0), 0) << "the replaced stream's handle is gone";
+  EXPECT_EQ(loader->StopRealPlay(b, login, 1), 1);
+  loader->Logout(login);
+}
+
 TEST_F(ElvaroDevsim, LogoutEndsTheLoginsStream) {
   const int login = Login("Yoko-HD");
   Received received;
