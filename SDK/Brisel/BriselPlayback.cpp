@@ -119,10 +119,11 @@ void CBriselAdapter::PollDownloads() {
         known = it != m_playbacks.end();
         if (known) entry = it->second;
       }
-      bool over = !known;
+      // A session number now used by a playback, or a download nobody listens to, needs no poll.
+      bool over = !known || !entry.posCallback;
       int total = brisel::kProgressScale;
       int done = 0;
-      if (known && GTNET_GetProgress(session, &total, &done) != 0) {
+      if (!over && GTNET_GetProgress(session, &total, &done) != 0) {
         if (done == brisel::kProgressScale) {
           done = kQelvPosFinished;
           over = true;
@@ -131,7 +132,7 @@ void CBriselAdapter::PollDownloads() {
           done = kQelvPosWriteFailed;
           over = true;
         }
-        if (entry.posCallback) entry.posCallback(entry.handle, brisel::kProgressScale, done, entry.user);
+        entry.posCallback(entry.handle, brisel::kProgressScale, done, entry.user);
       }
       if (over) {
         std::lock_guard<std::mutex> lock(m_pollLock);
