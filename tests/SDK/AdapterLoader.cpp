@@ -124,8 +124,9 @@ bool CAdapterLoader::InitP2PServerAddress(const char* server, int port, const ch
   QELV_CALL(QELV_InitP2PServerAddress, false, server, port, user, password, flag);
 }
 
+// Its callers take 0 and 1 as success, so a missing export answers -1.
 int CAdapterLoader::SetConfigOverNet(const KD_CONFIG_NET_COMMON* net, int timeoutMs) {
-  QELV_CALL(QELV_SetConfigOverNet, 0, 1, -1, net, static_cast<int>(sizeof(*net)), timeoutMs);
+  QELV_CALL(QELV_SetConfigOverNet, -1, 1, -1, net, static_cast<int>(sizeof(*net)), timeoutMs);
 }
 
 int CAdapterLoader::AudioEnableSend(int live, bool enable) { QELV_CALL(QELV_AudioEnableSend, 0, live, enable); }

@@ -60,7 +60,7 @@ TEST(AdapterLoaderTest, MissingExportsGiveTheirFailureValues) {
       {"Qelv_SynDeviceTime", [&] { return int(loader.SynDeviceTime(1)); }, 0},
       {"Qelv_IoControl", [&] { return int(loader.IoControl(1, 0, nullptr, 4)); }, 0},
       {"QELV_InitP2PServerAddress", [&] { return int(loader.InitP2PServerAddress("", 0, "", "", 0)); }, 0},
-      {"QELV_SetConfigOverNet", [&] { return loader.SetConfigOverNet(nullptr, 10000); }, 0},
+      {"QELV_SetConfigOverNet", [&] { return loader.SetConfigOverNet(nullptr, 10000); }, -1},
       {"QELV_AudioEnableSend", [&] { return loader.AudioEnableSend(1, true); }, 0},
       {"QELV_DownLoadByTime", [&] { return loader.DownLoadByTime(1, 0, 0, 1, "", nullptr, nullptr); }, 0},
   };
@@ -69,7 +69,7 @@ TEST(AdapterLoaderTest, MissingExportsGiveTheirFailureValues) {
     EXPECT_FALSE(loader.HasExport(c.name));
     EXPECT_EQ(c.call(), c.failure);
   }
-  // The record query is the one call whose failure value is not 0.
+  // The record query fails with -1 too.
   CAdapterLoader unloaded;
   EXPECT_EQ(unloaded.QueryRecordFile(nullptr, nullptr, nullptr), -1);
   // Void exports that are missing are skipped without effect.
