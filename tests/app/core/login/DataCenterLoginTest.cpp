@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -281,6 +283,34 @@ TEST_F(LoginTest, DeleteUserDropsTheUsersLogTables)
     EXPECT_TRUE(db.tables().contains("adminalarm"));
     USER_LIST_ITEM entry;
     EXPECT_EQ(center.GetUserList()->FindUserById(2, entry), -1);
+}
+
+// The log database asks for the user and the retention days from its own threads while the GUI
+// thread changes the settings record.
+TEST_F(LoginTest, LogSettingsReadWhileTheGuiWritesTheRecord)
+{
+    ASSERT_EQ(Login(QStringLiteral("admin"), QStringLiteral("adminpw")), dc::kLoginOk);
+    CLogDatabase* log = center.GetLogDatabase();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        ALARM_NOTICE_ITEM item;
+        item.nDevID = 1;
+        for (int i = 0; i < 50; ++i) {
+            item.tTime = 1700000000 + i;
+            log->InsertAlarm(item);
+        }
+        done = true;
+    });
+    int round = 0;
+    while (!done) {
+        center.GetConfig().Modify([round](CONFIG_INFO& c) {
+            c.logKeep.nAlarmLogDays = round % 30 + 1;
+            c.storage.strPicturePath = QStringLiteral("/pics/%1").arg(round);
+        });
+        ++round;
+    }
+    worker.join();
+    EXPECT_GT(round, 0);
 }
 
 }  // namespace
