@@ -78,9 +78,10 @@ class CDunmarAdapter {
   void AddStream(int handle, std::unique_ptr<CDunmarStream> stream);
   // Starts a library stream and enters its object under the returned handle, both under the
   // stream lock, so no data of the new stream arrives before its object is there; `ready` runs
-  // under the lock once the stream has started. Returns the handle, 0 on failure.
+  // under the lock once the stream has started and may refuse it (a download whose file does not
+  // open), which stops the library playback. Returns the handle, 0 on failure.
   int StartStream(std::unique_ptr<CDunmarStream> stream, const std::function<int()>& start,
-                  const std::function<void()>& ready = nullptr);
+                  const std::function<bool()>& ready = nullptr);
   std::unique_ptr<CDunmarStream> TakeStream(int handle);
   std::unique_ptr<CDunmarStream> NewStream();
 

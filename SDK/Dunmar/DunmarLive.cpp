@@ -37,13 +37,22 @@ int CDunmarAdapter::OnStreamData(int handle, int, const uint8_t* buffer, int len
 }
 
 int CDunmarAdapter::StartStream(std::unique_ptr<CDunmarStream> stream, const std::function<int()>& start,
-                                const std::function<void()>& ready) {
-  std::lock_guard<std::mutex> lock(m_streamLock);
-  const int handle = start();
-  if (handle <= 0) return 0;
-  if (ready) ready();
-  m_streams[handle] = std::move(stream);
-  return handle;
+                                const std::function<bool()>& ready) {
+  int handle = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_streamLock);
+    handle = start();
+    if (handle <= 0) return 0;
+    if (!ready || ready()) {
+      m_streams[handle] = std::move(stream);
+      return handle;
+    }
+  }
+  // The playback could not be set up (its file did not open): stop what the library started,
+  // outside the lock that its data callback takes, and report the failure.
+  SKNET_StopPlayBack(handle);
+  stream->StopRecordFile();
+  return 0;
 }
 
 void CDunmarAdapter::AddStream(int handle, std::unique_ptr<CDunmarStream> stream) {

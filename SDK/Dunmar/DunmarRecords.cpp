@@ -180,10 +180,7 @@ int CDunmarAdapter::DownLoadByRecordFile(int login, const KD_Record_Result_Info*
         return SKNET_PlayBackByFile(login, &file, nullptr, &CDunmarAdapter::OnPlaybackPos, this,
                                     &CDunmarAdapter::OnStreamData, this);
       },
-      [&] {
-        // Whether the writer opened or not, the download runs and reports its progress.
-        raw->StartRecordFile(name.c_str());
-      });
+      [&] { return raw->StartRecordFile(name.c_str()) == dunmar::kWriteOk; });
   if (handle != 0) {
     const std::string line = "Create handle OK-----------" + std::to_string(reinterpret_cast<uintptr_t>(raw)) + "--" +
                              std::to_string(handle);

@@ -614,13 +614,12 @@ TEST_F(DunmarRecords, DownloadsWriteRawAndAviFiles) {
     }
     std::remove(path.c_str());
   }
-  // A file that cannot be written: the download still runs and reports its progress.
+  // A file that cannot be written: no download handle, the playback behind it stopped, no progress.
   StreamLog progress;
-  const int handle =
-      loader->DownLoadByRecordFile(login, 0, &files[1], "/nonexistent-folder/clip.dat", &StreamLog::Pos, &progress);
-  ASSERT_GT(handle, 0);
-  EXPECT_TRUE(WaitFor([&] { return progress.PositionCount() >= 10; }, 15000));
-  EXPECT_TRUE(loader->StopDownLoad(handle));
+  EXPECT_EQ(loader->DownLoadByRecordFile(login, 0, &files[1], "/nonexistent-folder/clip.dat", &StreamLog::Pos,
+                                         &progress),
+            0);
+  EXPECT_EQ(progress.PositionCount(), 0);
 }
 
 }  // namespace
