@@ -26,13 +26,6 @@ inline constexpr uint8_t kUnitSlice = 0x61;
 // Chunks of this size or less carry no unit.
 inline constexpr int kMinChunkLength = 5;
 
-// Estimator A: the rate starts here; a window longer than kRateWindowMs closes with count / 5; a
-// jump of more than kRateRestartMs restarts the window.
-inline constexpr int kInitialFrameRate = 25;
-inline constexpr int64_t kRateWindowMs = 4980;
-inline constexpr int64_t kRateRestartMs = 50000;
-inline constexpr int kRateWindowSeconds = 5;
-
 // Message callback block: byte 0 set.
 inline constexpr int kMessageBlockSize = 32;
 

@@ -10,7 +10,7 @@ CCorvaneStream::CCorvaneStream(int handle, int streamType, StreamDataCallback ca
 }
 
 void CCorvaneStream::OnChunk(const uint8_t* chunk, int length, int width, int height, uint64_t timeMs) {
-  m_rate.Update(timeMs);
+  m_rate.Add(timeMs);
   if (!chunk || length <= corvane::kMinChunkLength) return;
   if (chunk[0] != 0 || chunk[1] != 0 || chunk[2] != 0 || chunk[3] != 1) return;
   const size_t size = static_cast<size_t>(length);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "SDK/Corvane/CorvaneConstants.h"
-#include "SDK/Corvane/CorvaneRateEstimator.h"
+#include "SDK/include/FrameRateEstimators.h"
 #include "SDK/include/AdapterInterface.h"
 
 class CCorvaneStream {
@@ -48,7 +48,7 @@ class CCorvaneStream {
   const StreamDataCallback m_callback;
   void* const m_user;
 
-  CCorvaneRateEstimator m_rate;
+  kdframe::MillisecondRateEstimator m_rate;
   uint8_t m_assembly[corvane::kAssemblySize];
   size_t m_assemblyLength = 0;
   // A key frame is open from its SPS until a later slice or a drop; only then may an IDR follow.

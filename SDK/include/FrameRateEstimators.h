@@ -18,14 +18,14 @@ class MillisecondRateEstimator {
   // Counts one unit with timestamp `ms` and returns the current rate.
   int Add(uint64_t ms) {
     if (static_cast<int64_t>(ms - m_windowStart) > kRestartGapMs || ms < m_windowStart) {
-      m_windowStart = static_cast<uint32_t>(ms);
+      m_windowStart = ms;
       m_count = 0;
     }
     ++m_count;
     if (static_cast<int64_t>(ms - m_windowStart) > kWindowMs) {
       m_rate = m_count / 5;
       m_count = 0;
-      m_windowStart = static_cast<uint32_t>(ms);
+      m_windowStart = ms;
     }
     return m_rate;
   }
@@ -33,7 +33,8 @@ class MillisecondRateEstimator {
 
  private:
   int m_rate = kInitialRate;
-  uint32_t m_windowStart = 0;
+  // Full width: device timestamps are milliseconds since 1970, far above 32 bits.
+  uint64_t m_windowStart = 0;
   int m_count = 0;
 };
 

@@ -30,6 +30,7 @@ TEST(FrameRateEstimatorsTest, MillisecondWindows) {
       {"40 ms for 4.96 s: window still open", every(0, 40, 125), 25},
       {"40 ms for 5 s: 126 units give 25", every(0, 40, 126), 25},
       {"100 ms for 5 s: 51 units give 10", every(0, 100, 51), 10},
+      {"timestamps since 1970 keep their windows", every(1700000000000ull, 100, 51), 10},
       {"jump above 50 s", jump, 25},
       {"backwards then 20 ms: 251 units give 50", backwards, 50},
   };

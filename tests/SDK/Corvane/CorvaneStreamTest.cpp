@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SDK/Corvane/CorvaneRateEstimator.h"
+#include "SDK/include/FrameRateEstimators.h"
 #include "SDK/Corvane/CorvaneStream.h"
 #include "SDK/include/StreamFrame.h"
 
@@ -169,7 +169,7 @@ TEST(CorvaneStream, OutputGrowsForLargerFramesAndKeepsSmallerOnes) {
   }
 }
 
-TEST(CorvaneRateEstimator, WindowsOfFiveSeconds) {
+TEST(CorvaneRateEstimate, WindowsOfFiveSeconds) {
   struct Row {
     const char* what;
     uint64_t base;
@@ -184,13 +184,13 @@ TEST(CorvaneRateEstimator, WindowsOfFiveSeconds) {
       {"before the window closes the rate stays at its start", 0, 100, 50, 25},
   };
   for (const Row& row : rows) {
-    CCorvaneRateEstimator e;
-    for (int i = 0; i < row.units; ++i) e.Update(row.base + row.step * static_cast<uint64_t>(i));
+    kdframe::MillisecondRateEstimator e;
+    for (int i = 0; i < row.units; ++i) e.Add(row.base + row.step * static_cast<uint64_t>(i));
     EXPECT_EQ(e.Rate(), row.rate) << row.what;
   }
 }
 
-TEST(CorvaneRateEstimator, JumpsRestartTheWindowWithoutChangingTheRate) {
+TEST(CorvaneRateEstimate, JumpsRestartTheWindowWithoutChangingTheRate) {
   struct Row {
     const char* what;
     int64_t jump;
@@ -199,15 +199,15 @@ TEST(CorvaneRateEstimator, JumpsRestartTheWindowWithoutChangingTheRate) {
       {"a jump backwards", -3000},
   };
   for (const Row& row : rows) {
-    CCorvaneRateEstimator e;
+    kdframe::MillisecondRateEstimator e;
     uint64_t t = 1000000;
-    for (int i = 0; i < 51; ++i, t += 100) e.Update(t);
+    for (int i = 0; i < 51; ++i, t += 100) e.Add(t);
     ASSERT_EQ(e.Rate(), 10) << row.what;
     // Half a window at 20 ms, then the jump: the half window is forgotten.
-    for (int i = 0; i < 120; ++i, t += 20) e.Update(t);
+    for (int i = 0; i < 120; ++i, t += 20) e.Add(t);
     t = static_cast<uint64_t>(static_cast<int64_t>(t) + row.jump);
-    EXPECT_EQ(e.Update(t), 10) << row.what;
-    for (int i = 0; i < 125; ++i) EXPECT_EQ(e.Update(t += 40), i < 124 ? 10 : 25) << row.what << " unit " << i;
+    EXPECT_EQ(e.Add(t), 10) << row.what;
+    for (int i = 0; i < 125; ++i) EXPECT_EQ(e.Add(t += 40), i < 124 ? 10 : 25) << row.what << " unit " << i;
   }
 }
 
