@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "SDK/Dunmar/DunmarConstants.h"
-#include "SDK/Dunmar/G711.h"
+#include "SDK/include/G711.h"
 #include "SDK/Dunmar/StreamParserLibrary.h"
 
 using platform::AviResult;
@@ -137,7 +137,7 @@ int CAVIConver::WriteAudio(const StreamParserFrame& frame) {
     m_file.CreateStream(info, wave.data(), wave.size(), &m_audioStream);
   }
   if (m_audioStream < 0 || frame.length > dunmar::kAudioDecodeSamples || frame.length < 0) return dunmar::kWriteOk;
-  dunmar::DecodeAlaw(frame.payload, static_cast<size_t>(frame.length), g_decodeBuffer);
+  g711::DecodeAlaw(frame.payload, static_cast<size_t>(frame.length), g_decodeBuffer);
   return WriteResult(m_file.WriteSample(m_audioStream, g_decodeBuffer, static_cast<size_t>(frame.length) * 2, false));
 }
 

@@ -7,9 +7,6 @@
 
 namespace playapi {
 
-int16_t AlawToLinear(uint8_t code);
-int16_t MulawToLinear(uint8_t code);
-
 // Appends the samples of one audio payload to `out`.
 void DecodeAudio(uint8_t codec, const uint8_t* payload, size_t size, std::vector<int16_t>& out);
 

@@ -1,4 +1,5 @@
 #include "player/decode/AudioDecoder.h"
+#include "SDK/include/G711.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ TEST(AudioDecoder, G711Expansion) {
       {0x80, 5504, 32124}, {0xFF, 848, 0},        {0x7F, -848, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(playapi::AlawToLinear(c.code), c.alaw) << int(c.code);
-    EXPECT_EQ(playapi::MulawToLinear(c.code), c.mulaw) << int(c.code);
+    EXPECT_EQ(g711::AlawToLinear(c.code), c.alaw) << int(c.code);
+    EXPECT_EQ(g711::MulawToLinear(c.code), c.mulaw) << int(c.code);
   }
 }
 

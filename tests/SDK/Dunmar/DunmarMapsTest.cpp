@@ -1,5 +1,5 @@
 #include "SDK/Dunmar/DunmarMaps.h"
-#include "SDK/Dunmar/G711.h"
+#include "SDK/include/G711.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST(DunmarMapsTest, CutUtf8KeepsWholeCharacters) {
 TEST(DunmarMapsTest, AlawExpansion) {
   const std::pair<uint8_t, int16_t> cases[] = {{0xD5, 8},   {0x55, -8},     {0x00, -5504}, {0x80, 5504},
                                                {0x2A, -32256}, {0xAA, 32256}, {0xD4, 24},    {0x54, -24}};
-  for (const auto& c : cases) EXPECT_EQ(dunmar::AlawToLinear(c.first), c.second) << int(c.first);
+  for (const auto& c : cases) EXPECT_EQ(g711::AlawToLinear(c.first), c.second) << int(c.first);
 }
 
 }  // namespace
