@@ -64,7 +64,8 @@ void ServeLive(benchmark::State& state, int width, int height) {
   devlink::DeviceLink link;
   simproto::DeviceInfo info;
   const simtest::Endpoint ep = sim.device("Bench");
-  if (link.connect(ep.ip, ep.port) != simproto::Status::kOk || link.login("admin", "bench", &info) != simproto::Status::kOk) {
+  if (link.connect(ep.ip, ep.port) != simproto::Status::kOk ||
+      link.login("admin", "bench", &info) != simproto::Status::kOk) {
     state.SkipWithError("login failed");
     return;
   }

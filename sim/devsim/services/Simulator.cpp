@@ -49,15 +49,10 @@ bool Simulator::start(std::string* error) {
   for (Device* d : devices_) {
     if (!d->listen(error)) return false;
   }
-  if (options_.controlPort >= 0 && !control_->listen(options_.serviceIp, static_cast<uint16_t>(options_.controlPort), error)) {
-    return false;
-  }
-  if (options_.searchPort >= 0 && !search_->listen(options_.serviceIp, static_cast<uint16_t>(options_.searchPort), error)) {
-    return false;
-  }
-  if (options_.ddnsPort >= 0 && !ddns_->listen(options_.serviceIp, static_cast<uint16_t>(options_.ddnsPort), error)) {
-    return false;
-  }
+  const std::string& ip = options_.serviceIp;
+  if (options_.controlPort >= 0 && !control_->listen(ip, static_cast<uint16_t>(options_.controlPort), error)) return false;
+  if (options_.searchPort >= 0 && !search_->listen(ip, static_cast<uint16_t>(options_.searchPort), error)) return false;
+  if (options_.ddnsPort >= 0 && !ddns_->listen(ip, static_cast<uint16_t>(options_.ddnsPort), error)) return false;
   for (Device* d : devices_) d->startScript();
   steady_.start();
   ticker_.start(kTickMs);

@@ -173,7 +173,8 @@ TEST_F(DeviceFunctions, NetworkSettingsMoveTheDevice) {
   ASSERT_TRUE(WaitFor([&] { return !link.isUp(); }, 5000));
 
   devlink::DeviceLink again;
-  ASSERT_TRUE(WaitFor([&] { return again.connect("127.0.0.57", port) == Status::kOk || (again.close(), false); }, 5000));
+  ASSERT_TRUE(
+      WaitFor([&] { return again.connect("127.0.0.57", port) == Status::kOk || (again.close(), false); }, 5000));
   simproto::DeviceInfo info;
   ASSERT_EQ(again.login("admin", "right", &info), Status::kOk);
   simproto::NetworkSettings now;

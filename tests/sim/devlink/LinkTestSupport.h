@@ -35,7 +35,9 @@ struct SeenFrame {
 inline size_t FramingOf(const SeenFrame& f) {
   if (!(f.head.flags & simproto::kFlagFramed)) return 0;
   kdframe::FrameHeader h;
-  if (kdframe::ParseFrameHeader(f.data.data(), f.data.size(), &h) != kdframe::ParseResult::kOk) return f.data.size() + 1;
+  if (kdframe::ParseFrameHeader(f.data.data(), f.data.size(), &h) != kdframe::ParseResult::kOk) {
+    return f.data.size() + 1;  // makes the caller's bounds check fail
+  }
   return h.headerSize;
 }
 
