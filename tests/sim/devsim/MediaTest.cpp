@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SDK/include/G711.h"
 #include "sim/devsim/media/G711.h"
 #include "sim/devsim/media/Picture.h"
 #include "sim/devsim/media/VideoLoop.h"
@@ -15,8 +16,8 @@ TEST(G711, CompandsKnownSamples) {
     uint8_t ulaw;
   } rows[] = {{0, 0xD5, 0xFF}, {32767, 0xAA, 0x80}, {-32768, 0x2A, 0x00}, {16, 0xD4, 0xFD}, {-16, 0x55, 0x7D}};
   for (const Row& row : rows) {
-    EXPECT_EQ(LinearToAlaw(row.sample), row.alaw) << row.sample;
-    EXPECT_EQ(LinearToUlaw(row.sample), row.ulaw) << row.sample;
+    EXPECT_EQ(g711::LinearToAlaw(row.sample), row.alaw) << row.sample;
+    EXPECT_EQ(g711::LinearToUlaw(row.sample), row.ulaw) << row.sample;
   }
   EXPECT_EQ(ToneSecond(440, true).size(), 8000u);
 }
