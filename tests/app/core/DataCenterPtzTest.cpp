@@ -129,14 +129,14 @@ TEST(PtzRecordsTest, PresetEditsAndLookups)
 
 TEST(PtzRecordsTest, SetCruisesReplacesTheKeysCruises)
 {
-    struct CruiseSpec {
+    struct CruiseRow {
         int number;
         std::vector<int> presets;
     };
     struct Row {
         const char* name;
         int count;
-        std::vector<CruiseSpec> cruises;
+        std::vector<CruiseRow> cruises;
         bool hasKey;
         std::vector<std::pair<int, std::vector<int>>> expected;  // cruise -> presets
     };

@@ -56,7 +56,7 @@ TEST(DeviceCachesTest, TalkFormats)
     caps->Count = 2;
     caps->Formats[0] = {2, 16, 8000, 0};
     caps->Formats[1] = {4, 16, 16000, 0};
-    // Entries past the count are not looked at... but every one of the 68 entries may be.
+    // The last of the 68 entries the record holds, reached only when the count claims more.
     caps->Formats[67] = {9, 8, 1, 0};
 
     struct Row {

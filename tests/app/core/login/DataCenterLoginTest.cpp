@@ -302,15 +302,15 @@ TEST_F(LoginTest, LogSettingsReadWhileTheGuiWritesTheRecord)
         done = true;
     });
     int round = 0;
-    while (!done) {
+    do {
         center.GetConfig().Modify([round](CONFIG_INFO& c) {
             c.logKeep.nAlarmLogDays = round % 30 + 1;
             c.storage.strPicturePath = QStringLiteral("/pics/%1").arg(round);
         });
+        center.SetCurrentUserName(round % 2 ? QStringLiteral("admin") : QStringLiteral("other"));
         ++round;
-    }
+    } while (!done);
     worker.join();
-    EXPECT_GT(round, 0);
 }
 
 }  // namespace
