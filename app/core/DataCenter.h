@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide data center: the device table and its lookups, the group tree, video groups,
-// login and channel play states, and the logged-in user's device list file.
+// login and channel play states, PTZ data, network search results, the protocol list, per-device
+// caches, users and rights, the settings record and the logged-in user's stores.
 //
 // Lock order: the recursive device lock (device table, both group tables, device and group
 // cursors) comes first. Code that holds it may take any other lock of the data center and the
@@ -56,7 +57,8 @@ public:
     // user's userinfo.xml first; nothing else is read, no saver started and no database opened
     // before it matches. Every attempt starts from empty tables, so nothing of an earlier load
     // stays. The user folder must be a direct child of "<program>/../User". Results in
-    // DataCenterConstants.h (kLoginOk, kLoginNoUser, kLoginWrongPassword).
+    // DataCenterConstants.h (kLoginOk, kLoginNoUser, kLoginWrongPassword). Defined in the library
+    // tavren_userload, which brings the prompt box for a log database that cannot be opened.
     int LoadUserData(const QString& password);
 
     // Loading the device list of the current user (the administrator "admin" keeps the master

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ KD_SEARCH_DEVICE_INFO Result(int protocol, const char* ip, const char* name = ""
 {
     KD_SEARCH_DEVICE_INFO result{};
     result.ProtocolId = protocol;
-    std::strncpy(result.IpAddress, ip, sizeof result.IpAddress);
+    // An address of 32 bytes or more fills the field without terminator, as an adapter may.
+    std::memcpy(result.IpAddress, ip, std::min(std::strlen(ip), sizeof result.IpAddress));
     std::strncpy(result.Name, name, sizeof result.Name - 1);
     return result;
 }

@@ -5,7 +5,7 @@
 #include "app/store/XmlUserInfo.h"
 #include "app/store/XmlUserList.h"
 
-#include "CoreTestUtil.h"
+#include "DataCenterTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +132,21 @@ TEST(DeviceCachesTest, ChannelNames)
     EXPECT_EQ(0, std::memcmp(copy.get(), names.get(), sizeof *names));
     center.ClearDeviceState(3);
     EXPECT_EQ(center.GetChannelNames(3, copy.get()), -1);
+}
+
+TEST(DeviceCachesTest, ChannelDisplayName)
+{
+    CDataCenter center;
+    coretest::LoadedDataCenter loaded(center);
+    auto names = std::make_unique<KD_CHANNELNAME_CFG>();
+    std::memset(names.get(), 0, sizeof *names);
+    std::strcpy(names->Channels[1].Name, "Lobby");
+    center.SetChannelNames(1, names.get());
+    // Device 1 is named "Gate"; device 2 has no name and shows its address.
+    EXPECT_EQ(center.GetChannelDisplayName(1, 1), "Gate:Lobby");
+    EXPECT_EQ(center.GetChannelDisplayName(1, 0), "Gate:Playback.Channel1");
+    EXPECT_EQ(center.GetChannelDisplayName(2, 2), "ddns.example:Playback.Channel3");
+    EXPECT_EQ(center.GetChannelDisplayName(99, 0), QString());
 }
 
 TEST(DeviceCachesTest, ExtensionRecordsAndManualRecordFlags)
