@@ -25,6 +25,8 @@ AdapterRow Brisel() {
   r.unknownPlaybackControlResult = false;
   r.unknownLoginQuery = UnknownLoginQuery::kAcceptedThenFails;
   r.loss = LossReport::kWhileLoggedIn;
+  r.alarms = AlarmDelivery::kWhileLoggedIn;
+  r.alarmBlock = AlarmBlock::kChannelStates;
   r.searchName = SearchName::kEmpty;
   r.offeredPassword = "";  // no default password for found GT devices
   r.searchPort = 0;
@@ -51,6 +53,8 @@ AdapterRow Corvane() {
   r.unknownPlaybackControlResult = false;
   r.unknownLoginQuery = UnknownLoginQuery::kRefused;
   r.loss = LossReport::kWhileLoggedIn;
+  r.alarms = AlarmDelivery::kWhileStreaming;  // they come on an alarm stream opened with each live stream
+  r.alarmBlock = AlarmBlock::kFirstByteOnly;
   r.searchName = SearchName::kDeviceName;
   r.offeredPassword = "qorty";
   r.searchPort = 0;
@@ -76,6 +80,8 @@ AdapterRow Dunmar() {
   r.unknownPlaybackControlResult = true;  // speed control answers true whatever it is given
   r.unknownLoginQuery = UnknownLoginQuery::kAcceptedThenFails;
   r.loss = LossReport::kWhileLoggedIn;
+  r.alarms = AlarmDelivery::kWhileLoggedIn;
+  r.alarmBlock = AlarmBlock::kChannelStates;
   r.searchName = SearchName::kDeviceName;
   r.offeredPassword = "qorty";
   r.searchPort = 0;
@@ -102,6 +108,7 @@ AdapterRow Elvaro() {
   r.unknownPlaybackControlResult = false;
   r.unknownLoginQuery = UnknownLoginQuery::kRefused;
   r.loss = LossReport::kWhileStreaming;
+  r.alarms = AlarmDelivery::kNone;  // the adapter ignores message callbacks of kind 0
   r.searchName = SearchName::kEmpty;
   r.offeredPassword = "qorty";
   r.searchPort = 554;  // the adapter's default port for found devices

@@ -45,6 +45,19 @@ enum class LossReport {
   kWhileStreaming,  // only for a login with a running live stream (its session watches the link)
 };
 
+// When device alarms reach the message callback (kind 0).
+enum class AlarmDelivery {
+  kWhileLoggedIn,   // for every logged-in device
+  kWhileStreaming,  // only while a live stream of the device runs (alarms come with its stream)
+  kNone,            // never: the adapter reports no device messages
+};
+
+// The 32-byte state block of an alarm message.
+enum class AlarmBlock {
+  kChannelStates,  // byte i is the state of channel i + 1
+  kFirstByteOnly,  // byte 0 is 1, whichever channel raised the alarm
+};
+
 // What a record query for an unknown login does.
 enum class UnknownLoginQuery {
   kAcceptedThenFails,  // 0, then exactly one callback with count -1
@@ -86,6 +99,10 @@ struct AdapterRow {
 
   // Connection loss.
   LossReport loss = LossReport::kWhileLoggedIn;
+
+  // Device alarms.
+  AlarmDelivery alarms = AlarmDelivery::kWhileLoggedIn;
+  AlarmBlock alarmBlock = AlarmBlock::kChannelStates;
 
   // LAN search.
   SearchName searchName = SearchName::kDeviceName;
