@@ -21,15 +21,16 @@ std::string IpText(const KD_SEARCH_DEVICE_INFO& entry)
     return FixedTextString(entry.IpAddress);
 }
 
-bool SameIp(const KD_SEARCH_DEVICE_INFO& entry, const char* ip)
+// `ip` is a terminated text of `length` bytes.
+bool SameIp(const KD_SEARCH_DEVICE_INFO& entry, const char* ip, size_t length)
 {
-    return IpText(entry) == ip;
+    return FixedTextLength(entry.IpAddress) == length && std::memcmp(entry.IpAddress, ip, length) == 0;
 }
 
-bool ListHolds(const std::vector<KD_SEARCH_DEVICE_INFO>& list, const char* ip)
+bool ListHolds(const std::vector<KD_SEARCH_DEVICE_INFO>& list, const char* ip, size_t length)
 {
     for (const KD_SEARCH_DEVICE_INFO& entry : list) {
-        if (SameIp(entry, ip))
+        if (SameIp(entry, ip, length))
             return true;
     }
     return false;
@@ -76,12 +77,13 @@ void CDataCenter::AddSearchResult(KD_SEARCH_DEVICE_INFO result)
     // The texts are compared as terminated strings from here on.
     char ip[sizeof result.IpAddress + 1] = {};
     std::memcpy(ip, result.IpAddress, sizeof result.IpAddress);
+    const size_t length = std::strlen(ip);
 
     std::lock_guard<std::mutex> lock(m_searchLock);
     if (protocol == dc::kProtocolOnvif) {
         // A device that answered to its own protocol first stays listed there only.
         for (const auto& list : m_searchResults) {
-            if (ListHolds(list.second, ip))
+            if (ListHolds(list.second, ip, length))
                 return;
         }
         m_searchResults[protocol].push_back(result);
@@ -89,12 +91,12 @@ void CDataCenter::AddSearchResult(KD_SEARCH_DEVICE_INFO result)
     }
     if (protocol == dc::kProtocolDh) {
         auto sk = m_searchResults.find(dc::kProtocolSk);
-        if (sk != m_searchResults.end() && ListHolds(sk->second, ip))
+        if (sk != m_searchResults.end() && ListHolds(sk->second, ip, length))
             return;
     }
     auto& list = m_searchResults[protocol];
     for (KD_SEARCH_DEVICE_INFO& entry : list) {
-        if (!SameIp(entry, ip))
+        if (!SameIp(entry, ip, length))
             continue;
         // Protocol 0 keeps its first answer; the others keep the newest.
         if (protocol != dc::kProtocolRq)
@@ -135,9 +137,10 @@ int CDataCenter::NextSearchResult(KD_SEARCH_DEVICE_INFO* result, int protocolId)
 
 KD_SEARCH_DEVICE_INFO* CDataCenter::FindSearchResultLocked(const char* ip)
 {
+    const size_t length = std::strlen(ip);
     for (auto& list : m_searchResults) {
         for (KD_SEARCH_DEVICE_INFO& entry : list.second) {
-            if (SameIp(entry, ip))
+            if (SameIp(entry, ip, length))
                 return &entry;
         }
     }
@@ -161,8 +164,9 @@ int CDataCenter::FillDeviceFromSearch(DEVICE_INFO* device)
 {
     if (device == nullptr)
         return -1;
+    const std::string address = FixedTextString(device->Adress);
     std::lock_guard<std::mutex> lock(m_searchLock);
-    const KD_SEARCH_DEVICE_INFO* found = FindSearchResultLocked(device->Adress);
+    const KD_SEARCH_DEVICE_INFO* found = FindSearchResultLocked(address.c_str());
     if (found == nullptr)
         return -1;
     // Field by field: the search texts may fill their arrays without a terminator.
