@@ -10,27 +10,13 @@
 #include "SDK/Dunmar/DunmarMaps.h"
 #include "app/core/util/MyThread.h"
 #include "platform/DebugOutput.h"
+#include "platform/LocalTime.h"
 
 namespace {
 
-SK_TIME ToSkTime(int when) {
-  const time_t t = static_cast<time_t>(when);
-  struct tm local {};
-  localtime_r(&t, &local);
-  return SK_TIME{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
+SK_TIME ToSkTime(int when) { return platform::ToLocalCalendar<SK_TIME>(when); }
 
-int FromSkTime(const SK_TIME& t) {
-  struct tm local {};
-  local.tm_year = t.year - 1900;
-  local.tm_mon = t.month - 1;
-  local.tm_mday = t.day;
-  local.tm_hour = t.hour;
-  local.tm_min = t.minute;
-  local.tm_sec = t.second;
-  local.tm_isdst = -1;
-  return static_cast<int>(mktime(&local));
-}
+int FromSkTime(const SK_TIME& t) { return static_cast<int>(platform::FromLocalCalendar(t)); }
 
 void ToResult(const SK_RECORD_FILE& in, int deviceId, KD_Record_Result_Info* out) {
   std::memset(out, 0, sizeof(*out));
