@@ -45,11 +45,11 @@ Delivery TwoCallDelivery(const devsim::VideoLoop& loop) {
 }
 
 TEST(DevsimStream, RandomChunksShowTheSamePicturesAsWholeFrames) {
-  devsim::PictureSpec spec;
-  spec.caption = "Gate 1";
-  spec.subCaption = "main 704x576";
+  devsim::PictureSpec look;
+  look.caption = "Gate 1";
+  look.subCaption = "main 704x576";
   std::string error;
-  const auto loop = devsim::EncodeLoop(spec, 25, &error);
+  const auto loop = devsim::EncodeLoop(look, 25, &error);
   ASSERT_TRUE(loop) << error;
   const Delivery d = TwoCallDelivery(*loop);
 

@@ -58,16 +58,16 @@ LoopRequest Device::loopRequest(int channel, simproto::StreamKind kind) const {
   const bool sub = kind == simproto::StreamKind::kSub;
   LoopRequest r;
   r.fps = sub ? c.subFps : c.fps;
-  r.spec.width = sub ? c.subWidth : c.width;
-  r.spec.height = sub ? c.subHeight : c.height;
-  r.spec.caption = cfg.name + " CH" + std::to_string(channel + 1);
-  r.spec.subCaption = std::string(sub ? "SUB " : "MAIN ") + std::to_string(r.spec.width) + "X" +
-                      std::to_string(r.spec.height) + " " + std::to_string(r.fps) + "FPS";
-  r.spec.colorSeed = TextHash(cfg.name + "#" + std::to_string(channel));
+  r.look.width = sub ? c.subWidth : c.width;
+  r.look.height = sub ? c.subHeight : c.height;
+  r.look.caption = cfg.name + " CH" + std::to_string(channel + 1);
+  r.look.subCaption = std::string(sub ? "SUB " : "MAIN ") + std::to_string(r.look.width) + "X" +
+                      std::to_string(r.look.height) + " " + std::to_string(r.fps) + "FPS";
+  r.look.colorSeed = TextHash(cfg.name + "#" + std::to_string(channel));
   const simproto::PtzPosition p = state_.position(channel);
-  r.spec.pan = p.pan;
-  r.spec.tilt = p.tilt;
-  r.spec.zoom = p.zoom;
+  r.look.pan = p.pan;
+  r.look.tilt = p.tilt;
+  r.look.zoom = p.zoom;
   return r;
 }
 
@@ -79,10 +79,10 @@ const std::vector<uint8_t>& Device::toneSecond() {
 const std::vector<uint8_t>& Device::pictureBytes(const ScheduledRecord& record) {
   auto it = pictures_.find(record.name);
   if (it != pictures_.end()) return it->second;
-  PictureSpec spec = loopRequest(record.channel, simproto::StreamKind::kMain).spec;
-  spec.subCaption = record.name;
+  PictureSpec look = loopRequest(record.channel, simproto::StreamKind::kMain).look;
+  look.subCaption = record.name;
   std::string error;
-  std::vector<uint8_t> jpeg = EncodeJpeg(spec, &error);
+  std::vector<uint8_t> jpeg = EncodeJpeg(look, &error);
   if (jpeg.empty()) std::fprintf(stderr, "devsim: %s\n", error.c_str());
   return pictures_[record.name] = std::move(jpeg);
 }

@@ -11,9 +11,9 @@ constexpr size_t kMaxLoops = 512;
 }  // namespace
 
 std::string LoopRequest::key() const {
-  return spec.caption + "|" + spec.subCaption + "|" + std::to_string(spec.width) + "x" + std::to_string(spec.height) +
-         "@" + std::to_string(fps) + "|" + std::to_string(spec.colorSeed) + "|" + std::to_string(spec.pan) + "," +
-         std::to_string(spec.tilt) + "," + std::to_string(spec.zoom);
+  return look.caption + "|" + look.subCaption + "|" + std::to_string(look.width) + "x" + std::to_string(look.height) +
+         "@" + std::to_string(fps) + "|" + std::to_string(look.colorSeed) + "|" + std::to_string(look.pan) + "," +
+         std::to_string(look.tilt) + "," + std::to_string(look.zoom);
 }
 
 LoopCache::LoopCache(int encoderThreads, QObject* parent) : QObject(parent), pool_(encoderThreads) {}
@@ -33,7 +33,7 @@ void LoopCache::get(const LoopRequest& request, QObject* owner, Ready ready) {
   if (waiters.size() > 1) return;  // already being encoded
   pool_.run([this, request, key] {
     std::string error;
-    std::shared_ptr<const VideoLoop> loop = EncodeLoop(request.spec, request.fps, &error);
+    std::shared_ptr<const VideoLoop> loop = EncodeLoop(request.look, request.fps, &error);
     if (!loop) std::fprintf(stderr, "devsim: %s: %s\n", key.c_str(), error.c_str());
     QMetaObject::invokeMethod(this, [this, key, loop] { finished(key, loop); }, Qt::QueuedConnection);
   });
@@ -45,7 +45,7 @@ std::shared_ptr<const VideoLoop> LoopCache::getNow(const LoopRequest& request) {
   auto it = loops_.find(key);
   if (it != loops_.end()) return it->second;
   std::string error;
-  std::shared_ptr<const VideoLoop> loop = EncodeLoop(request.spec, request.fps, &error);
+  std::shared_ptr<const VideoLoop> loop = EncodeLoop(request.look, request.fps, &error);
   if (!loop) {
     std::fprintf(stderr, "devsim: %s: %s\n", key.c_str(), error.c_str());
     return nullptr;

@@ -16,7 +16,7 @@
 namespace devsim {
 
 struct LoopRequest {
-  PictureSpec spec;
+  PictureSpec look;
   int fps = 25;
   std::string key() const;
 };

@@ -52,9 +52,9 @@ void DrawText(YuvImage* img, const std::string& text, int x, int y, int scale) {
 }
 }  // namespace
 
-void RenderPicture(const PictureSpec& spec, int index, int count, YuvImage* out) {
-  const int w = spec.width & ~1;
-  const int h = spec.height & ~1;
+void RenderPicture(const PictureSpec& look, int index, int count, YuvImage* out) {
+  const int w = look.width & ~1;
+  const int h = look.height & ~1;
   out->width = w;
   out->height = h;
   out->y.assign(static_cast<size_t>(w) * h, 0);
@@ -62,9 +62,9 @@ void RenderPicture(const PictureSpec& spec, int index, int count, YuvImage* out)
   out->v.assign(static_cast<size_t>(w / 2) * (h / 2), 0);
 
   // Background grid, shifted by pan/tilt and scaled by zoom: PTZ moves show in the picture.
-  const int cell = std::max(8, w / 11 * (100 + spec.zoom * 4) / 100);
-  const int shiftX = spec.pan * 4;
-  const int shiftY = spec.tilt * 4;
+  const int cell = std::max(8, w / 11 * (100 + look.zoom * 4) / 100);
+  const int shiftX = look.pan * 4;
+  const int shiftY = look.tilt * 4;
   for (int yy = 0; yy < h; ++yy) {
     const int gy = ((yy + shiftY) % (2 * cell) + 2 * cell) % (2 * cell) < cell;
     uint8_t* row = &out->y[static_cast<size_t>(yy) * w];
@@ -73,8 +73,8 @@ void RenderPicture(const PictureSpec& spec, int index, int count, YuvImage* out)
       row[xx] = (gx ^ gy) ? 70 : 100;
     }
   }
-  const uint8_t tintU = static_cast<uint8_t>(96 + (spec.colorSeed & 63));
-  const uint8_t tintV = static_cast<uint8_t>(96 + (spec.colorSeed >> 8 & 63));
+  const uint8_t tintU = static_cast<uint8_t>(96 + (look.colorSeed & 63));
+  const uint8_t tintV = static_cast<uint8_t>(96 + (look.colorSeed >> 8 & 63));
   std::fill(out->u.begin(), out->u.end(), tintU);
   std::fill(out->v.begin(), out->v.end(), tintV);
 
@@ -85,8 +85,8 @@ void RenderPicture(const PictureSpec& spec, int index, int count, YuvImage* out)
   FillRect(out, boxX, h * 2 / 3, boxW, boxH, 200, 60, 200);
 
   const int scale = std::max(2, h / 100);
-  DrawText(out, spec.caption, w / 24, h / 12, scale);
-  DrawText(out, spec.subCaption, w / 24, h / 12 + (kGlyphHeight + 3) * scale, std::max(1, scale / 2 + 1));
+  DrawText(out, look.caption, w / 24, h / 12, scale);
+  DrawText(out, look.subCaption, w / 24, h / 12 + (kGlyphHeight + 3) * scale, std::max(1, scale / 2 + 1));
 }
 
 }  // namespace devsim

@@ -27,7 +27,7 @@ struct YuvImage {
 };
 
 // Draws frame `index` of a loop of `count` frames.
-void RenderPicture(const PictureSpec& spec, int index, int count, YuvImage* out);
+void RenderPicture(const PictureSpec& look, int index, int count, YuvImage* out);
 
 // A stable 32-bit hash of a text (FNV-1a), for colours and MAC-like values.
 uint32_t TextHash(const std::string& text);

@@ -124,9 +124,9 @@ bool Drain(CodecContext& c, AVFrame* f, std::vector<EncodedFrame>* out) {
 }
 }  // namespace
 
-std::shared_ptr<VideoLoop> EncodeLoop(const PictureSpec& spec, int fps, std::string* error) {
-  const int width = spec.width & ~1;
-  const int height = spec.height & ~1;
+std::shared_ptr<VideoLoop> EncodeLoop(const PictureSpec& look, int fps, std::string* error) {
+  const int width = look.width & ~1;
+  const int height = look.height & ~1;
   if (width < 16 || height < 16 || fps < 1 || fps > 60) {
     *error = "picture size or frame rate out of range";
     return nullptr;
@@ -140,7 +140,7 @@ std::shared_ptr<VideoLoop> EncodeLoop(const PictureSpec& spec, int fps, std::str
   const int count = fps * kLoopSeconds;
   YuvImage img;
   for (int i = 0; i < count; ++i) {
-    RenderPicture(spec, i, count, &img);
+    RenderPicture(look, i, count, &img);
     if (av_frame_make_writable(c.frame) < 0) {
       *error = "encoder frame not writable";
       return nullptr;
@@ -162,11 +162,11 @@ std::shared_ptr<VideoLoop> EncodeLoop(const PictureSpec& spec, int fps, std::str
   return loop;
 }
 
-std::vector<uint8_t> EncodeJpeg(const PictureSpec& spec, std::string* error) {
+std::vector<uint8_t> EncodeJpeg(const PictureSpec& look, std::string* error) {
   CodecContext c;
-  if (!Open(c, "mjpeg", AV_PIX_FMT_YUVJ420P, spec.width & ~1, spec.height & ~1, 25, error)) return {};
+  if (!Open(c, "mjpeg", AV_PIX_FMT_YUVJ420P, look.width & ~1, look.height & ~1, 25, error)) return {};
   YuvImage img;
-  RenderPicture(spec, 0, 1, &img);
+  RenderPicture(look, 0, 1, &img);
   CopyImage(img, c.frame);
   c.frame->pts = 0;
   std::vector<EncodedFrame> out;

@@ -37,9 +37,9 @@ inline constexpr int kLoopSeconds = 2;
 int64_t LoopBitRate(int width, int height, int fps);
 
 // Encodes a loop; null with `error` set when the encoder is missing or refuses.
-std::shared_ptr<VideoLoop> EncodeLoop(const PictureSpec& spec, int fps, std::string* error);
+std::shared_ptr<VideoLoop> EncodeLoop(const PictureSpec& look, int fps, std::string* error);
 
 // One JPEG picture of the scene (the snapshots that record searches list as pictures).
-std::vector<uint8_t> EncodeJpeg(const PictureSpec& spec, std::string* error);
+std::vector<uint8_t> EncodeJpeg(const PictureSpec& look, std::string* error);
 
 }  // namespace devsim

@@ -32,8 +32,8 @@ void DeviceSession::startLive(uint32_t seq, ByteReader& r) {
   live_[id] = LiveInfo{req.channel, req.stream};
   simproto::StreamStarted started;
   started.streamId = id;
-  started.width = lr.spec.width & ~1;
-  started.height = lr.spec.height & ~1;
+  started.width = lr.look.width & ~1;
+  started.height = lr.look.height & ~1;
   started.fps = lr.fps;
   replyStarted(seq, started);
   // The picture follows when its loop is ready (at once when another viewer made it).

@@ -22,7 +22,7 @@ TEST(G711, CompandsKnownSamples) {
   EXPECT_EQ(ToneSecond(440, true).size(), 8000u);
 }
 
-PictureSpec Spec(const std::string& caption, int w = 64, int h = 48) {
+PictureSpec LookOf(const std::string& caption, int w = 64, int h = 48) {
   PictureSpec s;
   s.caption = caption;
   s.width = w;
@@ -33,7 +33,7 @@ PictureSpec Spec(const std::string& caption, int w = 64, int h = 48) {
 // A loop starts with an IDR, has one per second, decodes cleanly at its size.
 TEST(VideoLoop, EncodesADecodableLoopWithKeyFramesEverySecond) {
   std::string error;
-  const auto loop = EncodeLoop(Spec("CAM 1", 65, 49), 5, &error);
+  const auto loop = EncodeLoop(LookOf("CAM 1", 65, 49), 5, &error);
   ASSERT_TRUE(loop) << error;
   EXPECT_EQ(loop->width, 64);
   EXPECT_EQ(loop->height, 48);
@@ -61,8 +61,8 @@ TEST(VideoLoop, EncodesADecodableLoopWithKeyFramesEverySecond) {
 }
 
 TEST(VideoLoop, RefusesSizesAndRatesOutOfRange) {
-  for (const auto& row : {std::make_pair(Spec("X", 8, 8), 25), std::make_pair(Spec("X"), 0),
-                          std::make_pair(Spec("X"), 61)}) {
+  for (const auto& row : {std::make_pair(LookOf("X", 8, 8), 25), std::make_pair(LookOf("X"), 0),
+                          std::make_pair(LookOf("X"), 61)}) {
     std::string error;
     EXPECT_FALSE(EncodeLoop(row.first, row.second, &error));
     EXPECT_FALSE(error.empty());
@@ -71,22 +71,22 @@ TEST(VideoLoop, RefusesSizesAndRatesOutOfRange) {
 
 TEST(Picture, CaptionAndPtzChangeThePicture) {
   YuvImage a, b, c;
-  RenderPicture(Spec("DEV CH1", 160, 120), 0, 10, &a);
-  RenderPicture(Spec("DEV CH2", 160, 120), 0, 10, &b);
-  PictureSpec panned = Spec("DEV CH1", 160, 120);
+  RenderPicture(LookOf("DEV CH1", 160, 120), 0, 10, &a);
+  RenderPicture(LookOf("DEV CH2", 160, 120), 0, 10, &b);
+  PictureSpec panned = LookOf("DEV CH1", 160, 120);
   panned.pan = 10;
   RenderPicture(panned, 0, 10, &c);
   EXPECT_NE(a.y, b.y);
   EXPECT_NE(a.y, c.y);
   // A caption wider than a small picture is cut at the edge.
   YuvImage tiny;
-  RenderPicture(Spec("A VERY LONG DEVICE NAME CH16", 32, 32), 3, 10, &tiny);
+  RenderPicture(LookOf("A VERY LONG DEVICE NAME CH16", 32, 32), 3, 10, &tiny);
   EXPECT_EQ(tiny.y.size(), 32u * 32u);
   YuvImage later;
-  RenderPicture(Spec("DEV CH1", 160, 120), 5, 10, &later);
+  RenderPicture(LookOf("DEV CH1", 160, 120), 5, 10, &later);
   EXPECT_NE(a.y, later.y) << "the picture moves during the loop";
   std::string error;
-  const std::vector<uint8_t> jpeg = EncodeJpeg(Spec("DEV", 160, 120), &error);
+  const std::vector<uint8_t> jpeg = EncodeJpeg(LookOf("DEV", 160, 120), &error);
   ASSERT_GE(jpeg.size(), 2u) << error;
   EXPECT_EQ(jpeg[0], 0xFF);
   EXPECT_EQ(jpeg[1], 0xD8);
