@@ -16,6 +16,7 @@ AdapterRow Brisel() {
   r.channels = ChannelCount::kFixedOne;
   r.logoutResult = 0;  // logout answers 0 whether or not the handle was known
   r.unknownLogoutResult = 0;
+  r.streamTypeZero = StreamTypeZero::kMainStream;
   r.delivery = FrameDelivery::kWholeFrame;
   r.dataTypes = DataTypes::kByFrameKind;  // the library's own types, which follow the frame kind
   r.timeWord = TimeWord::kPackedLocalTime;
@@ -44,6 +45,7 @@ AdapterRow Corvane() {
   r.channels = ChannelCount::kFromDevice;
   r.logoutResult = 1;
   r.unknownLogoutResult = 1;
+  r.streamTypeZero = StreamTypeZero::kMainStream;
   r.delivery = FrameDelivery::kWholeFrame;
   r.dataTypes = DataTypes::kStreamType;
   r.timeWord = TimeWord::kMillisecondsLow32;
@@ -71,6 +73,7 @@ AdapterRow Dunmar() {
   r.channels = ChannelCount::kFromDevice;
   r.logoutResult = 1;
   r.unknownLogoutResult = 0;
+  r.streamTypeZero = StreamTypeZero::kMainStream;
   r.delivery = FrameDelivery::kHeaderThenPayload;
   r.dataTypes = DataTypes::kByFrameKind;
   r.timeWord = TimeWord::kPackedLocalTime;
@@ -99,6 +102,7 @@ AdapterRow Elvaro() {
   r.wrongPasswordStreamError = kQelvErrorStreamRefused;
   r.logoutResult = 1;
   r.unknownLogoutResult = 1;
+  r.streamTypeZero = StreamTypeZero::kSubStream;  // every type but 1 opens the sub stream
   r.delivery = FrameDelivery::kHeaderThenPayload;
   r.dataTypes = DataTypes::kByFrameKind;
   r.timeWord = TimeWord::kPackedLocalTime;

@@ -21,6 +21,13 @@ enum class ChannelCount {
   kFromDevice,     // the device's video channel count
 };
 
+// Which stream of a channel the live start opens for stream type 0 (type 1 is the main stream
+// and type 2 the sub stream everywhere).
+enum class StreamTypeZero {
+  kMainStream,
+  kSubStream,
+};
+
 // How a stream's frames arrive at the data callback.
 enum class FrameDelivery {
   kHeaderThenPayload,  // two calls per frame: the header alone, then the payload
@@ -86,6 +93,7 @@ struct AdapterRow {
   int unknownLogoutResult = 0;       // Qelv_Logout of a login the adapter never gave
 
   // Live streams.
+  StreamTypeZero streamTypeZero = StreamTypeZero::kMainStream;
   FrameDelivery delivery = FrameDelivery::kHeaderThenPayload;
   DataTypes dataTypes = DataTypes::kByFrameKind;
   TimeWord timeWord = TimeWord::kPackedLocalTime;

@@ -26,7 +26,8 @@ std::string WorldXml() {
   const std::string channelsA = "<Channels count=\"" + std::to_string(kDeviceAChannels) + "\" width=\"" +
                                 std::to_string(kMainWidth) + "\" height=\"" + std::to_string(kMainHeight) +
                                 "\" fps=\"" + std::to_string(kMainFps) +
-                                "\" subWidth=\"352\" subHeight=\"288\" subFps=\"10\"/>";
+                                "\" subWidth=\"" + std::to_string(kSubWidth) + "\" subHeight=\"" +
+                                std::to_string(kSubHeight) + "\" subFps=\"10\"/>";
   std::string xml = "<DevSim>";
   for (const auto& family : FamilyNumbers()) {
     xml += simtest::DeviceXml(family.first + "-A", family.first,

@@ -20,6 +20,8 @@ inline constexpr int kDeviceAChannels = 3;
 inline constexpr int kMainWidth = 704;
 inline constexpr int kMainHeight = 576;
 inline constexpr int kMainFps = 25;
+inline constexpr int kSubWidth = 352;
+inline constexpr int kSubHeight = 288;
 // Device type code every simulated device reports; it maps to device type 2 in every adapter.
 inline constexpr int kDeviceTypeCode = 20;
 inline constexpr int kReportedDeviceType = 2;

@@ -3,10 +3,13 @@
 // nothing arrives once the stop has returned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/SDK/shared/AdapterSuite.h"
 #include "tests/SDK/shared/StreamRecord.h"
@@ -79,6 +82,39 @@ TEST_P(LiveStreamSuite, MainStreamIsFramedAndDecodesAtTheChannelsSize) {
   EXPECT_EQ(decoder.errors(), 0);
   EXPECT_EQ(decoder.width(), kMainWidth);
   EXPECT_EQ(decoder.height(), kMainHeight);
+}
+
+TEST_P(LiveStreamSuite, StreamTypesOpenTheMainOrTheSubStream) {
+  const bool zeroIsMain = Row().streamTypeZero == StreamTypeZero::kMainStream;
+  struct Case {
+    int streamType;
+    int width;
+    int height;
+  } cases[] = {
+      {0, zeroIsMain ? kMainWidth : kSubWidth, zeroIsMain ? kMainHeight : kSubHeight},
+      {kQelvMainStream, kMainWidth, kMainHeight},
+      {kQelvSubStream, kSubWidth, kSubHeight},
+  };
+  const int login = Login('A', "right");
+  ASSERT_NE(login, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stream type " + std::to_string(c.streamType));
+    StreamRecord record;
+    int error = kErrorUntouched;
+    const int live = adapter->StartRealPlay(login, 1, c.streamType, &StreamRecord::Data, &record, &error);
+    ASSERT_NE(live, 0) << "error " << error;
+    EXPECT_TRUE(WaitFor([&] { return record.KeyFrames() > 0; }, 15000));
+    adapter->StopRealPlay(live, login, 1);
+    std::vector<DeliveredFrame> frames;
+    std::string why;
+    ASSERT_TRUE(JoinFrames(record.Calls(), Row().delivery, &frames, &why)) << why;
+    auto key = std::find_if(frames.begin(), frames.end(),
+                            [](const DeliveredFrame& f) { return f.header.kind == kdframe::HeaderKind::kKeyFrame; });
+    ASSERT_NE(key, frames.end());
+    EXPECT_EQ(key->header.key.width, c.width);
+    EXPECT_EQ(key->header.key.height, c.height);
+  }
+  adapter->Logout(login);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, LiveStreamSuite, ::testing::ValuesIn(AdapterRows()),
