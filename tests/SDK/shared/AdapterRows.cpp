@@ -17,6 +17,7 @@ AdapterRow Brisel() {
   r.logoutResult = 0;  // logout answers 0 whether or not the handle was known
   r.unknownLogoutResult = 0;
   r.streamTypeZero = StreamTypeZero::kMainStream;
+  r.streamsPerLogin = StreamsPerLogin::kMany;
   r.delivery = FrameDelivery::kWholeFrame;
   r.dataTypes = DataTypes::kByFrameKind;  // the library's own types, which follow the frame kind
   r.timeWord = TimeWord::kPackedLocalTime;
@@ -46,6 +47,7 @@ AdapterRow Corvane() {
   r.logoutResult = 1;
   r.unknownLogoutResult = 1;
   r.streamTypeZero = StreamTypeZero::kMainStream;
+  r.streamsPerLogin = StreamsPerLogin::kMany;
   r.delivery = FrameDelivery::kWholeFrame;
   r.dataTypes = DataTypes::kStreamType;
   r.timeWord = TimeWord::kMillisecondsLow32;
@@ -74,6 +76,7 @@ AdapterRow Dunmar() {
   r.logoutResult = 1;
   r.unknownLogoutResult = 0;
   r.streamTypeZero = StreamTypeZero::kMainStream;
+  r.streamsPerLogin = StreamsPerLogin::kMany;
   r.delivery = FrameDelivery::kHeaderThenPayload;
   r.dataTypes = DataTypes::kByFrameKind;
   r.timeWord = TimeWord::kPackedLocalTime;
@@ -103,6 +106,7 @@ AdapterRow Elvaro() {
   r.logoutResult = 1;
   r.unknownLogoutResult = 1;
   r.streamTypeZero = StreamTypeZero::kSubStream;  // every type but 1 opens the sub stream
+  r.streamsPerLogin = StreamsPerLogin::kOneReplacing;
   r.delivery = FrameDelivery::kHeaderThenPayload;
   r.dataTypes = DataTypes::kByFrameKind;
   r.timeWord = TimeWord::kPackedLocalTime;

@@ -28,6 +28,12 @@ enum class StreamTypeZero {
   kSubStream,
 };
 
+// How many live streams a login holds.
+enum class StreamsPerLogin {
+  kMany,           // one per start, each with its own handle
+  kOneReplacing,   // one: a second start replaces the first, whose handle is then unknown
+};
+
 // How a stream's frames arrive at the data callback.
 enum class FrameDelivery {
   kHeaderThenPayload,  // two calls per frame: the header alone, then the payload
@@ -94,6 +100,7 @@ struct AdapterRow {
 
   // Live streams.
   StreamTypeZero streamTypeZero = StreamTypeZero::kMainStream;
+  StreamsPerLogin streamsPerLogin = StreamsPerLogin::kMany;
   FrameDelivery delivery = FrameDelivery::kHeaderThenPayload;
   DataTypes dataTypes = DataTypes::kByFrameKind;
   TimeWord timeWord = TimeWord::kPackedLocalTime;
