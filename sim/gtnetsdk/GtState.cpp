@@ -1,4 +1,5 @@
 #include "sim/gtnetsdk/GtState.h"
+#include "platform/LocalTime.h"
 
 #include <ctime>
 
@@ -69,24 +70,9 @@ int DataTypeOf(const uint8_t* data, size_t size) {
   }
 }
 
-int64_t TimeOf(const GT_TIME& t) {
-  struct tm local {};
-  local.tm_year = t.year - 1900;
-  local.tm_mon = t.month - 1;
-  local.tm_mday = t.day;
-  local.tm_hour = t.hour;
-  local.tm_min = t.minute;
-  local.tm_sec = t.second;
-  local.tm_isdst = -1;
-  return static_cast<int64_t>(mktime(&local));
-}
+int64_t TimeOf(const GT_TIME& t) { return platform::FromLocalCalendar(t); }
 
-GT_TIME GtTimeOf(int64_t when) {
-  const time_t tt = static_cast<time_t>(when);
-  struct tm local {};
-  localtime_r(&tt, &local);
-  return GT_TIME{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
+GT_TIME GtTimeOf(int64_t when) { return platform::ToLocalCalendar<GT_TIME>(when); }
 
 }  // namespace gtnet
 
