@@ -140,4 +140,8 @@ class DeviceLink {
 Status SearchDevices(uint16_t searchPort, simproto::Family family, int timeoutMs,
                      std::vector<simproto::SearchAnswer>* found);
 
+// The search port the vendor layers ask: TAVREN_SIM_SEARCH_PORT when set (tests run their own
+// simulator), else the simulator's default.
+uint16_t SearchPortFromEnvironment();
+
 }  // namespace devlink

@@ -5,12 +5,21 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "sim/devlink/DeviceLink.h"
 
 namespace devlink {
 
 using namespace simproto;
+
+uint16_t SearchPortFromEnvironment() {
+  if (const char* text = std::getenv("TAVREN_SIM_SEARCH_PORT")) {
+    const long port = std::strtol(text, nullptr, 10);
+    if (port > 0 && port < 65536) return static_cast<uint16_t>(port);
+  }
+  return kDefaultSearchPort;
+}
 
 Status SearchDevices(uint16_t searchPort, Family family, int timeoutMs, std::vector<SearchAnswer>* found) {
   found->clear();

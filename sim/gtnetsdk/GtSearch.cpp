@@ -12,16 +12,6 @@ namespace {
 // How long one search listens for answers.
 constexpr int kSearchMs = 1000;
 
-// The search port: TAVREN_SIM_SEARCH_PORT when set (tests run their own simulator), else the
-// simulator's default.
-uint16_t SearchPort() {
-  if (const char* text = std::getenv("TAVREN_SIM_SEARCH_PORT")) {
-    const long port = std::strtol(text, nullptr, 10);
-    if (port > 0 && port < 65536) return static_cast<uint16_t>(port);
-  }
-  return simproto::kDefaultSearchPort;
-}
-
 void Copy(char* out, size_t size, const std::string& text) {
   std::memset(out, 0, size);
   std::memcpy(out, text.data(), std::min(size - 1, text.size()));
@@ -36,7 +26,8 @@ GTNET_API int GTNET_SearchDevice(void* buffer, int size, const char*) {
     return 0;
   }
   std::vector<simproto::SearchAnswer> found;
-  const simproto::Status s = devlink::SearchDevices(SearchPort(), simproto::Family::kGt, kSearchMs, &found);
+  const simproto::Status s =
+      devlink::SearchDevices(devlink::SearchPortFromEnvironment(), simproto::Family::kGt, kSearchMs, &found);
   if (s != simproto::Status::kOk) {
     SetLastError(ErrorOf(s));
     return 0;

@@ -16,16 +16,6 @@ constexpr int kRoundMs = 300;
 // A search nobody stops ends by itself after this many rounds.
 constexpr int kMaxRounds = 200;
 
-// The search port: TAVREN_SIM_SEARCH_PORT when set (tests run their own simulator), else the
-// simulator's default.
-uint16_t SearchPort() {
-  if (const char* text = std::getenv("TAVREN_SIM_SEARCH_PORT")) {
-    const long port = std::strtol(text, nullptr, 10);
-    if (port > 0 && port < 65536) return static_cast<uint16_t>(port);
-  }
-  return simproto::kDefaultSearchPort;
-}
-
 // The type text of a device type code.
 const char* TypeText(int32_t code) {
   switch (code) {
@@ -44,7 +34,7 @@ void Copy(char* out, size_t size, const std::string& text) {
 
 void RunSearch(Search* search, SKNET_SearchCallback callback, void* user) {
   std::set<std::string> seen;
-  const uint16_t port = SearchPort();
+  const uint16_t port = devlink::SearchPortFromEnvironment();
   for (int round = 0; round < kMaxRounds && !search->stop; ++round) {
     std::vector<simproto::SearchAnswer> found;
     devlink::SearchDevices(port, simproto::Family::kSk, kRoundMs, &found);

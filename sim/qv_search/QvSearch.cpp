@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kRoundMs = 300;
 
-// TAVREN_SIM_SEARCH_PORT when set (tests run their own simulator), else the simulator's default.
-uint16_t SearchPort() {
-  if (const char* text = std::getenv("TAVREN_SIM_SEARCH_PORT")) {
-    const long port = std::strtol(text, nullptr, 10);
-    if (port > 0 && port < 65536) return static_cast<uint16_t>(port);
-  }
-  return simproto::kDefaultSearchPort;
-}
-
 void Copy(char* out, size_t size, const std::string& text) {
   std::memset(out, 0, size);
   std::memcpy(out, text.data(), std::min(size - 1, text.size()));
@@ -48,7 +39,7 @@ Library& Lib() {
 
 void Run(QV_SearchResultProc proc, void* user, std::atomic<bool>* stop) {
   std::set<std::string> seen;
-  const uint16_t port = SearchPort();
+  const uint16_t port = devlink::SearchPortFromEnvironment();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQvSearchRunMs);
   while (!*stop && std::chrono::steady_clock::now() < deadline) {
     std::vector<simproto::SearchAnswer> found;
