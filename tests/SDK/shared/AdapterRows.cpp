@@ -16,6 +16,8 @@ AdapterRow Brisel() {
   r.channels = ChannelCount::kFixedOne;
   r.logoutResult = 0;  // logout answers 0 whether or not the handle was known
   r.unknownLogoutResult = 0;
+  r.readsChannelNames = false;
+  r.readsTalkFormats = false;
   r.streamTypeZero = StreamTypeZero::kMainStream;
   r.streamsPerLogin = StreamsPerLogin::kMany;
   r.delivery = FrameDelivery::kWholeFrame;
@@ -46,6 +48,8 @@ AdapterRow Corvane() {
   r.channels = ChannelCount::kFromDevice;
   r.logoutResult = 1;
   r.unknownLogoutResult = 1;
+  r.readsChannelNames = false;
+  r.readsTalkFormats = false;
   r.streamTypeZero = StreamTypeZero::kMainStream;
   r.streamsPerLogin = StreamsPerLogin::kMany;
   r.delivery = FrameDelivery::kWholeFrame;
@@ -75,6 +79,8 @@ AdapterRow Dunmar() {
   r.channels = ChannelCount::kFromDevice;
   r.logoutResult = 1;
   r.unknownLogoutResult = 0;
+  r.readsChannelNames = true;
+  r.readsTalkFormats = true;
   r.streamTypeZero = StreamTypeZero::kMainStream;
   r.streamsPerLogin = StreamsPerLogin::kMany;
   r.delivery = FrameDelivery::kHeaderThenPayload;
@@ -105,6 +111,8 @@ AdapterRow Elvaro() {
   r.wrongPasswordStreamError = kQelvErrorStreamRefused;
   r.logoutResult = 1;
   r.unknownLogoutResult = 1;
+  r.readsChannelNames = false;
+  r.readsTalkFormats = false;
   r.streamTypeZero = StreamTypeZero::kSubStream;  // every type but 1 opens the sub stream
   r.streamsPerLogin = StreamsPerLogin::kOneReplacing;
   r.delivery = FrameDelivery::kHeaderThenPayload;

@@ -97,6 +97,9 @@ struct AdapterRow {
   int wrongPasswordStreamError = 0;  // kAtStreamStart: the live start's error for a wrong password
   int logoutResult = 0;              // Qelv_Logout of a known login
   int unknownLogoutResult = 0;       // Qelv_Logout of a login the adapter never gave
+  // The two configuration reads the program makes after every login.
+  bool readsChannelNames = false;    // command 1
+  bool readsTalkFormats = false;     // command 2
 
   // Live streams.
   StreamTypeZero streamTypeZero = StreamTypeZero::kMainStream;

@@ -1,6 +1,9 @@
 // Login and logout through the exported interface, per adapter.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "tests/SDK/shared/AdapterSuite.h"
 #include "tests/SDK/shared/StreamRecord.h"
 
@@ -8,6 +11,15 @@ namespace adaptersuite {
 namespace {
 
 class LoginSuite : public AdapterSuite {};
+
+// Whether every byte still holds the 0x55 it was filled with.
+bool Untouched(const void* buffer, size_t size) {
+  const auto* b = static_cast<const uint8_t*>(buffer);
+  for (size_t i = 0; i < size; ++i) {
+    if (b[i] != 0x55) return false;
+  }
+  return true;
+}
 
 TEST_P(LoginSuite, RightPasswordLogsInAndFillsTheLoginBlock) {
   const auto before = Stats('A');
@@ -72,6 +84,40 @@ TEST_P(LoginSuite, LogoutClosesTheDeviceConnection) {
   EXPECT_EQ(adapter->Logout(login), Row().unknownLogoutResult) << "the handle is gone";
   if (live != 0) {
     EXPECT_EQ(adapter->StopRealPlay(live, login, 0), 0) << "the stream went with its login";
+  }
+}
+
+TEST_P(LoginSuite, ConfigurationReadsAfterLoginAnswerOrLeaveTheBufferAlone) {
+  const int login = Login('A', "right");
+  ASSERT_NE(login, 0);
+  KD_CHANNELNAME_CFG names;
+  std::memset(&names, 0x55, sizeof(names));
+  EXPECT_EQ(adapter->GetDevConfig(login, QELV_CFG_CHANNEL_NAME, -1, &names, -1), Row().readsChannelNames);
+  TALK_AUDIO_CAPS caps;
+  std::memset(&caps, 0x55, sizeof(caps));
+  EXPECT_EQ(adapter->GetDevConfig(login, QELV_CFG_TALK_CAPS, -1, &caps, 1000), Row().readsTalkFormats);
+  adapter->Logout(login);
+
+  if (Row().readsChannelNames) {
+    for (int i = 0; i < kQelvChannelNameEntries; ++i) {
+      EXPECT_EQ(names.Channels[i].Index, i);
+      EXPECT_NE(std::memchr(names.Channels[i].Name, 0, kQelvChannelNameBytes), nullptr) << "name " << i << " ends";
+    }
+  } else {
+    EXPECT_TRUE(Untouched(&names, sizeof(names))) << "a refused read leaves the buffer alone";
+  }
+  if (Row().readsTalkFormats) {
+    ASSERT_GE(caps.Count, 0);
+    ASSERT_LE(caps.Count, kQelvMaxTalkFormats);
+    for (int i = 0; i < kQelvMaxTalkFormats; ++i) {
+      // Entries past the count are cleared, and every entry's last word is 0.
+      if (i >= caps.Count) {
+        EXPECT_EQ(caps.Formats[i].AudioType, 0) << "entry " << i;
+      }
+      EXPECT_EQ(caps.Formats[i].Reserved, 0) << "entry " << i;
+    }
+  } else {
+    EXPECT_TRUE(Untouched(&caps, sizeof(caps))) << "a refused read leaves the buffer alone";
   }
 }
 
