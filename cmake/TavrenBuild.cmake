@@ -63,7 +63,7 @@ function(tavren_add_test)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVREN_STAGE_DIR=${TAVREN_STAGE_DIR};TAVREN_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVREN_STAGE_DIR=${TAVREN_STAGE_DIR};TAVREN_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp;${T_ENV}")
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt, so that a new

@@ -1,5 +1,7 @@
 #include "app/core/util/MyThread.h"
 
+#include <climits>
+
 CMyThread::CMyThread(QObject* parent)
     : QThread(parent)
 {
@@ -7,13 +9,13 @@ CMyThread::CMyThread(QObject* parent)
 
 CMyThread::~CMyThread()
 {
-    m_function = nullptr;
     if (isRunning()) {
         // The owner broke its contract: the function still runs. Waiting is the only choice that
         // neither leaves the function running on freed members nor aborts the process.
         quit();
         wait();
     }
+    m_function = nullptr;
 }
 
 void CMyThread::SetRunFunction(RunFunction function, void* user)
@@ -28,8 +30,25 @@ void CMyThread::Sleep(unsigned long milliseconds)
         QThread::msleep(milliseconds);
 }
 
+bool CMyThread::wait(QDeadlineTimer deadline)
+{
+    const bool ended = QThread::wait(deadline);
+    if (ended) {
+        std::lock_guard<std::mutex> finished(m_finishMutex);
+    }
+    return ended;
+}
+
+bool CMyThread::wait(unsigned long milliseconds)
+{
+    if (milliseconds == ULONG_MAX)
+        return wait(QDeadlineTimer(QDeadlineTimer::Forever));
+    return wait(QDeadlineTimer(qint64(milliseconds)));
+}
+
 void CMyThread::run()
 {
     if (m_function)
         m_function(m_user);
+    std::lock_guard<std::mutex> finished(m_finishMutex);
 }
