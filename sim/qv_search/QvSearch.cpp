@@ -30,6 +30,13 @@ struct Library {
   void* user = nullptr;
   std::thread thread;
   std::atomic<bool> stop{false};
+
+  // The program never de-initialises the library: a search thread still joinable when the
+  // process ends is stopped and joined here instead of terminating the process.
+  ~Library() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
 };
 
 Library& Lib() {
