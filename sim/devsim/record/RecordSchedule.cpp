@@ -29,7 +29,7 @@ std::string RecordName(int channel, int64_t start, bool picture) {
 }
 }  // namespace
 
-std::vector<ScheduledRecord> ChannelSchedule(const RecordConfig& rc, int channel, int64_t now) {
+std::vector<ScheduledRecord> ChannelSchedule(const RecordConfig& rc, int channel, int64_t now, bool named) {
   std::vector<ScheduledRecord> out;
   if (rc.days <= 0) return out;
   const int64_t fileSeconds = static_cast<int64_t>(rc.fileMinutes) * 60;
@@ -47,7 +47,7 @@ std::vector<ScheduledRecord> ChannelSchedule(const RecordConfig& rc, int channel
       r.start = s;
       r.end = e;
       r.type = rc.alarmEvery > 0 && (index + 1) % rc.alarmEvery == 0 ? simproto::RecordType::kAlarm : rc.type;
-      r.name = RecordName(channel, s, false);
+      if (named) r.name = RecordName(channel, s, false);
       out.push_back(r);
     }
     for (int p = 0; p < rc.picturesPerDay; ++p) {
@@ -59,7 +59,7 @@ std::vector<ScheduledRecord> ChannelSchedule(const RecordConfig& rc, int channel
       r.end = at;
       r.type = rc.type;
       r.picture = true;
-      r.name = RecordName(channel, at, true);
+      if (named) r.name = RecordName(channel, at, true);
       out.push_back(r);
     }
   }
@@ -69,11 +69,12 @@ std::vector<ScheduledRecord> ChannelSchedule(const RecordConfig& rc, int channel
 std::vector<ScheduledRecord> SearchSchedule(const RecordConfig& rc, const simproto::RecordQuery& query, int64_t now) {
   std::vector<ScheduledRecord> out;
   if (query.maxCount <= 0) return out;
-  for (const ScheduledRecord& r : ChannelSchedule(rc, query.channel, now)) {
+  for (ScheduledRecord& r : ChannelSchedule(rc, query.channel, now, false)) {
     if (r.picture != query.pictures) continue;
     if (query.type != simproto::kRecordTypeAny && static_cast<int32_t>(r.type) != query.type) continue;
     if (r.end < query.start || r.start > query.end) continue;
-    out.push_back(r);
+    r.name = RecordName(r.channel, r.start, r.picture);
+    out.push_back(std::move(r));
     if (static_cast<int32_t>(out.size()) >= query.maxCount) break;
   }
   return out;

@@ -19,8 +19,9 @@ struct ScheduledRecord {
   bool picture = false;
 };
 
-// Every file and picture of `channel` that has ended by `now` (epoch seconds).
-std::vector<ScheduledRecord> ChannelSchedule(const RecordConfig& rc, int channel, int64_t now);
+// Every file and picture of `channel` that has ended by `now` (epoch seconds). Without `named`
+// the names stay empty (a search names only what it returns).
+std::vector<ScheduledRecord> ChannelSchedule(const RecordConfig& rc, int channel, int64_t now, bool named = true);
 
 // Those overlapping [start, end] and of the asked type and kind, oldest first, at most maxCount.
 std::vector<ScheduledRecord> SearchSchedule(const RecordConfig& rc, const simproto::RecordQuery& query, int64_t now);
