@@ -296,70 +296,61 @@ int XMLDeviceInfo::GetGlobalId(int& id)
     return store::kOk;
 }
 
-int XMLDeviceInfo::FirstOrg(ORG_INFO& org)
+template <typename Record>
+int XMLDeviceInfo::FirstEntry(const char* list, const char* item, TiXmlElement*& cursor, Record& out,
+                              int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    TiXmlElement* orgs = ListElement(kOrgInfo);
-    TiXmlElement* first = orgs != nullptr ? orgs->FirstChildElement(kOrg) : nullptr;
+    TiXmlElement* parent = ListElement(list);
+    TiXmlElement* first = parent != nullptr ? parent->FirstChildElement(item) : nullptr;
     if (first == nullptr)
         return store::kRefused;
-    ReadOrg(first, org);
-    m_orgCursor = first->NextSiblingElement(kOrg);
+    (this->*read)(first, out);
+    cursor = first->NextSiblingElement(item);
     return store::kOk;
+}
+
+template <typename Record>
+int XMLDeviceInfo::NextEntry(const char* item, TiXmlElement*& cursor, Record& out,
+                             int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (cursor == nullptr)
+        return store::kRefused;
+    (this->*read)(cursor, out);
+    cursor = cursor->NextSiblingElement(item);
+    return store::kOk;
+}
+
+int XMLDeviceInfo::FirstOrg(ORG_INFO& org)
+{
+    return FirstEntry(kOrgInfo, kOrg, m_orgCursor, org, &XMLDeviceInfo::ReadOrg);
 }
 
 int XMLDeviceInfo::NextOrg(ORG_INFO& org)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_orgCursor == nullptr)
-        return store::kRefused;
-    ReadOrg(m_orgCursor, org);
-    m_orgCursor = m_orgCursor->NextSiblingElement(kOrg);
-    return store::kOk;
+    return NextEntry(kOrg, m_orgCursor, org, &XMLDeviceInfo::ReadOrg);
 }
 
 int XMLDeviceInfo::FirstDevice(DEVICE_INFO& device)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    TiXmlElement* devices = ListElement(kDeviceInfo);
-    TiXmlElement* first = devices != nullptr ? devices->FirstChildElement(kDevice) : nullptr;
-    if (first == nullptr)
-        return store::kRefused;
-    ReadDevice(first, device);
-    m_deviceCursor = first->NextSiblingElement(kDevice);
-    return store::kOk;
+    return FirstEntry(kDeviceInfo, kDevice, m_deviceCursor, device, &XMLDeviceInfo::ReadDevice);
 }
 
 int XMLDeviceInfo::NextDevice(DEVICE_INFO& device)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_deviceCursor == nullptr)
-        return store::kRefused;
-    ReadDevice(m_deviceCursor, device);
-    m_deviceCursor = m_deviceCursor->NextSiblingElement(kDevice);
-    return store::kOk;
+    return NextEntry(kDevice, m_deviceCursor, device, &XMLDeviceInfo::ReadDevice);
 }
 
+// Video channels walk with the device cursor: the file has one cursor for both lists.
 int XMLDeviceInfo::FirstVideo(Video_Channel& video)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    TiXmlElement* videos = ListElement(kVideoChannelInfo);
-    TiXmlElement* first = videos != nullptr ? videos->FirstChildElement(kVideo) : nullptr;
-    if (first == nullptr)
-        return store::kRefused;
-    ReadVideo(first, video);
-    m_deviceCursor = first->NextSiblingElement(kVideo);
-    return store::kOk;
+    return FirstEntry(kVideoChannelInfo, kVideo, m_deviceCursor, video, &XMLDeviceInfo::ReadVideo);
 }
 
 int XMLDeviceInfo::NextVideo(Video_Channel& video)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_deviceCursor == nullptr)
-        return store::kRefused;
-    ReadVideo(m_deviceCursor, video);
-    m_deviceCursor = m_deviceCursor->NextSiblingElement(kVideo);
-    return store::kOk;
+    return NextEntry(kVideo, m_deviceCursor, video, &XMLDeviceInfo::ReadVideo);
 }
 
 TiXmlElement* XMLDeviceInfo::FindOrgBelow(TiXmlElement* parent, int orgId) const

@@ -85,6 +85,13 @@ protected:
 private:
     void EnsureDocument(bool withGlobalId);
     TiXmlElement* ListElement(const char* name) const;
+    // First and Next of one list: read the entry under the file lock and move `cursor` on.
+    template <typename Record>
+    int FirstEntry(const char* list, const char* item, TiXmlElement*& cursor, Record& out,
+                   int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const);
+    template <typename Record>
+    int NextEntry(const char* item, TiXmlElement*& cursor, Record& out,
+                  int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const);
     TiXmlElement* FindOrgBelow(TiXmlElement* parent, int orgId) const;
     TiXmlElement* FindDeviceLocked(int devId) const;
     TiXmlElement* FindVideoLocked(int devId, int orgId, int channel) const;
