@@ -68,16 +68,10 @@ GTNET_API int GTNET_SetRealDataCallback(unsigned int stream, GTNET_DataCallback 
 
 GTNET_API int GTNET_StopRealPlay(unsigned int stream) {
   Library& lib = Library::Get();
-  std::shared_ptr<Live> live;
-  {
-    std::lock_guard<std::mutex> lock(lib.mu);
-    auto it = lib.lives.find(stream);
-    if (it == lib.lives.end()) {
-      SetLastError(GTNET_ERR_NO_SUCH_HANDLE);
-      return 0;
-    }
-    live = it->second;
-    lib.lives.erase(it);
+  const std::shared_ptr<Live> live = lib.Take(lib.lives, stream);
+  if (!live) {
+    SetLastError(GTNET_ERR_NO_SUCH_HANDLE);
+    return 0;
   }
   // A stream whose login has gone ended with the connection; the stop still succeeds.
   if (live->login->link->isUp()) live->login->link->stopStream(live->streamId);
@@ -128,16 +122,10 @@ GTNET_API int GTNET_StartTalk(int handle, GTNET_TalkCallback callback, void* use
 
 GTNET_API int GTNET_StopTalk(int handle) {
   Library& lib = Library::Get();
-  std::shared_ptr<Talk> talk;
-  {
-    std::lock_guard<std::mutex> lock(lib.mu);
-    auto it = lib.talks.find(handle);
-    if (it == lib.talks.end()) {
-      SetLastError(GTNET_ERR_NO_SUCH_HANDLE);
-      return 0;
-    }
-    talk = it->second;
-    lib.talks.erase(it);
+  const std::shared_ptr<Talk> talk = lib.Take(lib.talks, handle);
+  if (!talk) {
+    SetLastError(GTNET_ERR_NO_SUCH_HANDLE);
+    return 0;
   }
   if (talk->login->link->isUp()) talk->login->link->stopTalk(talk->talkId);
   std::lock_guard<std::mutex> lock(talk->mu);

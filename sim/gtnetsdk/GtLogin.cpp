@@ -168,16 +168,10 @@ GTNET_API int GTNET_Login(const char* ip, uint16_t port, const char* user, const
 
 GTNET_API int GTNET_Logout(int handle) {
   Library& lib = Library::Get();
-  std::shared_ptr<Login> login;
-  {
-    std::lock_guard<std::mutex> lock(lib.mu);
-    auto it = lib.logins.find(handle);
-    if (it == lib.logins.end()) {
-      SetLastError(GTNET_ERR_NO_SUCH_HANDLE);
-      return 0;
-    }
-    login = it->second;
-    lib.logins.erase(it);
+  const std::shared_ptr<Login> login = lib.Take(lib.logins, handle);
+  if (!login) {
+    SetLastError(GTNET_ERR_NO_SUCH_HANDLE);
+    return 0;
   }
   login->closing = true;
   {

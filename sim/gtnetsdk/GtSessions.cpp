@@ -160,14 +160,8 @@ int StepSpeed(int number, int step) {
 // Removes a session; its callbacks have stopped when this returns.
 int EndSession(int number) {
   Library& lib = Library::Get();
-  std::shared_ptr<Session> s;
-  {
-    std::lock_guard<std::mutex> lock(lib.mu);
-    auto it = lib.sessions.find(number);
-    if (it == lib.sessions.end()) return 0;
-    s = it->second;
-    lib.sessions.erase(it);
-  }
+  const std::shared_ptr<Session> s = lib.Take(lib.sessions, number);
+  if (!s) return 0;
   if (s->login->link->isUp()) s->login->link->stopStream(s->streamId);
   std::lock_guard<std::mutex> lock(s->mu);
   s->callback = nullptr;

@@ -96,6 +96,17 @@ class Library {
   std::map<int, std::shared_ptr<Find>> finds;
   std::map<int, std::shared_ptr<Session>> sessions;
 
+  // Removes the entry of `key` from one of the tables above under `mu`; null when there is none.
+  template <typename Table>
+  typename Table::mapped_type Take(Table& table, const typename Table::key_type& key) {
+    std::lock_guard<std::mutex> lock(mu);
+    auto it = table.find(key);
+    if (it == table.end()) return nullptr;
+    typename Table::mapped_type entry = std::move(it->second);
+    table.erase(it);
+    return entry;
+  }
+
   // Held while the alarm callback runs; changing the callback or a login's listening takes it.
   std::mutex alarmMu;
   GTNET_AlarmCallback alarm = nullptr;
