@@ -17,6 +17,7 @@
 #include "SDK/include/StreamFrame.h"
 #include "tests/SDK/AdapterLoader.h"
 #include "tests/sim/devlink/LinkTestSupport.h"
+#include "tests/SDK/ReceivedData.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/sim/support/H264Decoder.h"
 
@@ -28,30 +29,9 @@ using simtest::WaitFor;
 
 constexpr int kProtocolGt = 9;
 
-// What a data callback received, in order.
-struct Received {
-  std::mutex mu;
-  std::vector<int> types;
-  std::vector<std::vector<uint8_t>> buffers;
-  std::set<int> handles;
-  size_t count() {
-    std::lock_guard<std::mutex> lock(mu);
-    return types.size();
-  }
-};
-
-int OnData(int handle, int dataType, const void* buffer, int length, void* user) {
-  Received* r = static_cast<Received*>(user);
-  const auto* p = static_cast<const uint8_t*>(buffer);
-  std::lock_guard<std::mutex> lock(r->mu);
-  r->types.push_back(dataType);
-  r->buffers.emplace_back(p, p + length);
-  r->handles.insert(handle);
-  return 0;
-}
 
 // Decodes framed buffers (header and frame in one buffer); returns the pictures decoded.
-int DecodeFramed(Received& r, simtest::H264Decoder& decoder, int* keyWidth = nullptr) {
+int DecodeFramed(ReceivedData& r, simtest::H264Decoder& decoder, int* keyWidth = nullptr) {
   std::lock_guard<std::mutex> lock(r.mu);
   for (size_t i = 0; i < r.buffers.size(); ++i) {
     const std::vector<uint8_t>& b = r.buffers[i];
@@ -200,9 +180,9 @@ TEST_F(BriselDevsim, LoginHandlesComeFromSlotsAndAFreedSlotIsReused) {
 TEST_F(BriselDevsim, LiveStreamPassesTheFramedDataThroughAndDecodes) {
   const int login = Login("Gt-A");
   ASSERT_NE(login, 0);
-  Received received;
+  ReceivedData received;
   int error = 0;
-  const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnData, &received, &error);
+  const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnReceivedData, &received, &error);
   ASSERT_GE(live, 3000);
   ASSERT_TRUE(WaitFor(
       [&] {
@@ -234,9 +214,9 @@ TEST_F(BriselDevsim, StreamTypesChooseMainOrSubStream) {
   } rows[] = {{0, 352}, {1, 352}, {2, 176}, {3, 176}, {4, 176}, {5, 352}};
   const int login = Login("Gt-A");
   for (const Row& row : rows) {
-    Received received;
+    ReceivedData received;
     int error = 0;
-    const int live = loader->StartRealPlay(login, 1, row.streamType, &OnData, &received, &error);
+    const int live = loader->StartRealPlay(login, 1, row.streamType, &OnReceivedData, &received, &error);
     ASSERT_NE(live, 0);
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -255,11 +235,11 @@ TEST_F(BriselDevsim, StreamTypesChooseMainOrSubStream) {
 
 TEST_F(BriselDevsim, LiveStartErrors) {
   int error = 1234;
-  Received received;
-  EXPECT_EQ(loader->StartRealPlay(3999, 0, 1, &OnData, &received, &error), 0);
+  ReceivedData received;
+  EXPECT_EQ(loader->StartRealPlay(3999, 0, 1, &OnReceivedData, &received, &error), 0);
   EXPECT_EQ(error, 1234) << "an unknown login leaves the error alone";
   const int login = Login("Gt-A");
-  EXPECT_EQ(loader->StartRealPlay(login, 7, 1, &OnData, &received, &error), 0);
+  EXPECT_EQ(loader->StartRealPlay(login, 7, 1, &OnReceivedData, &received, &error), 0);
   EXPECT_EQ(error, kQelvErrorStreamOpen);
   loader->Logout(login);
 }
@@ -453,8 +433,8 @@ TEST_F(BriselDevsim, PlaybackByFileAndByTimeDeliverData) {
   const int login = Login("Gt-A");
   const std::vector<KD_Record_Result_Info> records = Search(login);
   ASSERT_FALSE(records.empty());
-  Received byFile;
-  const int file = loader->PlaybackByRecordFile(login, 0, &records[0], nullptr, &OnData, &byFile);
+  ReceivedData byFile;
+  const int file = loader->PlaybackByRecordFile(login, 0, &records[0], nullptr, &OnReceivedData, &byFile);
   EXPECT_EQ(file, 1) << "the first session of the library is 0";
   ASSERT_TRUE(loader->SeekPlayBack(file, -1, records[0].FileSize / 2));
   ASSERT_TRUE(WaitFor([&] { return byFile.count() >= 20; }, 10000));
@@ -469,8 +449,8 @@ TEST_F(BriselDevsim, PlaybackByFileAndByTimeDeliverData) {
   EXPECT_GE(DecodeFramed(byFile, fileDecoder), 10);
   EXPECT_EQ(fileDecoder.errors(), 0);
 
-  Received byTime;
-  const int timed = loader->PlaybackByTime(login, 0, records[1].StartTime, records[1].EndTime, nullptr, &OnData, &byTime);
+  ReceivedData byTime;
+  const int timed = loader->PlaybackByTime(login, 0, records[1].StartTime, records[1].EndTime, nullptr, &OnReceivedData, &byTime);
   ASSERT_GT(timed, 1);
   EXPECT_TRUE(loader->SeekPlayBack(timed, records[1].StartTime + 60, -1));
   ASSERT_TRUE(WaitFor([&] { return byTime.count() >= 20; }, 10000));
@@ -485,9 +465,9 @@ TEST_F(BriselDevsim, EachPlaybackKeepsItsOwnLastSpeed) {
   const int login = Login("Gt-A");
   const std::vector<KD_Record_Result_Info> records = Search(login);
   ASSERT_GE(records.size(), 2u);
-  Received a, b;
-  const int first = loader->PlaybackByRecordFile(login, 0, &records[0], nullptr, &OnData, &a);
-  const int second = loader->PlaybackByRecordFile(login, 0, &records[1], nullptr, &OnData, &b);
+  ReceivedData a, b;
+  const int first = loader->PlaybackByRecordFile(login, 0, &records[0], nullptr, &OnReceivedData, &a);
+  const int second = loader->PlaybackByRecordFile(login, 0, &records[1], nullptr, &OnReceivedData, &b);
   ASSERT_GT(first, 0);
   ASSERT_GT(second, 0);
   EXPECT_TRUE(loader->PlaybackControl(first, 0, 1));   // 1/2x: one step slower

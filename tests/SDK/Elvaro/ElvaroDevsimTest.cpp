@@ -13,6 +13,7 @@
 #include "sim/devlink/DeviceLink.h"
 #include "tests/SDK/AdapterLoader.h"
 #include "tests/sim/devlink/LinkTestSupport.h"
+#include "tests/SDK/ReceivedData.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/sim/support/H264Decoder.h"
 
@@ -24,27 +25,6 @@ using simtest::WaitFor;
 
 constexpr int kProtocolYoko = 7;
 
-// What the data callback received, in order.
-struct Received {
-  std::mutex mu;
-  std::vector<int> types;
-  std::vector<std::vector<uint8_t>> buffers;
-  std::set<int> handles;
-  size_t count() {
-    std::lock_guard<std::mutex> lock(mu);
-    return types.size();
-  }
-};
-
-int OnData(int handle, int dataType, const void* buffer, int length, void* user) {
-  Received* r = static_cast<Received*>(user);
-  const auto* p = static_cast<const uint8_t*>(buffer);
-  std::lock_guard<std::mutex> lock(r->mu);
-  r->types.push_back(dataType);
-  r->buffers.emplace_back(p, p + length);
-  r->handles.insert(handle);
-  return 0;
-}
 
 struct LostReport {
   std::mutex mu;
@@ -122,9 +102,9 @@ TEST_F(ElvaroDevsim, LiveStartErrorsMapTheLibrarysRefusals) {
     LOGIN_DEVICE_INFO info{};
     const int login = loader->LoginDevice(row.address.c_str(), row.port, "admin", row.password, &info, 0);
     ASSERT_NE(login, 0) << row.what << ": a login only prepares a session";
-    Received received;
+    ReceivedData received;
     int error = 0;
-    EXPECT_EQ(loader->StartRealPlay(login, row.channel, kQelvMainStream, &OnData, &received, &error), 0) << row.what;
+    EXPECT_EQ(loader->StartRealPlay(login, row.channel, kQelvMainStream, &OnReceivedData, &received, &error), 0) << row.what;
     EXPECT_EQ(error, row.error) << row.what;
     loader->Logout(login);
   }
@@ -135,9 +115,9 @@ TEST_F(ElvaroDevsim, KeyFrameHeaderCarriesSizeRateAndDeviceTime) {
   // timed stream below gets its first key frame within the second the clock is set to.
   {
     const int login = Login("Yoko-HD");
-    Received warmUp;
+    ReceivedData warmUp;
     int error = 0;
-    const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnData, &warmUp, &error);
+    const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnReceivedData, &warmUp, &error);
     ASSERT_NE(live, 0) << error;
     ASSERT_TRUE(WaitFor([&] { return warmUp.count() >= 2; }, 10000));
     loader->StopRealPlay(live, login, 0);
@@ -158,9 +138,9 @@ TEST_F(ElvaroDevsim, KeyFrameHeaderCarriesSizeRateAndDeviceTime) {
     ASSERT_EQ(link.setTime(mktime(&when)), simproto::Status::kOk);
   }
   const int login = Login("Yoko-HD");
-  Received received;
+  ReceivedData received;
   int error = 0;
-  const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnData, &received, &error);
+  const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnReceivedData, &received, &error);
   ASSERT_NE(live, 0) << error;
   ASSERT_TRUE(WaitFor([&] { return received.count() >= 2; }, 10000));
   EXPECT_EQ(loader->StopRealPlay(live, login, 0), 1);
@@ -179,9 +159,9 @@ TEST_F(ElvaroDevsim, KeyFrameHeaderCarriesSizeRateAndDeviceTime) {
 
 TEST_F(ElvaroDevsim, StreamDecodesAndTheRateFollowsTheDevicesTimestamps) {
   const int login = Login("Yoko-Slow");
-  Received received;
+  ReceivedData received;
   int error = 0;
-  const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnData, &received, &error);
+  const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnReceivedData, &received, &error);
   ASSERT_NE(live, 0) << error;
   // Three key frames at 10 fps: the later ones come after the eleventh frame.
   ASSERT_TRUE(WaitFor(
@@ -231,9 +211,9 @@ TEST_F(ElvaroDevsim, SubStreamTypesOpenTheSubStream) {
   } rows[] = {{1, 1280}, {2, 320}, {0, 320}};
   for (const Row& row : rows) {
     const int login = Login("Yoko-HD");
-    Received received;
+    ReceivedData received;
     int error = 0;
-    const int live = loader->StartRealPlay(login, 1, row.streamType, &OnData, &received, &error);
+    const int live = loader->StartRealPlay(login, 1, row.streamType, &OnReceivedData, &received, &error);
     ASSERT_NE(live, 0) << error;
     ASSERT_TRUE(WaitFor([&] { return received.count() >= 1; }, 10000));
     loader->StopRealPlay(live, login, 1);
@@ -248,9 +228,9 @@ TEST_F(ElvaroDevsim, SubStreamTypesOpenTheSubStream) {
 
 TEST_F(ElvaroDevsim, StopReportsStoppedOnceAndNothingArrivesAfterIt) {
   const int login = Login("Yoko-HD");
-  Received received;
+  ReceivedData received;
   int error = 0;
-  const int live = loader->StartRealPlay(login, 0, kQelvSubStream, &OnData, &received, &error);
+  const int live = loader->StartRealPlay(login, 0, kQelvSubStream, &OnReceivedData, &received, &error);
   ASSERT_NE(live, 0) << error;
   ASSERT_TRUE(WaitFor([&] { return received.count() >= 4; }, 10000));
   EXPECT_EQ(loader->StopRealPlay(live, login, 0), 1);
@@ -264,12 +244,12 @@ TEST_F(ElvaroDevsim, StopReportsStoppedOnceAndNothingArrivesAfterIt) {
 
 TEST_F(ElvaroDevsim, ASecondStartOnALoginReplacesItsStream) {
   const int login = Login("Yoko-HD");
-  Received first, second;
+  ReceivedData first, second;
   int error = 0;
-  const int a = loader->StartRealPlay(login, 0, kQelvSubStream, &OnData, &first, &error);
+  const int a = loader->StartRealPlay(login, 0, kQelvSubStream, &OnReceivedData, &first, &error);
   ASSERT_NE(a, 0) << error;
   ASSERT_TRUE(WaitFor([&] { return first.count() >= 2; }, 10000));
-  const int b = loader->StartRealPlay(login, 1, kQelvSubStream, &OnData, &second, &error);
+  const int b = loader->StartRealPlay(login, 1, kQelvSubStream, &OnReceivedData, &second, &error);
   ASSERT_NE(b, 0) << error;
   EXPECT_NE(a, b);
   const size_t firstAtReplace = first.count();
@@ -282,9 +262,9 @@ TEST_F(ElvaroDevsim, ASecondStartOnALoginReplacesItsStream) {
 
 TEST_F(ElvaroDevsim, LogoutEndsTheLoginsStream) {
   const int login = Login("Yoko-HD");
-  Received received;
+  ReceivedData received;
   int error = 0;
-  const int live = loader->StartRealPlay(login, 0, kQelvSubStream, &OnData, &received, &error);
+  const int live = loader->StartRealPlay(login, 0, kQelvSubStream, &OnReceivedData, &received, &error);
   ASSERT_NE(live, 0) << error;
   ASSERT_TRUE(WaitFor([&] { return received.count() >= 2; }, 10000));
   EXPECT_EQ(loader->Logout(login), 1);
@@ -298,9 +278,9 @@ TEST_F(ElvaroDevsim, DroppedConnectionIsReportedWithTheLoginsAddress) {
   LostReport lost;
   loader->SetMessageCallback(QELV_CALLBACK_CONNECTION, reinterpret_cast<void*>(&OnLost), &lost);
   const int login = Login("Yoko-Slow");
-  Received received;
+  ReceivedData received;
   int error = 0;
-  const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnData, &received, &error);
+  const int live = loader->StartRealPlay(login, 0, kQelvMainStream, &OnReceivedData, &received, &error);
   ASSERT_NE(live, 0) << error;
   ASSERT_TRUE(WaitFor([&] { return received.count() >= 2; }, 10000));
   EXPECT_EQ(sim->command("drop Yoko-Slow").substr(0, 2), "OK");
@@ -359,9 +339,9 @@ TEST_F(ElvaroDevsim, ExportsWithoutBehaviourGiveTheirFailureValues) {
       {"SetDevConfig", loader->SetDevConfig(login, 41, -1, buffer, 1), 0},
       {"MakeKeyFrame", loader->MakeKeyFrame(login, 0, 0), 0},
       {"SendPtzCtrl", loader->SendPtzCtrl(login, 0, 1, buffer, 0, 0), 0},
-      {"PlaybackByRecordFile", loader->PlaybackByRecordFile(login, 0, &record, nullptr, &OnData, nullptr), 0},
+      {"PlaybackByRecordFile", loader->PlaybackByRecordFile(login, 0, &record, nullptr, &OnReceivedData, nullptr), 0},
       {"DownLoadByRecordFile", loader->DownLoadByRecordFile(login, 0, &record, "/tmp/x", nullptr, nullptr), 0},
-      {"PlaybackByTime", loader->PlaybackByTime(login, 0, 0, 100, nullptr, &OnData, nullptr), 0},
+      {"PlaybackByTime", loader->PlaybackByTime(login, 0, 0, 100, nullptr, &OnReceivedData, nullptr), 0},
       {"PlaybackControl", loader->PlaybackControl(1, 1, 1), 0},
       {"PausePlayback", loader->PausePlayback(1, true), 0},
       {"StopPlayback", loader->StopPlayback(1), 0},
