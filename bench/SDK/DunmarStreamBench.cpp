@@ -13,27 +13,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SDK/Dunmar/DunmarStream.h"
+#include "bench/SDK/BenchSupport.h"
 #include "sim/Ustrel/UstrelContainer.h"
 #include "tests/SDK/AdapterLoader.h"
 #include "tests/sim/support/DevsimProcess.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -123,13 +111,13 @@ void BM_LiveChannels(benchmark::State& state) {
       f0 += s.frames;
       b0 += s.bytes;
     }
-    const uint64_t a0 = g_allocations;
+    const uint64_t a0 = AllocationCount();
     const double c0 = CpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpu += CpuSeconds() - c0;
-    allocations += g_allocations - a0;
+    allocations += AllocationCount() - a0;
     uint64_t f1 = 0, b1 = 0;
     for (const Sink& s : sinks) {
       f1 += s.frames;
@@ -178,11 +166,11 @@ void BM_Repack(benchmark::State& state) {
   uint64_t allocations = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    const uint64_t a0 = g_allocations;
+    const uint64_t a0 = AllocationCount();
     for (size_t at = 0; at < input.size(); at += kRun) {
       stream.InputData(1, input.data() + at, static_cast<int>(std::min(kRun, input.size() - at)));
     }
-    allocations += g_allocations - a0;
+    allocations += AllocationCount() - a0;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const double perIteration = MemcpySeconds(input.size() * 1000) / 1000;

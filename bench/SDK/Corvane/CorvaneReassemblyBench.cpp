@@ -7,22 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "SDK/Corvane/CorvaneStream.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/SDK/BenchSupport.h"
 
 namespace {
 
@@ -37,18 +25,6 @@ int NoOp(int, int, const void* buffer, int length, void*) {
   return length;
 }
 
-double MemcpySeconds(const std::vector<std::vector<uint8_t>>& units, int rounds) {
-  std::vector<uint8_t> dst(256 * 1024);
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; ++r) {
-    for (const auto& u : units) {
-      std::memcpy(dst.data(), u.data(), u.size());
-      benchmark::DoNotOptimize(dst.data());
-    }
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BM_Reassemble(benchmark::State& state) {
   std::vector<std::vector<uint8_t>> gop = {Unit(0x67, 20), Unit(0x68, 5), Unit(0x65, 100 * 1024)};
   for (int i = 0; i < 24; ++i) gop.push_back(Unit(0x61, 15 * 1024));
@@ -57,7 +33,7 @@ void BM_Reassemble(benchmark::State& state) {
   CCorvaneStream stream(1, 1, &NoOp, nullptr);
   uint64_t time = 1700000000000ull;
   for (const auto& u : gop) stream.OnChunk(u.data(), static_cast<int>(u.size()), 1920, 1080, time += 40);
-  const uint64_t allocationsBefore = g_allocations;
+  const uint64_t allocationsBefore = AllocationCount();
   int rounds = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -70,7 +46,7 @@ void BM_Reassemble(benchmark::State& state) {
   state.counters["frames_per_s"] = benchmark::Counter(25.0 * rounds / seconds);
   state.counters["vs_memcpy"] = seconds / reference;
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations - allocationsBefore) / (25.0 * static_cast<double>(rounds));
+      static_cast<double>(AllocationCount() - allocationsBefore) / (25.0 * static_cast<double>(rounds));
 }
 BENCHMARK(BM_Reassemble)->UseRealTime();
 

@@ -7,40 +7,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "SDK/Elvaro/ElvaroStream.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/SDK/BenchSupport.h"
 
 namespace {
 
 int NoOp(int, int, const void* buffer, int length, void*) {
   benchmark::DoNotOptimize(buffer);
   return length;
-}
-
-double MemcpySeconds(const std::vector<std::vector<uint8_t>>& frames, int rounds) {
-  std::vector<uint8_t> dst(256 * 1024);
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; ++r) {
-    for (const auto& f : frames) {
-      std::memcpy(dst.data(), f.data(), f.size());
-      benchmark::DoNotOptimize(dst.data());
-    }
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_Repack(benchmark::State& state) {
@@ -57,7 +33,7 @@ void BM_Repack(benchmark::State& state) {
   record.day = 17;
   CElvaroStream stream(1, &NoOp, nullptr);
   uint32_t ticks = 0;
-  const uint64_t allocationsBefore = g_allocations;
+  const uint64_t allocationsBefore = AllocationCount();
   int rounds = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -76,7 +52,7 @@ void BM_Repack(benchmark::State& state) {
   state.counters["frames_per_s"] = benchmark::Counter(25.0 * rounds / seconds);
   state.counters["vs_memcpy"] = seconds / reference;
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations - allocationsBefore) / (25.0 * static_cast<double>(rounds));
+      static_cast<double>(AllocationCount() - allocationsBefore) / (25.0 * static_cast<double>(rounds));
 }
 BENCHMARK(BM_Repack)->UseRealTime();
 
