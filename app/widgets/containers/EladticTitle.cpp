@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/widgets/WidgetConstants.h"
 
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -30,7 +31,10 @@ CEladticTitle::CEladticTitle(const QString& text, int kind) : QLabel(nullptr), m
     setObjectName(QStringLiteral("title"));
     m_title.setText(text);
     if (kind == 0) {
-        setFixedHeight(QPixmap(TitlePicture(widgets::kEladticPicture)).height());
+        // A missing skin picture leaves the built-in height.
+        const QString picture = TitlePicture(widgets::kEladticPicture);
+        if (QFileInfo(picture).isFile())
+            setFixedHeight(QPixmap(picture).height());
     } else {
         setFixedHeight(widgets::kArrowTitleHeight);
         setStyleSheet(QLatin1String(widgets::kTextTitleStyle));

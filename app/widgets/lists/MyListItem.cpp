@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/widgets/WidgetConstants.h"
 
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -17,9 +18,12 @@ CMyListItem::CMyListItem(const QString& text, QWidget* w) : CMyToolButton(text, 
     Init();
     const QString icon = CAppContext::GetInstance()->GetIconPath(QLatin1String(widgets::kListItemIconName),
                                                                  QLatin1String(widgets::kListItemIconGroup));
-    const QPixmap picture(icon);
-    setMaximumWidth(picture.width());
-    setFixedHeight(picture.height());
+    // Without the skin picture the item keeps its built-in size rather than shrinking to nothing.
+    const QPixmap picture = QFileInfo(icon).isFile() ? QPixmap(icon) : QPixmap();
+    if (!picture.isNull()) {
+        setMaximumWidth(picture.width());
+        setFixedHeight(picture.height());
+    }
     setStyleSheet(QString::fromLatin1(widgets::kListItemStyle).arg(icon));
 }
 
