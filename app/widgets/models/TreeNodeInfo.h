@@ -21,7 +21,9 @@ struct TREE_NODE_INFO {
 
 namespace treenode {
 
-inline constexpr int kNodeRole = Qt::UserRole + 1;  // 33
+// The user role of the tree's first design (32) plus 1; Qt 6 moved its own user role to 256, so
+// the number is spelt out: every tree and drop target of the program reads 33.
+inline constexpr int kNodeRole = 33;
 inline constexpr int kTypeLetterRole = 42;
 inline constexpr int kDragObjectRole = 5;
 inline constexpr int kNodeGroup = 0;
