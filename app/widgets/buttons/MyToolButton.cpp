@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/widgets/WidgetConstants.h"
+#include "app/widgets/buttons/CheckedLook.h"
 
 #include <QPainter>
 
@@ -33,11 +34,7 @@ QRgb CMyToolButton::textColor() const
 
 void CMyToolButton::setChecked(bool checked)
 {
-    if (m_attached != nullptr)
-        m_attached->setVisible(checked);
-    QFont bold = font();
-    bold.setBold(checked);
-    setFont(bold);
+    widgets::ApplyCheckedLook(this, m_attached, checked);
     QToolButton::setChecked(checked);
 }
 

@@ -1,6 +1,7 @@
 #include "app/widgets/buttons/PushButton.h"
 
 #include "app/widgets/WidgetConstants.h"
+#include "app/widgets/buttons/CheckedLook.h"
 
 CPushButton::CPushButton(QWidget* parent) : QToolButton(parent)
 {
@@ -26,21 +27,14 @@ void CPushButton::emitChecked(bool checked)
 
 void CPushButton::setChecked(bool checked)
 {
-    setBold(checked);
+    widgets::SetBold(this, checked);
     QToolButton::setChecked(checked);
-}
-
-void CPushButton::setBold(bool bold)
-{
-    QFont f = font();
-    f.setBold(bold);
-    setFont(f);
 }
 
 void CPushButton::mousePressEvent(QMouseEvent* event)
 {
     QToolButton::mousePressEvent(event);
-    setBold(true);
+    widgets::SetBold(this, true);
     if (m_hasCommand && !m_toggleMode)
         emit sig_btnClick(m_command, widgets::kPushActionStart);
 }
@@ -49,7 +43,7 @@ void CPushButton::mouseReleaseEvent(QMouseEvent* event)
 {
     // The base handler toggles a checkable button, so the toggle mode reads the new state.
     QToolButton::mouseReleaseEvent(event);
-    setBold(false);
+    widgets::SetBold(this, false);
     if (!m_hasCommand)
         return;
     if (m_toggleMode)

@@ -25,8 +25,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void setBold(bool bold);
-
     bool m_hasCommand = false;
     int m_command = 0;
     bool m_toggleMode = false;

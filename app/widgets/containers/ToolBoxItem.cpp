@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/widgets/WidgetConstants.h"
+#include "app/widgets/buttons/CheckedLook.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,11 +37,7 @@ QRgb CToolBoxItem::titleColor() const
 
 void CToolBoxItem::setChecked(bool checked)
 {
-    if (m_page != nullptr)
-        m_page->setVisible(checked);
-    QFont f = font();
-    f.setBold(checked);
-    setFont(f);
+    widgets::ApplyCheckedLook(this, m_page, checked);
     QToolButton::setChecked(checked);
 }
 

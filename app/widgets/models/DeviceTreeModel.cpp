@@ -231,6 +231,16 @@ void CDeviceTreeModel::DeleteItem(QStandardItem* item, bool removeSelf)
     owner->removeRow(item->row());
 }
 
+void CDeviceTreeModel::RemoveWithEmptiedGroups(QStandardItem* item, bool removeSelf)
+{
+    // The highest group that the removal leaves empty goes with it (never the root group).
+    QStandardItem* top = nullptr;
+    if (FindTopEmptyGroup(item, top) == 0)
+        DeleteItem(top, true);
+    else
+        DeleteItem(item, removeSelf);
+}
+
 void CDeviceTreeModel::slot_AddDevice(long deviceId)
 {
     DeviceRef device{m_center->FindDevice(static_cast<int>(deviceId))};
@@ -241,13 +251,8 @@ void CDeviceTreeModel::slot_AddDevice(long deviceId)
 void CDeviceTreeModel::slot_DelDevice(long deviceId, long groupId)
 {
     QStandardItem* item = FindDeviceItem(static_cast<int>(deviceId), static_cast<int>(groupId));
-    if (item == nullptr)
-        return;
-    QStandardItem* top = nullptr;
-    if (FindTopEmptyGroup(item, top) == 0)
-        DeleteItem(top, true);
-    else
-        DeleteItem(item, true);
+    if (item != nullptr)
+        RemoveWithEmptiedGroups(item, true);
 }
 
 void CDeviceTreeModel::slot_UpDateDevice(long deviceId)
@@ -295,13 +300,9 @@ void CDeviceTreeModel::slot_RefreshChannelName(long deviceId)
 void CDeviceTreeModel::slot_DelGroup(long groupId)
 {
     QStandardItem* item = FindGroupItem(m_root, static_cast<int>(groupId));
-    if (item == nullptr)
-        return;
-    QStandardItem* top = nullptr;
-    if (FindTopEmptyGroup(item, top) == 0)
-        DeleteItem(top, true);
-    else
-        DeleteItem(item, item != m_root);
+    // Deleting the root group empties it but keeps its row.
+    if (item != nullptr)
+        RemoveWithEmptiedGroups(item, item != m_root);
 }
 
 void CDeviceTreeModel::slot_UpDateGroup(long groupId)

@@ -55,6 +55,7 @@ private:
     QStandardItem* FindDeviceItem(int deviceId, int groupId) const;
     int FindTopEmptyGroup(QStandardItem* item, QStandardItem*& result) const;
     void DeleteItem(QStandardItem* item, bool removeSelf);
+    void RemoveWithEmptiedGroups(QStandardItem* item, bool removeSelf);
     void AddUnderGroup(const DEVICE_INFO& device);
 
     CDataCenter* m_center;
