@@ -37,15 +37,19 @@ void QMyTreeWidget::StartDrag()
     if (item == nullptr)
         return;
     auto* data = new MyMimeData;
-    // A 64-bit value: an int would cut a pointer.
-    const qlonglong object = item->data(0, treenode::kDragObjectRole).toLongLong();
-    data->SetData(reinterpret_cast<void*>(static_cast<quintptr>(object)));
+    data->SetData(DragObject(item));
     data->setText(QLatin1String(models::kDragText));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     if (!item->icon(0).isNull())
         drag->setPixmap(item->icon(0).pixmap(models::kDragIconSize, models::kDragIconSize, QIcon::Normal, QIcon::On));
     drag->exec(Qt::MoveAction);
+}
+
+void* QMyTreeWidget::DragObject(const QTreeWidgetItem* item)
+{
+    const qlonglong object = item->data(0, treenode::kDragObjectRole).toLongLong();
+    return reinterpret_cast<void*>(static_cast<quintptr>(object));
 }
 
 bool QMyTreeWidget::AcceptsDragFrom(const QObject* source) const

@@ -11,6 +11,9 @@ public:
 
     // Whether a drag from `source` may be dropped here: only from another tree of this kind.
     bool AcceptsDragFrom(const QObject* source) const;
+    // The object a drag of the item carries: its column-0 value under role 5, read whole as a
+    // 64-bit value (an int would cut a pointer); null without one.
+    static void* DragObject(const QTreeWidgetItem* item);
 
 signals:
     void RclickDeviceTree(QTreeWidgetItem* item, int column);

@@ -31,6 +31,12 @@ protected:
 TEST_F(DeviceTreeModelTest, BuildOrderNamesAndSkippedDevices)
 {
     Load();
+    ORG_INFO loopA;
+    ORG_INFO loopB;
+    ASSERT_EQ(m_center.GetGroup(40, loopA), 0);
+    ASSERT_EQ(m_center.GetGroup(41, loopB), 0);
+    ASSERT_EQ(loopA.OrgID, 41) << "the stored cycle is in the data center";
+    ASSERT_EQ(loopB.OrgID, 40);
     EXPECT_EQ(Outline(*m_model), kBuiltOutline) << "the cycle's and the orphan's devices are left out";
     EXPECT_EQ(m_model->rowCount(), 1);
     EXPECT_EQ(m_model->columnCount(), 1);

@@ -118,6 +118,15 @@ TEST(MyTreeWidgetTest, AcceptsMovesOnlyFromAnotherTree)
     EXPECT_FALSE(enter.isAccepted());
 }
 
+TEST(MyTreeWidgetTest, DragObjectKeepsAllPointerBits)
+{
+    QTreeWidgetItem item;
+    EXPECT_EQ(QMyTreeWidget::DragObject(&item), nullptr);
+    const quintptr high = quintptr(0x7f12345678);  // does not fit 32 bits
+    item.setData(0, 5, qlonglong(high));
+    EXPECT_EQ(QMyTreeWidget::DragObject(&item), reinterpret_cast<void*>(high));
+}
+
 TEST(MyTreeWidgetTest, RightPressReportsCurrentItem)
 {
     QMyTreeWidget tree;
