@@ -40,9 +40,14 @@ QWidget* CMyToolBox::currentWidget() const
 
 void CMyToolBox::setCurrentItem(QWidget* item)
 {
-    const int index = m_items.indexOf(static_cast<CToolBoxItem*>(item));
+    // Compared as widgets: anything but a header of this tool box changes nothing.
+    int index = -1;
+    for (int i = 0; i < m_items.size() && index < 0; ++i) {
+        if (static_cast<QWidget*>(m_items.at(i)) == item)
+            index = i;
+    }
     if (index < 0)
-        return;  // only headers of this tool box
+        return;
     emit currentItemChanging(m_currentItem != nullptr ? m_currentPage : nullptr);
     emit currentItemChanging(currentIndex());
     if (m_currentItem != nullptr)
