@@ -36,11 +36,8 @@ void QMyTreeWidget::StartDrag()
     QTreeWidgetItem* item = currentItem();
     if (item == nullptr)
         return;
-    auto* data = new MyMimeData;
-    data->SetData(DragObject(item));
-    data->setText(QLatin1String(models::kDragText));
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(DragPayload(item));
     if (!item->icon(0).isNull())
         drag->setPixmap(item->icon(0).pixmap(models::kDragIconSize, models::kDragIconSize, QIcon::Normal, QIcon::On));
     drag->exec(Qt::MoveAction);
@@ -50,6 +47,14 @@ void* QMyTreeWidget::DragObject(const QTreeWidgetItem* item)
 {
     const qlonglong object = item->data(0, treenode::kDragObjectRole).toLongLong();
     return reinterpret_cast<void*>(static_cast<quintptr>(object));
+}
+
+MyMimeData* QMyTreeWidget::DragPayload(const QTreeWidgetItem* item)
+{
+    auto* data = new MyMimeData;
+    data->SetData(DragObject(item));
+    data->setText(QLatin1String(models::kDragText));
+    return data;
 }
 
 bool QMyTreeWidget::AcceptsDragFrom(const QObject* source) const

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QTreeWidget>
 
+class MyMimeData;
+
 class QMyTreeWidget : public QTreeWidget {
     Q_OBJECT
 public:
@@ -14,6 +16,8 @@ public:
     // The object a drag of the item carries: its column-0 value under role 5, read whole as a
     // 64-bit value (an int would cut a pointer); null without one.
     static void* DragObject(const QTreeWidgetItem* item);
+    // The payload a drag of the item carries.
+    static MyMimeData* DragPayload(const QTreeWidgetItem* item);
 
 signals:
     void RclickDeviceTree(QTreeWidgetItem* item, int column);

@@ -125,6 +125,10 @@ TEST(MyTreeWidgetTest, DragObjectKeepsAllPointerBits)
     const quintptr high = quintptr(0x7f12345678);  // does not fit 32 bits
     item.setData(0, 5, qlonglong(high));
     EXPECT_EQ(QMyTreeWidget::DragObject(&item), reinterpret_cast<void*>(high));
+    std::unique_ptr<MyMimeData> payload(QMyTreeWidget::DragPayload(&item));
+    EXPECT_EQ(payload->GetData(), reinterpret_cast<void*>(high));
+    EXPECT_EQ(payload->text(), "sssss");
+    EXPECT_TRUE(payload->hasFormat("mydata"));
 }
 
 TEST(MyTreeWidgetTest, RightPressReportsCurrentItem)
