@@ -143,6 +143,23 @@ TEST_F(MyCtrlListTest, ItemDataAndLookups)
     EXPECT_EQ(item->closeMark(), QRect(item->width() - 20, 8, 10, 10));
 }
 
+TEST_F(MyCtrlListTest, HoveredCloseMarkIsHighlighted)
+{
+    Fill(1);
+    CMyListItem* item = m_list.item(0);
+    // Inside the highlight (the mark grown by 3 to the left and top), off the cross.
+    const QPoint probe = item->closeMark().topLeft() - QPoint(2, 2);
+    const QColor plain = item->grab().toImage().pixelColor(probe);
+    widgettest::Move(item, item->closeMark().center());
+    ASSERT_TRUE(item->isCloseHovered());
+    const QColor lit = item->grab().toImage().pixelColor(probe);
+    EXPECT_NE(lit, plain);
+    EXPECT_GT(lit.red(), lit.blue()) << "an orange tint";
+    widgettest::Move(item, QPoint(2, 2));
+    EXPECT_FALSE(item->isCloseHovered());
+    EXPECT_EQ(item->grab().toImage().pixelColor(probe), plain);
+}
+
 TEST_F(MyCtrlListTest, EraseKeepsTheItem)
 {
     Fill(3);
