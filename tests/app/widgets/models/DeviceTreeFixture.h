@@ -66,6 +66,20 @@ inline void StoreGateNames(CDataCenter& center)
     center.SetChannelNames(1, &names);
 }
 
+// A new device of one channel per `channels` at a unique address of 10.1.1.x.
+inline DEVICE_INFO NewDevice(int id, const char* name, int group, int devType, int channels)
+{
+    DEVICE_INFO device;
+    device.ID = id;
+    std::snprintf(device.DevName, sizeof device.DevName, "%s", name);
+    std::snprintf(device.Adress, sizeof device.Adress, "10.1.1.%d", id);
+    device.Port = 8000;
+    device.OrgID = group;
+    device.DevType = devType;
+    device.TotalChannel = channels;
+    return device;
+}
+
 // Runs `change` on the data center's shared record of a device.
 template <typename Change>
 void EditDevice(CDataCenter& center, int id, Change change)

@@ -86,13 +86,7 @@ TEST_F(DeviceTreeModelTest, EmptyDataCenterThenFirstDevice)
     Load(treetest::kEmptyDeviceList);
     EXPECT_EQ(m_model->rowCount(), 0);
     EXPECT_EQ(m_model->rootGroup(), nullptr);
-    DEVICE_INFO device;
-    device.ID = 30;
-    std::strcpy(device.DevName, "First");
-    std::strcpy(device.Adress, "10.1.1.1");
-    device.Port = 8000;
-    device.OrgID = 5;
-    device.TotalChannel = 2;
+    DEVICE_INFO device = treetest::NewDevice(30, "First", 5, 1, 2);
     ASSERT_EQ(m_center.AddDevice(device), 30);
     m_model->slot_AddDevice(30);
     EXPECT_EQ(Outline(*m_model, true), QStringList({"Root", " North", "  First", "   Channel1", "   Channel2"}));

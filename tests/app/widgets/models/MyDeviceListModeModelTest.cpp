@@ -79,14 +79,7 @@ TEST_F(ListModeModelTest, AddAndDeleteFollowTheMode)
 {
     CMyDeviceListModeModel decoders(2, nullptr, &m_center);
     CMyDeviceListModeModel others(5, nullptr, &m_center);
-    DEVICE_INFO device;
-    device.ID = 31;
-    std::strcpy(device.DevName, "New decoder");
-    std::strcpy(device.Adress, "10.1.1.9");
-    device.Port = 8000;
-    device.OrgID = 6;
-    device.DevType = 4;
-    device.TotalChannel = 1;
+    DEVICE_INFO device = treetest::NewDevice(31, "New decoder", 6, 4, 1);
     ASSERT_EQ(m_center.AddDevice(device), 31);
     decoders.slot_AddDevice(31);
     others.slot_AddDevice(31);
