@@ -1,0 +1,15 @@
+#pragma once
+// The one road by which widgets open a URL in the desktop's own program, so tests can answer it.
+#include <QUrl>
+
+#include <functional>
+
+namespace widgets {
+
+using UrlOpener = std::function<bool(const QUrl&)>;
+
+// Replaces the opener (an empty function restores the desktop's); returns the previous one.
+UrlOpener SetUrlOpener(UrlOpener opener);
+bool OpenUrl(const QUrl& url);
+
+}  // namespace widgets
