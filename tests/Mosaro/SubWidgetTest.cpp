@@ -16,6 +16,8 @@ namespace {
 using mosarotest::FakeMouseClock;
 using mosarotest::Pairs;
 
+const QColor kFlushColor(10, 20, 30);  // flushColor of the fixture skin
+
 struct Region {
     int index;
     QPoint start;
@@ -269,13 +271,17 @@ TEST_F(SubWidgetTest, ClicksInEveryMode)
 
 TEST_F(SubWidgetTest, ActiveFrameColour)
 {
-    // The fixture's flush colour fills the surface; the frame shows in the area's outer pixel.
-    EXPECT_EQ(QColor(10, 20, 30), surface()->palette().color(QPalette::Window));
-    EXPECT_EQ(QColor(Qt::gray), area.grab().toImage().pixelColor(0, 100));
+    // The fixture's flush colour fills the surface; the frame shows in the area's outer pixels.
+    // Small grabs: Qt Gui would spread a whole-area conversion over its own thread pool.
+    const auto pixel = [this](int x, int y) { return area.grab(QRect(x, y, 1, 1)).toImage().pixelColor(0, 0); };
+    EXPECT_EQ(kFlushColor, surface()->palette().color(QPalette::Window));
+    EXPECT_EQ(QColor(0, 255, 0), pixel(200, 150));  // the background picture inside the frame
+    EXPECT_EQ(QColor(Qt::gray), pixel(0, 100));
     area.SetActiveFrame(true);
-    const QImage active = area.grab().toImage();
-    EXPECT_EQ(QColor(Qt::cyan), active.pixelColor(0, 100));
-    EXPECT_EQ(QColor(Qt::cyan), active.pixelColor(200, active.height() - 1));
+    EXPECT_EQ(QColor(Qt::cyan), pixel(0, 100));
+    EXPECT_EQ(QColor(Qt::cyan), pixel(200, area.height() - 1));
+    EXPECT_EQ(QColor(Qt::cyan), pixel(area.width() - 1, 40));
+    EXPECT_EQ(QColor(Qt::cyan), pixel(300, 0));
 }
 
 }  // namespace
