@@ -44,6 +44,13 @@ TEST(LanguageTableTest, MissingFileGivesAnEmptyTable)
     }
 }
 
+TEST(LanguageTableTest, BinaryFileGivesNoTexts)
+{
+    TempTree tree;
+    CLanguageTable table(tree.Write(QStringLiteral("lang.ini"), QByteArray("\x00\xff\xfe[\x01\n\x80=\x00", 10)));
+    EXPECT_EQ(QString(), table.GetValue(QStringLiteral("String/Mosaro.Stop")));
+}
+
 TEST(LanguageTableTest, SetValueAndGetValue)
 {
     CLanguageTable table{QString()};

@@ -29,6 +29,18 @@ TEST(UiStyleConfigTest, BuiltInValuesWithoutSkinFiles)
     EXPECT_EQ(QString(), skin.m_widgetStyle);
 }
 
+TEST(UiStyleConfigTest, BrokenSkinFileGivesBuiltInValues)
+{
+    TempTree tree;
+    tree.Write(QStringLiteral("Resources/OEMStyle.conf"), QByteArray("\x00\xff[Mosaro_MonitoBar\n=\n\x01\x02", 14));
+    tree.Write(QStringLiteral("User/Config.ini"), QByteArray("\xff\xfe\x00[", 4));
+    const CUiStyleConfig skin(tree.ProgramFolder());
+    EXPECT_EQ(28, skin.m_barHeight);
+    EXPECT_EQ(QColor(249, 249, 249, 255), skin.m_flushColor);
+    EXPECT_EQ(QString(), skin.m_barStyle);
+    EXPECT_EQ(0, skin.m_oemType);
+}
+
 TEST(UiStyleConfigTest, ReadsTheSkinFiles)
 {
     TempTree tree;

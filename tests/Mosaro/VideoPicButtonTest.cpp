@@ -129,6 +129,18 @@ TEST(VideoPicButtonTest, PalettePictureFollowsTheSize)
     }
 }
 
+TEST(VideoPicButtonTest, BrokenOrMissingPicturesLeaveTheBackground)
+{
+    for (const char* group : {"Test_Broken", "Absent_Group"}) {
+        CVideoPicButton button;
+        button.resize(20, 20);
+        button.loadPictures(QString::fromUtf8(group), false, kPicFile);
+        EXPECT_EQ(0, button.shownState()) << group;
+        EXPECT_FALSE(button.autoFillBackground()) << group;
+        EXPECT_TRUE(button.palette().brush(button.backgroundRole()).texture().isNull()) << group;
+    }
+}
+
 // Which state each event shows: (checkable and checked, the events, the state shown last).
 TEST(VideoPicButtonTest, EventTable)
 {
