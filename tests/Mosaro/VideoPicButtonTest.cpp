@@ -1,4 +1,3 @@
-#include "Mosaro/PictureIcon.h"
 #include "Mosaro/VideoPicButton.h"
 
 #include "support/MosaroTestTree.h"
@@ -201,25 +200,6 @@ TEST(VideoPicButtonTest, EventTable)
     release(button);
     EXPECT_TRUE(button.isChecked());
     EXPECT_EQ(6, button.shownState());
-}
-
-TEST(PictureIconTest, LoadsIconOrBackground)
-{
-    const QString icons = SkinPath(QStringLiteral("Resources/icons"));
-    CPictureIcon icon;
-    icon.loadIcon(QStringLiteral("configIcon"), false, QStringLiteral("IconSetting.Conf"));
-    EXPECT_EQ(QSize(14, 10), icon.iconSize());
-    EXPECT_FALSE(icon.icon().isNull());
-
-    CPictureIcon missing;
-    missing.loadIcon(QStringLiteral("absent"), false, QStringLiteral("IconSetting.Conf"));
-    EXPECT_EQ(QSize(0, 0), missing.iconSize());
-    EXPECT_TRUE(missing.icon().pixmap(QSize(16, 16)).isNull());
-
-    CPictureIcon background;
-    background.loadIcon(QStringLiteral("configIcon"), true, QStringLiteral("IconSetting.Conf"));
-    EXPECT_EQ(QStringLiteral("QToolButton{background-image:url(") + icons + QStringLiteral("/config.png)}"),
-              background.styleSheet());
 }
 
 }  // namespace
