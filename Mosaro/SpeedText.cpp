@@ -4,25 +4,24 @@
 
 #include <QObject>
 
+namespace {
+
+const struct {
+    int code;
+    const char* text;
+} kSpeedTexts[] = {
+    {SPEED_NORMAL_0, QT_TR_NOOP("1X")}, {SPEED_1_8, QT_TR_NOOP("1/8X")}, {SPEED_1_4, QT_TR_NOOP("1/4X")},
+    {SPEED_1_2, QT_TR_NOOP("1/2X")},    {SPEED_1, QT_TR_NOOP("1X")},     {SPEED_2, QT_TR_NOOP("2X")},
+    {SPEED_4, QT_TR_NOOP("4X")},        {SPEED_8, QT_TR_NOOP("8X")},
+};
+
+}  // namespace
+
 QString SpeedCodeText(int code)
 {
-    switch (code) {
-    case SPEED_NORMAL_0:
-    case SPEED_1:
-        return QObject::tr("1X");
-    case SPEED_1_8:
-        return QObject::tr("1/8X");
-    case SPEED_1_4:
-        return QObject::tr("1/4X");
-    case SPEED_1_2:
-        return QObject::tr("1/2X");
-    case SPEED_2:
-        return QObject::tr("2X");
-    case SPEED_4:
-        return QObject::tr("4X");
-    case SPEED_8:
-        return QObject::tr("8X");
-    default:
-        return QString();
+    for (const auto& entry : kSpeedTexts) {
+        if (entry.code == code)
+            return QObject::tr(entry.text);
     }
+    return QString();
 }

@@ -96,22 +96,30 @@ TEST(VideoWidgetTest, MessageGoesToTheSurfaceAndResetClearsIt)
 TEST(VideoWidgetTest, AlarmStopButton)
 {
     CAlarmWidget cell(nullptr, 4);
-    FakeGrid grid;
-    ConnectCellToGrid(&cell, &grid);
     EXPECT_EQ(QSize(18, 18), cell.StopButton()->maximumSize());
     EXPECT_EQ(Qt::TabFocus, cell.StopButton()->focusPolicy());
     EXPECT_EQ(4, cell.StopButton()->pictures().size());
-    cell.StopButton()->click();
-    EXPECT_EQ((QStringList{"active 4", "button 4 0"}), grid.calls);
 }
 
-TEST(VideoWidgetTest, PlaybackConfigButton)
+// A title-bar button makes the cell active, then reports its button for the cell.
+TEST(VideoWidgetTest, TitleButtonsReportToTheGrid)
 {
-    CPlaybackWidget cell(nullptr, 6);
-    FakeGrid grid;
-    ConnectCellToGrid(&cell, &grid);
-    cell.ConfigButton()->click();
-    EXPECT_EQ((QStringList{"active 6", "button 6 9"}), grid.calls);
+    CAlarmWidget alarm(nullptr, 4);
+    CPlaybackWidget playback(nullptr, 6);
+    const struct {
+        CVideoWidget* cell;
+        QToolButton* button;
+        QStringList calls;
+    } cases[] = {
+        {&alarm, alarm.StopButton(), {"active 4", "button 4 0"}},
+        {&playback, playback.ConfigButton(), {"active 6", "button 6 9"}},
+    };
+    for (const auto& c : cases) {
+        FakeGrid grid;
+        ConnectCellToGrid(c.cell, &grid);
+        c.button->click();
+        EXPECT_EQ(c.calls, grid.calls);
+    }
 }
 
 TEST(VideoWidgetTest, ReportsReachTheGrid)
