@@ -1,6 +1,7 @@
 #include "Mosaro/AlarmWidget.h"
 
 #include "Mosaro/MosaroConstants.h"
+#include "Mosaro/SkinNames.h"
 #include "Mosaro/VideoPicButton.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ CAlarmWidget::CAlarmWidget(QWidget* parent, int index)
                                                "QToolButton:hover{border:1px solid #cccccc;"
                                                "border-radius:3px;"
                                                "}"));
-    m_stopButton->loadPictures(QStringLiteral("Mosaro_Alarmstop_Btn"), false, QStringLiteral("PicSetting.Conf"));
+    m_stopButton->loadPictures(QLatin1String(mosaro::kAlarmStopGroup), false, QLatin1String(mosaro::kPictureFile));
     TitleLayout()->addWidget(m_stopButton);
     connect(m_stopButton, &QToolButton::clicked, this, &CAlarmWidget::slot_onStopClick);
 }

@@ -2,6 +2,7 @@
 
 #include "Mosaro/MosaroConstants.h"
 #include "Mosaro/SkinFolders.h"
+#include "Mosaro/SkinNames.h"
 #include "Mosaro/UiStyleConfig.h"
 
 #include <QDebug>
@@ -38,7 +39,7 @@ void QMyLabel::LoadBackgroundOnce()
         return;
     g_backgroundTried = true;
     Background().load(mosaro::InFolder(CUiStyleConfig::GetInstance()->GetResourcePath(),
-                                       QStringLiteral("wndBackGround.png")));
+                                       QLatin1String(mosaro::kBackgroundPicture)));
 }
 
 void QMyLabel::SetMessage(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "Mosaro/MosaroConstants.h"
 #include "Mosaro/PictureIcon.h"
+#include "Mosaro/SkinNames.h"
 #include "Mosaro/SpeedText.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ CPlaybackWidget::CPlaybackWidget(QWidget* parent, int index)
     m_configButton->setFocusPolicy(Qt::TabFocus);
     m_configButton->setStyleSheet(
         QStringLiteral("QToolButton{border:0px;}QToolButton:hover{border:1px solid #cccccc;border-radius:3px;}"));
-    m_configButton->loadIcon(QStringLiteral("configIcon"), false, QStringLiteral("IconSetting.Conf"));
+    m_configButton->loadIcon(QStringLiteral("configIcon"), false, QLatin1String(mosaro::kIconFile));
     TitleLayout()->addWidget(m_configButton);
     connect(m_configButton, &QToolButton::clicked, this, &CPlaybackWidget::slot_configClicked);
     resize(mosaro::kPlaybackCellWidth, mosaro::kPlaybackCellHeight);

@@ -3,6 +3,7 @@
 #include "Mosaro/MosaroConstants.h"
 #include "Mosaro/MouseLayerClock.h"
 #include "Mosaro/MyLabel.h"
+#include "Mosaro/SkinNames.h"
 #include "Mosaro/UiStyleConfig.h"
 #include "Mosaro/include/MosaroValues.h"
 
@@ -12,9 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char* const kCursorPictures[] = {"ptzcenter", "ptzup",     "ptzdown",     "ptzleft",     "ptzright",
-                                       "ptzleftup", "ptzleftdown", "ptzrightup", "ptzrightdown"};
 
 // A cursor from a skin picture with its hot spot at the centre; an arrow when the picture is missing.
 QCursor PictureCursor(const QString& name)
@@ -85,9 +83,9 @@ void QSubWidget::SetMouseCursor(int code)
 {
     m_direction = code;
     if (code >= PTZ_NONE && code <= PTZ_RIGHT_DOWN)
-        m_surface->setCursor(PictureCursor(QLatin1String(kCursorPictures[code])));
+        m_surface->setCursor(PictureCursor(QLatin1String(mosaro::kPtzCursorNames[code])));
     else if (code == mosaro::kDragCursorCode)
-        m_surface->setCursor(PictureCursor(QStringLiteral("window_Drag")));
+        m_surface->setCursor(PictureCursor(QLatin1String(mosaro::kDragCursorName)));
     else if (code == mosaro::kDropCursorCode)
         m_surface->setCursor(QCursor(Qt::PointingHandCursor));
     else

@@ -2,6 +2,7 @@
 
 #include "Mosaro/MosaroConstants.h"
 #include "Mosaro/SkinFolders.h"
+#include "Mosaro/SkinNames.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -15,8 +16,8 @@ using mosaro::InFolder;
 
 std::unique_ptr<CUiStyleConfig> g_styleConfig;
 
-const QString kOemStyleFile = QStringLiteral("OEMStyle.conf");
-const QString kIconFile = QStringLiteral("IconSetting.Conf");
+const QString kOemStyleFile = QLatin1String(mosaro::kOemStyleFile);
+const QString kIconFile = QLatin1String(mosaro::kIconFile);
 
 // A present key replaces the value; a missing one keeps it.
 void ReadInt(const QSettings& file, const char* key, int& value)
