@@ -19,21 +19,33 @@ namespace {
 
 constexpr int kUnlimited = QWIDGETSIZE_MAX;
 
-template <class Button>
-Button* MakeButton(QWidget* parent, const char* name, int minWidth, int minHeight, int maxWidth)
+// A button of the row: 27 wide at least, 27 high at most.
+CVideoPicButton* MakeButton(QWidget* parent, const char* name, int minHeight, int maxWidth = kPlaybackButtonSize)
 {
-    auto* button = new Button(parent);
+    auto* button = new CVideoPicButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setMinimumSize(minWidth, minHeight);
+    button->setMinimumSize(kPlaybackButtonSize, minHeight);
     button->setMaximumSize(maxWidth, kPlaybackButtonSize);
     return button;
 }
 
-QHBoxLayout* Row(const char* name, int spacing)
+// A widget of the 85-pixel band under the buttons.
+template <class Widget>
+Widget* Band(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setMinimumSize(0, mosaro::kPlaybackBandHeight);
+    widget->setMaximumSize(kUnlimited, mosaro::kPlaybackBandHeight);
+    return widget;
+}
+
+QHBoxLayout* Row(const char* name, int spacing, std::initializer_list<QWidget*> widgets)
 {
     auto* row = new QHBoxLayout;
     row->setObjectName(QLatin1String(name));
     row->setSpacing(spacing);
+    for (QWidget* w : widgets)
+        row->addWidget(w);
     return row;
 }
 
@@ -63,26 +75,18 @@ void CPlaybackToolBar::BuildForm()
     row->setContentsMargins(styleLeft, 0, 0, 0);
 
     const int size = kPlaybackButtonSize;
-    m_playBtn = MakeButton<CVideoPicButton>(buttonRow, "m_playBtn", size, size, size);
+    const int low = kPlaybackButtonMinHeight;
+    m_playBtn = MakeButton(buttonRow, "m_playBtn", size);
     row->addWidget(m_playBtn);
+    m_slowBtn = MakeButton(buttonRow, "m_slowBtn", size);
+    m_stopBtn = MakeButton(buttonRow, "m_stopBtn", low);
+    m_quickBtn = MakeButton(buttonRow, "m_quickBtn", low);
+    row->addLayout(Row("horizontalLayout", 3, {m_slowBtn, m_stopBtn, m_quickBtn}));
+    m_openBtn = MakeButton(buttonRow, "m_openBtn", low);
+    m_screenshotBtn = MakeButton(buttonRow, "m_screenshotBtn", size);
+    m_saveBtn = MakeButton(buttonRow, "m_saveBtn", low);
+    row->addLayout(Row("horizontalLayout_2", 3, {m_openBtn, m_screenshotBtn, m_saveBtn}));
 
-    QHBoxLayout* speed = Row("horizontalLayout", 3);
-    m_slowBtn = MakeButton<CVideoPicButton>(buttonRow, "m_slowBtn", size, size, size);
-    m_stopBtn = MakeButton<CVideoPicButton>(buttonRow, "m_stopBtn", size, kPlaybackButtonMinHeight, size);
-    m_quickBtn = MakeButton<CVideoPicButton>(buttonRow, "m_quickBtn", size, kPlaybackButtonMinHeight, size);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_slowBtn, m_stopBtn, m_quickBtn})
-        speed->addWidget(w);
-    row->addLayout(speed);
-
-    QHBoxLayout* files = Row("horizontalLayout_2", 3);
-    m_openBtn = MakeButton<CVideoPicButton>(buttonRow, "m_openBtn", size, kPlaybackButtonMinHeight, size);
-    m_screenshotBtn = MakeButton<CVideoPicButton>(buttonRow, "m_screenshotBtn", size, size, size);
-    m_saveBtn = MakeButton<CVideoPicButton>(buttonRow, "m_saveBtn", size, kPlaybackButtonMinHeight, size);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_openBtn, m_screenshotBtn, m_saveBtn})
-        files->addWidget(w);
-    row->addLayout(files);
-
-    QHBoxLayout* sound = Row("horizontalLayout_3", 3);
     m_audioBtn = new CPictureIcon(buttonRow);
     m_audioBtn->setObjectName(QStringLiteral("m_audioBtn"));
     m_audioBtn->setMaximumSize(size, size);
@@ -90,38 +94,27 @@ void CPlaybackToolBar::BuildForm()
     m_audioSlider->setObjectName(QStringLiteral("m_audioSlider"));
     m_audioSlider->setMinimumSize(mosaro::kAudioSliderWidth, 0);
     m_audioSlider->setMaximumSize(mosaro::kAudioSliderWidth, size);
-    sound->addWidget(m_audioBtn);
-    sound->addWidget(m_audioSlider);
-    row->addLayout(sound);
+    row->addLayout(Row("horizontalLayout_3", 3, {m_audioBtn, m_audioSlider}));
 
-    m_typeBtn = MakeButton<CVideoPicButton>(buttonRow, "m_typeBtn", size, size, kUnlimited);
-    m_btn4 = MakeButton<CVideoPicButton>(buttonRow, "m_btn4", size, size, kUnlimited);
-    m_btn8 = MakeButton<CVideoPicButton>(buttonRow, "m_btn8", size, size, kUnlimited);
+    m_typeBtn = MakeButton(buttonRow, "m_typeBtn", size, kUnlimited);
+    m_btn4 = MakeButton(buttonRow, "m_btn4", size, kUnlimited);
+    m_btn8 = MakeButton(buttonRow, "m_btn8", size, kUnlimited);
     for (QWidget* w : std::initializer_list<QWidget*>{m_typeBtn, m_btn4, m_btn8})
         row->addWidget(w);
     row->addItem(new QSpacerItem(212, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     column->addWidget(buttonRow);
 
-    auto* band = new QWidget(this);
-    band->setObjectName(QStringLiteral("widget"));
-    band->setMinimumSize(0, mosaro::kPlaybackBandHeight);
-    band->setMaximumSize(kUnlimited, mosaro::kPlaybackBandHeight);
+    auto* band = Band(new QWidget(this), "widget");
     auto* bandLayout = new QVBoxLayout(band);
     bandLayout->setObjectName(QStringLiteral("verticalLayout_2"));
     bandLayout->setSpacing(0);
     bandLayout->setContentsMargins(0, 0, 0, 0);
-    m_fileTypeWidget = new CLinSliderWidget(band);
-    m_fileTypeWidget->setObjectName(QStringLiteral("m_fileTypeWidget"));
-    m_fileTypeWidget->setMinimumSize(0, mosaro::kPlaybackBandHeight);
-    m_fileTypeWidget->setMaximumSize(kUnlimited, mosaro::kPlaybackBandHeight);
+    m_fileTypeWidget = Band(new CLinSliderWidget(band), "m_fileTypeWidget");
     auto* fileLayout = new QVBoxLayout(m_fileTypeWidget);
     fileLayout->setObjectName(QStringLiteral("verticalLayout_3"));
     fileLayout->setSpacing(6);
     fileLayout->setContentsMargins(11, 11, 11, 11);
-    m_timerTypeWidget = new CPlaybackSliderWidget(band);
-    m_timerTypeWidget->setObjectName(QStringLiteral("m_timerTypeWidget"));
-    m_timerTypeWidget->setMinimumSize(0, mosaro::kPlaybackBandHeight);
-    m_timerTypeWidget->setMaximumSize(kUnlimited, mosaro::kPlaybackBandHeight);
+    m_timerTypeWidget = Band(new CPlaybackSliderWidget(band), "m_timerTypeWidget");
     bandLayout->addWidget(m_fileTypeWidget);
     bandLayout->addWidget(m_timerTypeWidget);
     column->addWidget(band);

@@ -15,12 +15,24 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using coretest::TempTree;
 using mosarotest::Cell;
 using mosarotest::Ints;
 using mosarotest::ShownCells;
+
+// A grid of `count` cells of a kind, shown at `size` with `shown` windows.
+std::unique_ptr<CMosaro> ShownGrid(_WND_TYPE type, int count, QSize size, int shown)
+{
+    auto grid = std::make_unique<CMosaro>(nullptr, type, count);
+    grid->resize(size);
+    grid->show();
+    grid->SetShowWndNo(shown);
+    return grid;
+}
 
 void DoubleClick(CMosaro& grid, int index)
 {
@@ -29,10 +41,8 @@ void DoubleClick(CMosaro& grid, int index)
 
 TEST(MosaroLayoutTest, AlarmGridNineCells)
 {
-    CMosaro grid(nullptr, WND_TYPE_ALARM, 9);
-    grid.resize(900, 600);
-    grid.show();
-    grid.SetShowWndNo(9);
+    const auto owner = ShownGrid(WND_TYPE_ALARM, 9, QSize(900, 600), 9);
+    CMosaro& grid = *owner;
     EXPECT_EQ(QRect(1, 1, 299, 199), Cell(grid, 0)->geometry());
     EXPECT_EQ(QRect(301, 201, 299, 199), Cell(grid, 4)->geometry());
     EXPECT_EQ(QRect(601, 401, 299, 199), Cell(grid, 8)->geometry());
@@ -40,10 +50,8 @@ TEST(MosaroLayoutTest, AlarmGridNineCells)
 
 TEST(MosaroLayoutTest, SixOfASquareArea)
 {
-    CMosaro grid(nullptr, WND_TYPE_ALARM, 9);
-    grid.resize(600, 600);
-    grid.show();
-    grid.SetShowWndNo(6);
+    const auto owner = ShownGrid(WND_TYPE_ALARM, 9, QSize(600, 600), 6);
+    CMosaro& grid = *owner;
     EXPECT_EQ(QRect(1, 1, 399, 399), Cell(grid, 0)->geometry());
     EXPECT_EQ(QRect(401, 1, 199, 199), Cell(grid, 1)->geometry());
     EXPECT_EQ((QList<int>{0, 1, 2, 3, 4, 5}), ShownCells(grid));
@@ -51,10 +59,8 @@ TEST(MosaroLayoutTest, SixOfASquareArea)
 
 TEST(MosaroLayoutTest, CountsBeyondTheCellsOrNegativeAreIgnored)
 {
-    CMosaro grid(nullptr, WND_TYPE_ALARM, 9);
-    grid.resize(900, 600);
-    grid.show();
-    grid.SetShowWndNo(9);
+    const auto owner = ShownGrid(WND_TYPE_ALARM, 9, QSize(900, 600), 9);
+    CMosaro& grid = *owner;
     QSignalSpy active(&grid, &CMosaro::sig_activeWnd);
     grid.SetShowWndNo(16);
     grid.SetShowWndNo(-4);
@@ -68,10 +74,8 @@ TEST(MosaroLayoutTest, CountsBeyondTheCellsOrNegativeAreIgnored)
 
 TEST(MosaroLayoutTest, FewerWindowsMoveTheActiveCell)
 {
-    CMosaro grid(nullptr, WND_TYPE_LIVE, 16);
-    grid.resize(800, 600);
-    grid.show();
-    grid.SetShowWndNo(16);
+    const auto owner = ShownGrid(WND_TYPE_LIVE, 16, QSize(800, 600), 16);
+    CMosaro& grid = *owner;
     grid.SetActiveWnd(10);
     QSignalSpy active(&grid, &CMosaro::sig_activeWnd);
     grid.SetShowWndNo(4);
@@ -84,10 +88,8 @@ TEST(MosaroLayoutTest, FewerWindowsMoveTheActiveCell)
 
 TEST(MosaroLayoutTest, SingleWindowIgnoresDoubleClicks)
 {
-    CMosaro grid(nullptr, WND_TYPE_ALARM, 4);
-    grid.resize(400, 300);
-    grid.show();
-    grid.SetShowWndNo(1);
+    const auto owner = ShownGrid(WND_TYPE_ALARM, 4, QSize(400, 300), 1);
+    CMosaro& grid = *owner;
     EXPECT_EQ(QRect(0, 0, 400, 300), Cell(grid, 0)->geometry());
     DoubleClick(grid, 0);
     EXPECT_EQ(QRect(0, 0, 400, 300), Cell(grid, 0)->geometry());
@@ -96,10 +98,8 @@ TEST(MosaroLayoutTest, SingleWindowIgnoresDoubleClicks)
 
 TEST(MosaroLayoutTest, DoubleClickMaximisesAndRestores)
 {
-    CMosaro grid(nullptr, WND_TYPE_ALARM, 16);
-    grid.resize(800, 800);
-    grid.show();
-    grid.SetShowWndNo(16);
+    const auto owner = ShownGrid(WND_TYPE_ALARM, 16, QSize(800, 800), 16);
+    CMosaro& grid = *owner;
     grid.SetActiveWnd(5);
     DoubleClick(grid, 5);
     EXPECT_EQ((QList<int>{5}), ShownCells(grid));
@@ -124,10 +124,8 @@ TEST(MosaroLayoutTest, RegionModeDoubleClickIsReported)
 
 TEST(MosaroLayoutTest, CountChangeLeavesMaximised)
 {
-    CMosaro grid(nullptr, WND_TYPE_ALARM, 16);
-    grid.resize(800, 800);
-    grid.show();
-    grid.SetShowWndNo(16);
+    const auto owner = ShownGrid(WND_TYPE_ALARM, 16, QSize(800, 800), 16);
+    CMosaro& grid = *owner;
     DoubleClick(grid, 0);
     grid.SetShowWndNo(4);
     EXPECT_EQ((QList<int>{0, 1, 2, 3}), ShownCells(grid));
@@ -137,10 +135,8 @@ TEST(MosaroLayoutTest, CountChangeLeavesMaximised)
 TEST(MosaroLayoutTest, LiveToolbarBelowWithTheFixtureSkin)
 {
     CUiStyleConfig::ReleaseInstance();  // the fixture skin: bar place 1, bar height 30
-    CMosaro grid(nullptr, WND_TYPE_LIVE, 4);
-    grid.resize(800, 630);
-    grid.show();
-    grid.SetShowWndNo(4);
+    const auto owner = ShownGrid(WND_TYPE_LIVE, 4, QSize(800, 630), 4);
+    CMosaro& grid = *owner;
     EXPECT_EQ(QRect(0, 600, 800, 30), grid.findChild<CMonitorToolBar*>()->geometry());
     EXPECT_EQ(QRect(1, 1, 399, 299), Cell(grid, 0)->geometry());
 }
@@ -164,10 +160,8 @@ TEST(MosaroLayoutTest, LiveToolbarAbove)
 
 TEST(MosaroLayoutTest, PlaybackToolbarAndMaximisedCell)
 {
-    CMosaro grid(nullptr, WND_TYPE_PLAYBACK, 9);
-    grid.resize(800, 725);
-    grid.show();
-    grid.SetShowWndNo(4);
+    const auto owner = ShownGrid(WND_TYPE_PLAYBACK, 9, QSize(800, 725), 4);
+    CMosaro& grid = *owner;
     const QRect bar = grid.findChild<CPlaybackToolBar*>()->geometry();
     EXPECT_EQ(QRect(0, 600, 800, 125), bar);
     EXPECT_EQ(QRect(1, 1, 399, 299), Cell(grid, 0)->geometry());

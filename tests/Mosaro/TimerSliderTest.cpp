@@ -163,6 +163,18 @@ TEST_F(TimerSliderTest, ColoursArePaintedOpaque)
     EXPECT_EQ(0x00FF0000u, slider.ColourLine()->Colors()[10]);
 }
 
+TEST_F(TimerSliderTest, RulerTooNarrowForItsTicksGivesZero)
+{
+    Make(86400, 0, 20);
+    EXPECT_EQ(16, slider.RightEnd());
+    QSignalSpy released(&slider, &CTimerSlider::sig_SliderReleased);
+    DragBy(slider.Thumb(), 3);
+    ASSERT_EQ(1, released.count());
+    EXPECT_EQ(0, released.at(0).at(0).toInt());
+    slider.slot_SetCurNum(1800);
+    EXPECT_EQ(11, slider.Thumb()->x());
+}
+
 TEST(TimerSliderBareTest, ColoursBeforeTheRangeDoNothing)
 {
     CTimerSlider slider;
