@@ -11,7 +11,7 @@ void ConnectCellToGrid(CVideoWidget* cell, Grid* grid)
     QObject::connect(area, &QSubWidget::sig_RectanglePoint, grid, &Grid::sig_RectanglePoint);
     QObject::connect(area, &QSubWidget::sig_selectRegion, grid, &Grid::sig_SelectRegion);
     QObject::connect(cell, &CVideoWidget::sig_activWnd, grid, &Grid::slot_setActiveWnd);
-    QObject::connect(cell, &CVideoWidget::sig_OnBtnClick, grid, &Grid::slot_OnWndBtnClicked);
+    QObject::connect(cell, &CVideoWidget::sig_OnBtnClick, grid, qOverload<int, Btn_type_EX>(&Grid::slot_OnWndBtnClicked));
     QObject::connect(cell, &CVideoWidget::sig_dbWndclick, grid, &Grid::slot_dbWndClick);
     QObject::connect(cell, &CVideoWidget::sig_sendPtzCommand, grid, &Grid::sig_SendPtzCommand);
     QObject::connect(cell, &CVideoWidget::sig_OnMouseRightBtnClick, grid, &Grid::slot_OnRightMouseClick);

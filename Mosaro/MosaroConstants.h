@@ -39,4 +39,44 @@ constexpr int kDropCursorCode = 12;  // pointing hand
 // The file-end message: the type of the X11 client message sent to a surface's window.
 constexpr quint32 kFileEndMessage = 0x2B10;
 
+// Live toolbar.
+constexpr int kVolumeMin = 1;
+constexpr int kVolumeMax = 10;
+constexpr int kVolumeSliderWidth = 100;     // the toolbar's slider is this wide, the pop-up's this high
+constexpr int kVoiceMenuMargin = 2;
+constexpr int kRecordButtonExtraWidth = 30;  // record all and stop all recording are this much wider
+constexpr int kWindowCounts[] = {1, 4, 6, 8, 9, 16};
+constexpr int kMoreWindowCounts[] = {25, 36, 49, 64};
+
+// Playback toolbar.
+constexpr int kPlaybackBarWidth = 719;
+constexpr int kPlaybackBarHeight = 125;
+constexpr int kPlaybackBarMinHeight = 30;
+constexpr int kPlaybackButtonSize = 27;
+constexpr int kPlaybackButtonMinHeight = 23;
+constexpr int kPlaybackBandHeight = 85;     // the progress slider or the time line
+constexpr int kAudioSliderWidth = 70;
+constexpr int kProgressMax = 1000;
+constexpr unsigned char kGreyColourByte = 0x80;  // every byte of the table: the whole day grey
+
+// Time line and rulers.
+constexpr int kSecondsPerDay = 86400;
+constexpr int kSecondsPerHour = 3600;
+constexpr int kRulerMargin = 16;        // the first tick's x; the last lies as far from the right edge
+constexpr int kRulerLabelWidth = 35;
+constexpr int kRulerLabelHeight = 20;
+constexpr int kRulerTop = 20;           // y of the upper rule and the colour bar
+constexpr int kTimeLineWidth = 827;
+constexpr int kTimeLineHeight = 184;
+constexpr int kTimeLineSideMargin = 9;
+constexpr int kTimerSliderWidth = 400;
+constexpr int kTimerSliderHeight = 20;
+constexpr int kProgressDivisions = 20;
+
+// Grid layout modes.
+constexpr int kLayoutGrid = 0;
+constexpr int kLayoutSingle = 1;
+constexpr int kLayoutMaximised = 2;
+constexpr int kDefaultCellCount = 64;
+
 }  // namespace mosaro

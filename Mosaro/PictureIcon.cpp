@@ -14,6 +14,7 @@ CPictureIcon::CPictureIcon(QWidget* parent)
 
 void CPictureIcon::loadIcon(const QString& name, bool background, const QString& fileName)
 {
+    m_iconName = name;
     const QSettings file(mosaro::InFolder(m_iconsFolder, fileName), QSettings::IniFormat);
     const QString path = mosaro::InFolder(m_iconsFolder, MosaroSkinText(file, QStringLiteral("Mosaro/") + name));
     if (background) {

@@ -8,7 +8,10 @@ public:
 
     // Shows the picture of "Mosaro/<name>" in icons folder + "/" + fileName.
     void loadIcon(const QString& name, bool background, const QString& fileName);
+    // The name last loaded.
+    const QString& IconName() const { return m_iconName; }
 
 private:
     QString m_iconsFolder;
+    QString m_iconName;
 };

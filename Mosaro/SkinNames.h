@@ -7,6 +7,7 @@ constexpr const char kPictureFile[] = "PicSetting.Conf";
 constexpr const char kIconFile[] = "IconSetting.Conf";
 constexpr const char kOemStyleFile[] = "OEMStyle.conf";
 constexpr const char kBackgroundPicture[] = "wndBackGround.png";
+constexpr const char kThumbPicture[] = "PlaybackThumb.png";
 
 // Window-count buttons of the live toolbar.
 constexpr const char* kLiveToolbarGroups[] = {"Mosaro_Wnd1_Chk", "Mosaro_Wnd4_Chk",  "Mosaro_Wnd6_Chk",

@@ -41,6 +41,12 @@ void CUiStyleConfig::ReleaseInstance()
     g_styleConfig.reset();
 }
 
+CUiStyleConfig* CUiStyleConfig::ReplaceInstance(const QString& programFolder)
+{
+    g_styleConfig = std::make_unique<CUiStyleConfig>(programFolder);
+    return g_styleConfig.get();
+}
+
 CUiStyleConfig::CUiStyleConfig(const QString& programFolder)
 {
     m_iconsPath = EnterFolder(programFolder, QStringLiteral("../Resources/icons/"));

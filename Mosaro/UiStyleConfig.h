@@ -11,6 +11,8 @@ public:
     // Built (and the skin files read) on the first call after start or after a release.
     static CUiStyleConfig* GetInstance();
     static void ReleaseInstance();
+    // Rebuilds the process-wide skin from another program folder (tests use skins of their own).
+    static CUiStyleConfig* ReplaceInstance(const QString& programFolder);
 
     // Reads the skin beside `programFolder`; GetInstance passes the application's folder.
     explicit CUiStyleConfig(const QString& programFolder);

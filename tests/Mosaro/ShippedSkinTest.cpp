@@ -78,6 +78,15 @@ TEST(ShippedSkinTest, StyleValuesAndBackground)
     EXPECT_FALSE(QImage(skin.GetResourcePath() + QLatin1Char('/') + QLatin1String(mosaro::kBackgroundPicture)).isNull());
 }
 
+TEST(ShippedSkinTest, ThumbPictureHasAShape)
+{
+    const QImage thumb(StagedSkin().m_buttonsPath + QLatin1Char('/') + QLatin1String(mosaro::kThumbPicture));
+    ASSERT_FALSE(thumb.isNull());
+    // Its mask shapes the thumb: the corners beside the point are transparent, the body is not.
+    EXPECT_EQ(0, thumb.pixelColor(0, 0).alpha());
+    EXPECT_EQ(255, thumb.pixelColor(thumb.width() / 2, thumb.height() - 2).alpha());
+}
+
 TEST(ShippedSkinTest, LanguageFileHasTheLibraryTexts)
 {
     CLanguageTable table(Staged(QStringLiteral("Language/English.ini")));
