@@ -1,0 +1,179 @@
+#include "app/media/YuvToRgb.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "app/media/MediaConstants.h"
+
+namespace media {
+
+namespace {
+
+// Per byte value: the luma term and the four chroma terms of the 13-bit conversion.
+struct Tables {
+  int luma[256];
+  int uToB[256];
+  int uToG[256];
+  int vToG[256];
+  int vToR[256];
+  Tables() {
+    for (int i = 0; i < 256; ++i) {
+      luma[i] = kLumaScale13 * (i - 16);
+      uToB[i] = (i - 128) * kUToB13;
+      uToG[i] = (i - 128) * kUToG13;
+      vToG[i] = (i - 128) * kVToG13;
+      vToR[i] = (i - 128) * kVToR13;
+    }
+  }
+};
+
+const Tables& ConversionTables() {
+  static const Tables tables;  // built once, on first use
+  return tables;
+}
+
+inline uint8_t Avg(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b + 1) >> 1); }
+inline uint8_t Clamp(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+
+// The rows around one output row; at the edges prev and next are the row itself, which
+// smoothing leaves unchanged.
+struct Rows {
+  const uint8_t* prev;
+  const uint8_t* cur;
+  const uint8_t* next;
+  uint8_t At(int x) const { return Avg(Avg(prev[x], next[x]), cur[x]); }
+};
+
+Rows LumaRows(const uint8_t* y, int width, int height, int row) {
+  const uint8_t* cur = y + static_cast<size_t>(row) * width;
+  if (row == 0 || row == height - 1) return {cur, cur, cur};
+  return {cur - width, cur, cur + width};
+}
+
+Rows ChromaRows(const uint8_t* plane, int cwidth, int pairs, int pair) {
+  const uint8_t* cur = plane + static_cast<size_t>(pair) * cwidth;
+  if (pair == 0 || pair == pairs - 1) return {cur, cur, cur};
+  return {cur - cwidth, cur, cur + cwidth};
+}
+
+void ReferenceRun(const Rows& y, const Rows& u, const Rows& v, int from, int to, uint8_t* out) {
+  const Tables& t = ConversionTables();
+  for (int x = from; x < to; ++x) {
+    const int luma = t.luma[y.At(x)];
+    const uint8_t cu = u.At(x / 2);
+    const uint8_t cv = v.At(x / 2);
+    uint8_t* p = out + 3 * x;
+    p[0] = Clamp((luma + t.vToR[cv]) >> 13);
+    p[1] = Clamp((luma - t.uToG[cu] - t.vToG[cv]) >> 13);
+    p[2] = Clamp((luma + t.uToB[cu]) >> 13);
+  }
+}
+
+#if defined(__SSE2__)
+inline __m128i Smooth(const uint8_t* prev, const uint8_t* cur, const uint8_t* next) {
+  const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev));
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur));
+  const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+  return _mm_avg_epu8(_mm_avg_epu8(p, n), c);
+}
+
+inline __m128i SmoothHalf(const Rows& rows, int x) {
+  const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.prev + x));
+  const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.cur + x));
+  const __m128i n = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.next + x));
+  return _mm_avg_epu8(_mm_avg_epu8(p, n), c);
+}
+
+// Eight pixels: luma and chroma as 16-bit lanes; the three channels as 16-bit lanes.
+inline void Convert8(__m128i y, __m128i u, __m128i v, __m128i* r, __m128i* g, __m128i* b) {
+  const __m128i luma = _mm_mullo_epi16(_mm_sub_epi16(y, _mm_set1_epi16(16)), _mm_set1_epi16(kLumaScale6));
+  const __m128i d = _mm_sub_epi16(u, _mm_set1_epi16(128));
+  const __m128i e = _mm_sub_epi16(v, _mm_set1_epi16(128));
+  // Saturating sums: a sum beyond the 16-bit range is far outside 0..255 anyway.
+  *r = _mm_srai_epi16(_mm_adds_epi16(luma, _mm_mullo_epi16(e, _mm_set1_epi16(kVToR6))), 6);
+  *g = _mm_srai_epi16(_mm_subs_epi16(_mm_subs_epi16(luma, _mm_mullo_epi16(d, _mm_set1_epi16(kUToG6))),
+                                     _mm_mullo_epi16(e, _mm_set1_epi16(kVToG6))),
+                      6);
+  *b = _mm_srai_epi16(_mm_adds_epi16(luma, _mm_mullo_epi16(d, _mm_set1_epi16(kUToB6))), 6);
+}
+
+// Whole runs of 16 pixels; returns the first pixel left over.
+int VectorRuns(const Rows& yr, const Rows& ur, const Rows& vr, int width, uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  alignas(16) uint8_t r[16];
+  alignas(16) uint8_t g[16];
+  alignas(16) uint8_t b[16];
+  int x = 0;
+  for (; x + kVectorPixels <= width; x += kVectorPixels) {
+    const __m128i y = Smooth(yr.prev + x, yr.cur + x, yr.next + x);
+    // One chroma sample serves two neighbouring pixels.
+    const __m128i u8 = SmoothHalf(ur, x / 2);
+    const __m128i v8 = SmoothHalf(vr, x / 2);
+    const __m128i u = _mm_unpacklo_epi8(u8, u8);
+    const __m128i v = _mm_unpacklo_epi8(v8, v8);
+    __m128i r0, g0, b0, r1, g1, b1;
+    Convert8(_mm_unpacklo_epi8(y, zero), _mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(v, zero), &r0, &g0, &b0);
+    Convert8(_mm_unpackhi_epi8(y, zero), _mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(v, zero), &r1, &g1, &b1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r), _mm_packus_epi16(r0, r1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(g), _mm_packus_epi16(g0, g1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(b), _mm_packus_epi16(b0, b1));
+    uint8_t* p = out + 3 * x;
+    for (int i = 0; i < kVectorPixels; ++i) {
+      p[3 * i] = r[i];
+      p[3 * i + 1] = g[i];
+      p[3 * i + 2] = b[i];
+    }
+  }
+  return x;
+}
+#else
+// Without SSE2 the same arithmetic, lane by lane.
+int VectorRuns(const Rows& yr, const Rows& ur, const Rows& vr, int width, uint8_t* out) {
+  int x = 0;
+  for (; x + kVectorPixels <= width; x += kVectorPixels) {
+    for (int i = x; i < x + kVectorPixels; ++i) {
+      const int luma = (yr.At(i) - 16) * kLumaScale6;
+      const int d = ur.At(i / 2) - 128;
+      const int e = vr.At(i / 2) - 128;
+      uint8_t* p = out + 3 * i;
+      p[0] = Clamp((luma + kVToR6 * e) >> 6);
+      p[1] = Clamp((luma - kUToG6 * d - kVToG6 * e) >> 6);
+      p[2] = Clamp((luma + kUToB6 * d) >> 6);
+    }
+  }
+  return x;
+}
+#endif
+
+template <bool kVector>
+void Convert(const uint8_t* y, const uint8_t* u, const uint8_t* v, int width, int height, uint8_t* rgb) {
+  if (y == nullptr || u == nullptr || v == nullptr || rgb == nullptr || width < 2 || height < 2) return;
+  const int cwidth = width / 2;
+  const int pairs = height / 2;
+  for (int pair = 0; pair < pairs; ++pair) {
+    const Rows ur = ChromaRows(u, cwidth, pairs, pair);
+    const Rows vr = ChromaRows(v, cwidth, pairs, pair);
+    for (int row = 2 * pair; row < 2 * pair + 2; ++row) {
+      const Rows yr = LumaRows(y, width, height, row);
+      uint8_t* out = rgb + static_cast<size_t>(row) * width * 3;
+      const int done = kVector ? VectorRuns(yr, ur, vr, width, out) : 0;
+      ReferenceRun(yr, ur, vr, done, width, out);
+    }
+  }
+}
+
+}  // namespace
+
+void ConvertI420ToRgb888Reference(const uint8_t* y, const uint8_t* u, const uint8_t* v, int width, int height,
+                                  uint8_t* rgb) {
+  Convert<false>(y, u, v, width, height, rgb);
+}
+
+void ConvertI420ToRgb888(const uint8_t* y, const uint8_t* u, const uint8_t* v, int width, int height, uint8_t* rgb) {
+  Convert<true>(y, u, v, width, height, rgb);
+}
+
+}  // namespace media

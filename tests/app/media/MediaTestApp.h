@@ -1,0 +1,58 @@
+#pragma once
+// The renderers and the registry are QObjects living on the GUI thread: every media test
+// program gets a QApplication (the offscreen platform, unless the test chose another).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace mediatest {
+
+class MediaTestApp : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "media_test";
+    static char* argv[] = {name, nullptr};
+    m_app = new QApplication(argc, argv);
+  }
+  void TearDown() override { delete m_app; }
+
+ private:
+  QApplication* m_app = nullptr;
+};
+
+// Stands in for the cell surface: a native widget with the slot the QImage renderer signals.
+// On each announcement it reads the announced buffer whole, as a paint from it would.
+class FakeSurface : public QWidget {
+  Q_OBJECT
+
+ public:
+  FakeSurface() { setAttribute(Qt::WA_NativeWindow); }
+
+  struct Announcement {
+    ulong buffer;
+    int width;
+    int height;
+    unsigned sum;
+  };
+  std::vector<Announcement> announcements;
+  std::mutex* frameLock = nullptr;  // held by a test's drawing thread while it writes
+
+ public slots:
+  void slot_BufferChange(ulong buffer, int width, int height) {
+    unsigned sum = 0;
+    if (buffer != 0) {
+      std::unique_lock<std::mutex> lock;
+      if (frameLock != nullptr) lock = std::unique_lock<std::mutex>(*frameLock);
+      const auto* p = reinterpret_cast<const unsigned char*>(buffer);
+      for (size_t i = 0; i < static_cast<size_t>(width) * height * 3; ++i) sum += p[i];
+    }
+    announcements.push_back({buffer, width, height, sum});
+  }
+};
+
+}  // namespace mediatest
