@@ -18,8 +18,6 @@ using mediatest::FailAt;
 using mediatest::FakeDeviceLog;
 using platform::DrawRect;
 
-inline ::testing::Environment* const kApp = ::testing::AddGlobalTestEnvironment(new mediatest::MediaTestApp);
-
 void* const kWindow = reinterpret_cast<void*>(uintptr_t{0x2A00001});
 
 struct Frame {

@@ -25,6 +25,9 @@ class MediaTestApp : public ::testing::Environment {
   QApplication* m_app = nullptr;
 };
 
+// One application per test program, whichever of its files include this.
+inline ::testing::Environment* const kMediaTestApp = ::testing::AddGlobalTestEnvironment(new MediaTestApp);
+
 // Stands in for the cell surface: a native widget with the slot the QImage renderer signals.
 // On each announcement it reads the announced buffer whole, as a paint from it would.
 class FakeSurface : public QWidget {

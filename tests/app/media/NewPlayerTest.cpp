@@ -19,8 +19,6 @@ namespace {
 
 using media::WindowEntry;
 
-inline ::testing::Environment* const kApp = ::testing::AddGlobalTestEnvironment(new mediatest::MediaTestApp);
-
 std::vector<uint8_t> Frame(int w, int h) { return std::vector<uint8_t>(static_cast<size_t>(w) * h * 3 / 2, 128); }
 
 // A registry with one window added and started, drawing through a device in memory that

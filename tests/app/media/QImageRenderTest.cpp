@@ -11,8 +11,6 @@
 
 namespace {
 
-inline ::testing::Environment* const kApp = ::testing::AddGlobalTestEnvironment(new mediatest::MediaTestApp);
-
 std::vector<uint8_t> UniformFrame(int w, int h, uint8_t y, uint8_t u, uint8_t v) {
   std::vector<uint8_t> f(static_cast<size_t>(w) * h * 3 / 2, u);
   std::fill(f.begin(), f.begin() + w * h, y);
