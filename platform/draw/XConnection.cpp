@@ -42,6 +42,10 @@ XConnection::XConnection(xcb_connection_t* connection) : connection_(connection)
   }
 }
 
+void XConnection::LimitImageBytes(size_t bytes) {
+  if (bytes > 0 && bytes < maxImageBytes_.load()) maxImageBytes_ = bytes;
+}
+
 XConnection::~XConnection() { xcb_disconnect(connection_); }
 
 xcb_screen_t* XConnection::ScreenOf(xcb_window_t root) const {

@@ -4,6 +4,7 @@
 // handler, which would end the process, never runs.
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstddef>
 
 namespace platform {
@@ -16,7 +17,9 @@ class XConnection {
   xcb_connection_t* get() const { return connection_; }
   bool HasShm() const { return shm_; }
   // The most bytes of image data one put-image request may carry.
-  size_t MaxImageBytes() const { return maxImageBytes_; }
+  size_t MaxImageBytes() const { return maxImageBytes_.load(); }
+  // Lowers the limit (tests: the server's own limit is often large enough for one request).
+  void LimitImageBytes(size_t bytes);
   xcb_screen_t* ScreenOf(xcb_window_t root) const;
 
   // Waits until the server has handled every request sent before.
@@ -28,7 +31,7 @@ class XConnection {
   explicit XConnection(xcb_connection_t* connection);
   xcb_connection_t* connection_;
   bool shm_ = false;
-  size_t maxImageBytes_ = 0;
+  std::atomic<size_t> maxImageBytes_{0};
 };
 
 }  // namespace platform
