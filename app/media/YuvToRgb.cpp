@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVREN_YUV_X86 1
 #endif
 
 #include "app/media/MediaConstants.h"
@@ -72,7 +73,7 @@ void ReferenceRun(const Rows& y, const Rows& u, const Rows& v, int from, int to,
   }
 }
 
-#if defined(__SSE2__)
+#if defined(TAVREN_YUV_X86)
 inline __m128i Smooth(const uint8_t* prev, const uint8_t* cur, const uint8_t* next) {
   const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev));
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur));
@@ -129,6 +130,114 @@ int VectorRuns(const Rows& yr, const Rows& ur, const Rows& vr, int width, uint8_
   }
   return x;
 }
+
+// The same arithmetic on 32 pixels a step (two runs of 16), with the three channels
+// interleaved by byte shuffles instead of byte by byte. The 256-bit unpack and pack instructions
+// work within 128-bit lanes: unpacking luma with zero gives lanes [0-7 | 16-23] and [8-15 | 24-31],
+// and packing the results back restores the order [0-15 | 16-31], so no lane crossing is needed
+// except for the chroma, which is laid out to match.
+struct InterleaveMasks {
+  alignas(16) uint8_t mask[3][3][16];  // [output chunk][channel][byte]
+  InterleaveMasks() {
+    for (int chunk = 0; chunk < 3; ++chunk) {
+      for (int channel = 0; channel < 3; ++channel) {
+        for (int j = 0; j < 16; ++j) {
+          const int k = chunk * 16 + j;
+          mask[chunk][channel][j] = k % 3 == channel ? static_cast<uint8_t>(k / 3) : 0x80;
+        }
+      }
+    }
+  }
+};
+
+const InterleaveMasks& Masks() {
+  static const InterleaveMasks masks;
+  return masks;
+}
+
+struct Channels {
+  __m256i r, g, b;
+};
+
+__attribute__((target("avx2"))) inline Channels Convert16x2(__m256i y, __m256i d, __m256i e) {
+  const __m256i luma = _mm256_mullo_epi16(_mm256_sub_epi16(y, _mm256_set1_epi16(16)), _mm256_set1_epi16(kLumaScale6));
+  Channels c;
+  c.r = _mm256_srai_epi16(_mm256_adds_epi16(luma, _mm256_mullo_epi16(e, _mm256_set1_epi16(kVToR6))), 6);
+  c.g = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_subs_epi16(luma, _mm256_mullo_epi16(d, _mm256_set1_epi16(kUToG6))),
+                                            _mm256_mullo_epi16(e, _mm256_set1_epi16(kVToG6))),
+                          6);
+  c.b = _mm256_srai_epi16(_mm256_adds_epi16(luma, _mm256_mullo_epi16(d, _mm256_set1_epi16(kUToB6))), 6);
+  return c;
+}
+
+// 16 chroma samples for 32 pixels, smoothed, each doubled and as 16-bit lanes matching the luma
+// unpack order; offset by -128.
+__attribute__((target("avx2"))) inline void Chroma32(const uint8_t* prev, const uint8_t* cur, const uint8_t* next,
+                                                     __m256i* lo, __m256i* hi) {
+  const __m128i c = Smooth(prev, cur, next);
+  const __m256i doubled = _mm256_set_m128i(_mm_unpackhi_epi8(c, c), _mm_unpacklo_epi8(c, c));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i offset = _mm256_set1_epi16(128);
+  *lo = _mm256_sub_epi16(_mm256_unpacklo_epi8(doubled, zero), offset);
+  *hi = _mm256_sub_epi16(_mm256_unpackhi_epi8(doubled, zero), offset);
+}
+
+__attribute__((target("avx2"))) int VectorRunsAvx2(const Rows& yr, const Rows& ur, const Rows& vr, int width,
+                                                    uint8_t* out) {
+  const InterleaveMasks& m = Masks();
+  __m256i mask[3][3];
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    for (int channel = 0; channel < 3; ++channel) {
+      mask[chunk][channel] =
+          _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(m.mask[chunk][channel])));
+    }
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  // Local copies: stores through out could alias the rows' pointers otherwise.
+  const uint8_t* const yp = yr.prev;
+  const uint8_t* const yc = yr.cur;
+  const uint8_t* const yn = yr.next;
+  const Rows u = ur;
+  const Rows v = vr;
+  int x = 0;
+  for (; x + 2 * kVectorPixels <= width; x += 2 * kVectorPixels) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yp + x));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yc + x));
+    const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yn + x));
+    const __m256i y = _mm256_avg_epu8(_mm256_avg_epu8(p, n), c);
+    __m256i dLo, dHi, eLo, eHi;
+    Chroma32(u.prev + x / 2, u.cur + x / 2, u.next + x / 2, &dLo, &dHi);
+    Chroma32(v.prev + x / 2, v.cur + x / 2, v.next + x / 2, &eLo, &eHi);
+    const Channels lo = Convert16x2(_mm256_unpacklo_epi8(y, zero), dLo, eLo);
+    const Channels hi = Convert16x2(_mm256_unpackhi_epi8(y, zero), dHi, eHi);
+    const __m256i channel[3] = {_mm256_packus_epi16(lo.r, hi.r), _mm256_packus_epi16(lo.g, hi.g),
+                                _mm256_packus_epi16(lo.b, hi.b)};
+    uint8_t* q = out + 3 * x;
+    for (int chunk = 0; chunk < 3; ++chunk) {
+      const __m256i bytes = _mm256_or_si256(
+          _mm256_or_si256(_mm256_shuffle_epi8(channel[0], mask[chunk][0]),
+                          _mm256_shuffle_epi8(channel[1], mask[chunk][1])),
+          _mm256_shuffle_epi8(channel[2], mask[chunk][2]));
+      // Lane 0 holds pixels 0-15 (output bytes 0-47), lane 1 pixels 16-31 (bytes 48-95).
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 16 * chunk), _mm256_castsi256_si128(bytes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 48 + 16 * chunk), _mm256_extracti128_si256(bytes, 1));
+    }
+  }
+  if (x + kVectorPixels <= width) {
+    const Rows y{yp + x, yc + x, yn + x};
+    const Rows uu{u.prev + x / 2, u.cur + x / 2, u.next + x / 2};
+    const Rows vv{v.prev + x / 2, v.cur + x / 2, v.next + x / 2};
+    x += VectorRuns(y, uu, vv, kVectorPixels, out + 3 * x);
+  }
+  return x;
+}
+
+using RunsFn = int (*)(const Rows&, const Rows&, const Rows&, int, uint8_t*);
+
+RunsFn BestVectorRuns() {
+  static const RunsFn best = __builtin_cpu_supports("avx2") ? &VectorRunsAvx2 : &VectorRuns;
+  return best;
+}
 #else
 // Without SSE2 the same arithmetic, lane by lane.
 int VectorRuns(const Rows& yr, const Rows& ur, const Rows& vr, int width, uint8_t* out) {
@@ -146,6 +255,9 @@ int VectorRuns(const Rows& yr, const Rows& ur, const Rows& vr, int width, uint8_
   }
   return x;
 }
+
+using RunsFn = int (*)(const Rows&, const Rows&, const Rows&, int, uint8_t*);
+RunsFn BestVectorRuns() { return &VectorRuns; }
 #endif
 
 template <bool kVector>
@@ -153,13 +265,14 @@ void Convert(const uint8_t* y, const uint8_t* u, const uint8_t* v, int width, in
   if (y == nullptr || u == nullptr || v == nullptr || rgb == nullptr || width < 2 || height < 2) return;
   const int cwidth = width / 2;
   const int pairs = height / 2;
+  const RunsFn runs = BestVectorRuns();
   for (int pair = 0; pair < pairs; ++pair) {
     const Rows ur = ChromaRows(u, cwidth, pairs, pair);
     const Rows vr = ChromaRows(v, cwidth, pairs, pair);
     for (int row = 2 * pair; row < 2 * pair + 2; ++row) {
       const Rows yr = LumaRows(y, width, height, row);
       uint8_t* out = rgb + static_cast<size_t>(row) * width * 3;
-      const int done = kVector ? VectorRuns(yr, ur, vr, width, out) : 0;
+      const int done = kVector ? runs(yr, ur, vr, width, out) : 0;
       ReferenceRun(yr, ur, vr, done, width, out);
     }
   }
