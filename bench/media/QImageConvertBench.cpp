@@ -12,15 +12,12 @@
 #include <libyuv/convert_argb.h>
 
 #include "app/media/YuvToRgb.h"
+#include "bench/support/VideoResolutions.h"
 
 namespace {
 
-struct Resolution {
-  const char* name;
-  int width;
-  int height;
-};
-const Resolution kResolutions[] = {{"CIF", 352, 288}, {"D1", 704, 576}, {"720p", 1280, 720}, {"1080p", 1920, 1080}};
+using benchsupport::kResolutions;
+using benchsupport::Resolution;
 
 enum class Path { kVector, kReference, kLibyuv };
 

@@ -1,32 +1,14 @@
 #pragma once
 // The renderers and the registry are QObjects living on the GUI thread: every media test
-// program gets a QApplication (the offscreen platform, unless the test chose another).
-#include <gtest/gtest.h>
-
-#include <QApplication>
+// program that includes this gets the widget tests' QApplication (offscreen platform).
 #include <QWidget>
 #include <atomic>
 #include <mutex>
 #include <vector>
 
+#include "tests/app/widgets/WidgetTestApp.h"
+
 namespace mediatest {
-
-class MediaTestApp : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "media_test";
-    static char* argv[] = {name, nullptr};
-    m_app = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete m_app; }
-
- private:
-  QApplication* m_app = nullptr;
-};
-
-// One application per test program, whichever of its files include this.
-inline ::testing::Environment* const kMediaTestApp = ::testing::AddGlobalTestEnvironment(new MediaTestApp);
 
 // Stands in for the cell surface: a native widget with the slot the QImage renderer signals.
 // On each announcement it reads the announced buffer whole, as a paint from it would.

@@ -94,14 +94,28 @@ std::vector<uint32_t> Pixels(QWidget& w) {
   return testsupport::ReadWindowPixels(static_cast<uint32_t>(w.winId()), w.width(), w.height());
 }
 
-TEST(X11Render, FrameFillsTheWindowScaled) {
+// A shown surface of the given size with a DirectDraw renderer set up on it.
+class X11Render : public ::testing::Test {
+ protected:
+  void Start(int w, int h) {
+    surface = ShownSurface(w, h);
+    render = std::make_unique<DDrawRander>();
+    ASSERT_EQ(render->Init(surface.get(), Quadrants::kW, Quadrants::kH, true), 0);
+  }
+  int Draw(const media::ZoomRect* zoom = nullptr) {
+    return render->Draw(frame.Y(), frame.U(), frame.V(), Quadrants::kW, Quadrants::kH, zoom);
+  }
+
+  const Quadrants frame;
+  std::unique_ptr<QWidget> surface;
+  std::unique_ptr<DDrawRander> render;
+};
+
+TEST_F(X11Render, FrameFillsTheWindowScaled) {
   if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
-  auto surface = ShownSurface(400, 300);
-  DDrawRander render;
-  ASSERT_EQ(render.Init(surface.get(), Quadrants::kW, Quadrants::kH, true), 0);
-  EXPECT_EQ(render.VideoFormat(), platform::kFourCCYV12);
-  const Quadrants f;
-  ASSERT_EQ(render.Draw(f.Y(), f.U(), f.V(), Quadrants::kW, Quadrants::kH, nullptr), 0);
+  Start(400, 300);
+  EXPECT_EQ(render->VideoFormat(), platform::kFourCCYV12);
+  ASSERT_EQ(Draw(), 0);
   const auto p = Pixels(*surface);
   ASSERT_EQ(p.size(), 400u * 300);
   EXPECT_TRUE(Grey(p[20 * 400 + 20], kDark)) << std::hex << p[20 * 400 + 20];
@@ -110,15 +124,12 @@ TEST(X11Render, FrameFillsTheWindowScaled) {
   EXPECT_TRUE(Grey(p[299 * 400 + 399], 122)) << std::hex << p[299 * 400 + 399];
 }
 
-TEST(X11Render, ZoomShowsOnlyItsPartStretched) {
+TEST_F(X11Render, ZoomShowsOnlyItsPartStretched) {
   if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
-  auto surface = ShownSurface(400, 300);
-  DDrawRander render;
-  ASSERT_EQ(render.Init(surface.get(), Quadrants::kW, Quadrants::kH, true), 0);
-  const Quadrants f;
+  Start(400, 300);
   // (100, 50)-(300, 200) of the frame: all four quadrants meet at (176, 144) inside it.
   const media::ZoomRect zoom{100, 50, 300, 200};
-  ASSERT_EQ(render.Draw(f.Y(), f.U(), f.V(), Quadrants::kW, Quadrants::kH, &zoom), 0);
+  ASSERT_EQ(Draw(&zoom), 0);
   const auto p = Pixels(*surface);
   ASSERT_EQ(p.size(), 400u * 300);
   // The meeting point moves to ((176-100)/200*400, (144-50)/150*300) = (152, 188).
@@ -128,25 +139,22 @@ TEST(X11Render, ZoomShowsOnlyItsPartStretched) {
   EXPECT_TRUE(Grey(p[230 * 400 + 175], 122));
 }
 
-TEST(X11Render, GreenOutlineAndResize) {
+TEST_F(X11Render, GreenOutlineAndResize) {
   if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
-  auto surface = ShownSurface(400, 300);
-  DDrawRander render;
-  ASSERT_EQ(render.Init(surface.get(), Quadrants::kW, Quadrants::kH, true), 0);
-  const Quadrants f;
-  render.DrawRectangle(true, 10, 10, 100, 80);
-  ASSERT_EQ(render.Draw(f.Y(), f.U(), f.V(), Quadrants::kW, Quadrants::kH, nullptr), 0);
+  Start(400, 300);
+  render->DrawRectangle(true, 10, 10, 100, 80);
+  ASSERT_EQ(Draw(), 0);
   auto p = Pixels(*surface);
   EXPECT_EQ(p[10 * 400 + 50], 0x00FF00u);
   EXPECT_EQ(p[80 * 400 + 100], 0x00FF00u);
   EXPECT_TRUE(Grey(p[40 * 400 + 50], kDark));
-  render.DrawRectangle(false, 0, 0, 0, 0);
+  render->DrawRectangle(false, 0, 0, 0, 0);
   surface->resize(600, 450);
   QCoreApplication::processEvents();
-  ASSERT_EQ(render.Draw(f.Y(), f.U(), f.V(), Quadrants::kW, Quadrants::kH, nullptr), 0);
+  ASSERT_EQ(Draw(), 0);
   int w = 0;
   int h = 0;
-  render.GetSize(&w, &h);
+  render->GetSize(&w, &h);
   EXPECT_EQ(w, 600);
   EXPECT_EQ(h, 450);
   p = Pixels(*surface);
@@ -155,22 +163,19 @@ TEST(X11Render, GreenOutlineAndResize) {
   EXPECT_TRUE(Grey(p[10 * 600 + 50], kDark));
 }
 
-TEST(X11Render, HiddenOrDestroyedWindowsAreSkipped) {
+TEST_F(X11Render, HiddenOrDestroyedWindowsAreSkipped) {
   if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
-  auto surface = ShownSurface(200, 150);
-  DDrawRander render;
-  ASSERT_EQ(render.Init(surface.get(), Quadrants::kW, Quadrants::kH, true), 0);
-  const Quadrants f;
+  Start(200, 150);
   surface->hide();
   QCoreApplication::processEvents();
-  EXPECT_EQ(render.Draw(f.Y(), f.U(), f.V(), Quadrants::kW, Quadrants::kH, nullptr), 0);
+  EXPECT_EQ(Draw(), 0);
   surface.reset();
   QCoreApplication::processEvents();
-  EXPECT_EQ(render.Draw(f.Y(), f.U(), f.V(), Quadrants::kW, Quadrants::kH, nullptr), 0);
-  EXPECT_EQ(render.Draw(f.Y(), f.U(), f.V(), 64, 32, nullptr), -1);  // cannot set up again: refused
+  EXPECT_EQ(Draw(), 0);
+  EXPECT_EQ(render->Draw(frame.Y(), frame.U(), frame.V(), 64, 32, nullptr), -1);  // cannot set up again: refused
 }
 
-TEST(X11Render, RegistryDrawsStartedWindowsThroughTheLayer) {
+TEST(X11Registry, DrawsStartedWindowsThroughTheLayer) {
   if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
   auto surface = ShownSurface(352, 288);
   NewPlayer player;
