@@ -12,7 +12,7 @@ CDDrawDeviceList* CDDrawDeviceList::GetInstance() {
 }
 
 void CDDrawDeviceList::Enumerate() {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_bEnumerated) return;
   QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (app != nullptr && QThread::currentThread() != app->thread()) return;
@@ -41,7 +41,7 @@ int CDDrawDeviceList::FindMonitor(const QVector<Device>& devices, const QPoint& 
 }
 
 void CDDrawDeviceList::GetMonitorDevice(const QPoint& windowTopLeft, QByteArray* guid, int* originX, int* originY) {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   guid->clear();
   *originX = 0;
   *originY = 0;

@@ -2,10 +2,10 @@
 // The drawing devices of the monitors, for finding the monitor that shows a window and its
 // origin in virtual-screen coordinates. Read from QScreen on the GUI thread, once per process.
 #include <QByteArray>
-#include <QMutex>
 #include <QPoint>
 #include <QRect>
 #include <QVector>
+#include <mutex>
 
 class CDDrawDeviceList {
  public:
@@ -28,7 +28,7 @@ class CDDrawDeviceList {
 
  private:
   CDDrawDeviceList() = default;
-  QMutex m_mutex;
+  std::mutex m_mutex;
   bool m_bEnumerated = false;
   QVector<Device> m_devices;
 };

@@ -9,8 +9,8 @@
 // window state is erased only under the exclusive lock, never while it is being drawn.
 #include <QObject>
 #include <QPoint>
-#include <QReadWriteLock>
 #include <map>
+#include <shared_mutex>
 
 #include "app/media/WindowEntry.h"
 
@@ -56,6 +56,6 @@ class NewPlayer : public QObject {
   template <typename Fn>
   int WithWindow(media::WindowEntry* entry, int unknown, Fn fn);
 
-  mutable QReadWriteLock m_lock;
+  mutable std::shared_mutex m_lock;
   std::map<media::WindowEntry*, CWndInfo*> m_windows;
 };

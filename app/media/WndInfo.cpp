@@ -24,13 +24,13 @@ CWndInfo::CWndInfo(WindowEntry* entry, QObject* parent)
 }
 
 CWndInfo::~CWndInfo() {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_nTimerId != 0) killTimer(m_nTimerId);
   m_pRender.reset();
 }
 
 void CWndInfo::CreateRenderer() {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_pRender) {
     void* window = m_pEntry->window;
     if (m_nRendererKind == kRendererDirectDraw) {
@@ -52,14 +52,14 @@ void CWndInfo::CreateRenderer() {
 
 void CWndInfo::Stop() {
   emit sig_StopTimer();
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   m_nState = kStateStopped;
 }
 
 int CWndInfo::TogglePause() {
   int state;
   {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     state = m_nState;
     if (state == kStatePlaying) m_nState = kStatePaused;
     if (state == kStatePaused) m_nState = kStatePlaying;
@@ -70,7 +70,7 @@ int CWndInfo::TogglePause() {
 }
 
 void CWndInfo::SetFrameSize(int width, int height) {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_nState != kStatePlaying || width <= 0 || height <= 0) return;
   if (width == m_nWidth && height == m_nHeight) return;
   m_nWidth = width;
@@ -80,7 +80,7 @@ void CWndInfo::SetFrameSize(int width, int height) {
 }
 
 void CWndInfo::InputFrame(const unsigned char* frame, int length) {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   // A frame shorter than the picture would leave stale rows on screen: dropped.
   if (frame == nullptr || length < m_nFrameSize) return;
   std::memcpy(m_lastFrame.data(), frame, static_cast<size_t>(m_nFrameSize));
@@ -97,13 +97,13 @@ void CWndInfo::DrawFrame(int length) {
 }
 
 void CWndInfo::DrawRectangle(int x0, int y0, int x1, int y1) {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_nState == kStateStopped || !m_pRender) return;
   m_pRender->DrawRectangle(x0 != x1 || y0 != y1, x0, y0, x1, y1);
 }
 
 void CWndInfo::SetZoomRect(int x0, int y0, int x1, int y1) {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_nState == kStateStopped || !m_pRender) return;
   int w = 0;
   int h = 0;
@@ -113,54 +113,54 @@ void CWndInfo::SetZoomRect(int x0, int y0, int x1, int y1) {
 }
 
 void CWndInfo::ClearZoomRect() {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_nState == kStateStopped) return;
   m_zoom = {};
 }
 
 void CWndInfo::Slot_StartTimer() {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_nTimerId == 0) m_nTimerId = startTimer(kPausedRedrawMs);
 }
 
 void CWndInfo::Slot_StopTimer() {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_nTimerId != 0) killTimer(m_nTimerId);
   m_nTimerId = 0;
 }
 
 void CWndInfo::timerEvent(QTimerEvent* event) {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (event->timerId() != m_nTimerId) return;
   DrawFrame(m_nFrameSize);
 }
 
 int CWndInfo::State() const {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_nState;
 }
 
 int CWndInfo::RendererKind() const {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_nRendererKind;
 }
 
 int CWndInfo::FrameSize() const {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_nFrameSize;
 }
 
 media::ZoomRect CWndInfo::ZoomRect() const {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_zoom;
 }
 
 VideoRender* CWndInfo::Renderer() const {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_pRender.get();
 }
 
 int CWndInfo::RedrawTimerId() const {
-  QMutexLocker lock(&m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_nTimerId;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The frame registry's state of one video window: its frame size, a copy of the last frame,
 // its play state, its zoom region and the renderer that draws into it.
-#include <QMutex>
 #include <QObject>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "app/media/VideoRender.h"
@@ -51,7 +51,7 @@ class CWndInfo : public QObject {
   int m_nWidth;
   int m_nHeight;
   int m_nFrameSize;
-  mutable QMutex m_mutex;
+  mutable std::mutex m_mutex;  // std::mutex: visible to the thread sanitizer
   media::WindowEntry* m_pEntry;
   std::vector<unsigned char> m_lastFrame;
   int m_nRendererKind;

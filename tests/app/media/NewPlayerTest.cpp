@@ -194,6 +194,12 @@ TEST(NewPlayer, SignalsForUnknownWindowsOnlyReleaseTheirReference) {
 
 // Decoder threads draw into their own windows side by side while the GUI thread removes them.
 TEST(NewPlayer, WindowsDrawOnDecoderThreadsWhileRemoved) {
+  // Each window draws through a device of its own.
+  media::SetDrawDeviceFactory([](std::unique_ptr<platform::DrawDevice>* out) {
+    auto log = std::make_shared<mediatest::FakeDeviceLog>();
+    *out = std::make_unique<mediatest::FakeDrawDevice>(log);
+    return platform::DrawResult::kOk;
+  });
   NewPlayer player;
   constexpr int kWindows = 4;
   mediatest::FakeSurface surfaces[kWindows];
@@ -226,6 +232,7 @@ TEST(NewPlayer, WindowsDrawOnDecoderThreadsWhileRemoved) {
     EXPECT_EQ(e->refCount.load(), 1);
     media::ReleaseWindowEntry(e);
   }
+  media::SetDrawDeviceFactory(nullptr);
 }
 
 }  // namespace
