@@ -155,18 +155,31 @@ const InterleaveMasks& Masks() {
   return masks;
 }
 
+// The chroma terms of 16 pixels (as 16-bit lanes), shared by the two rows of a pair.
+struct ChromaTerms {
+  __m256i r, g, b;
+};
+
+__attribute__((target("avx2"))) inline ChromaTerms TermsOf(__m256i d, __m256i e) {
+  ChromaTerms t;
+  t.r = _mm256_mullo_epi16(e, _mm256_set1_epi16(kVToR6));
+  // No saturation is possible here: at most 128 × (25 + 52) in magnitude.
+  t.g = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_set1_epi16(kUToG6)), _mm256_mullo_epi16(e, _mm256_set1_epi16(kVToG6)));
+  t.b = _mm256_mullo_epi16(d, _mm256_set1_epi16(kUToB6));
+  return t;
+}
+
 struct Channels {
   __m256i r, g, b;
 };
 
-__attribute__((target("avx2"))) inline Channels Convert16x2(__m256i y, __m256i d, __m256i e) {
+__attribute__((target("avx2"))) inline Channels Convert16x2(__m256i y, const ChromaTerms& t) {
   const __m256i luma = _mm256_mullo_epi16(_mm256_sub_epi16(y, _mm256_set1_epi16(16)), _mm256_set1_epi16(kLumaScale6));
   Channels c;
-  c.r = _mm256_srai_epi16(_mm256_adds_epi16(luma, _mm256_mullo_epi16(e, _mm256_set1_epi16(kVToR6))), 6);
-  c.g = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_subs_epi16(luma, _mm256_mullo_epi16(d, _mm256_set1_epi16(kUToG6))),
-                                            _mm256_mullo_epi16(e, _mm256_set1_epi16(kVToG6))),
-                          6);
-  c.b = _mm256_srai_epi16(_mm256_adds_epi16(luma, _mm256_mullo_epi16(d, _mm256_set1_epi16(kUToB6))), 6);
+  // Saturating sums: a sum beyond the 16-bit range is far outside 0..255 anyway.
+  c.r = _mm256_srai_epi16(_mm256_adds_epi16(luma, t.r), 6);
+  c.g = _mm256_srai_epi16(_mm256_subs_epi16(luma, t.g), 6);
+  c.b = _mm256_srai_epi16(_mm256_adds_epi16(luma, t.b), 6);
   return c;
 }
 
@@ -182,60 +195,80 @@ __attribute__((target("avx2"))) inline void Chroma32(const uint8_t* prev, const 
   *hi = _mm256_sub_epi16(_mm256_unpackhi_epi8(doubled, zero), offset);
 }
 
-__attribute__((target("avx2"))) int VectorRunsAvx2(const Rows& yr, const Rows& ur, const Rows& vr, int width,
-                                                    uint8_t* out) {
+struct Masks256 {
+  __m256i m[3][3];
+};
+
+// 32 pixels of one row: smoothed luma, the chroma terms of the pair, RGB bytes interleaved.
+__attribute__((target("avx2"))) inline void Row32(const uint8_t* yp, const uint8_t* yc, const uint8_t* yn,
+                                                  const ChromaTerms& lo, const ChromaTerms& hi, const Masks256& mask,
+                                                  uint8_t* q) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yp));
+  const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yc));
+  const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yn));
+  const __m256i y = _mm256_avg_epu8(_mm256_avg_epu8(p, n), c);
+  const Channels a = Convert16x2(_mm256_unpacklo_epi8(y, zero), lo);
+  const Channels b = Convert16x2(_mm256_unpackhi_epi8(y, zero), hi);
+  const __m256i channel[3] = {_mm256_packus_epi16(a.r, b.r), _mm256_packus_epi16(a.g, b.g),
+                              _mm256_packus_epi16(a.b, b.b)};
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    const __m256i bytes = _mm256_or_si256(
+        _mm256_or_si256(_mm256_shuffle_epi8(channel[0], mask.m[chunk][0]),
+                        _mm256_shuffle_epi8(channel[1], mask.m[chunk][1])),
+        _mm256_shuffle_epi8(channel[2], mask.m[chunk][2]));
+    // Lane 0 holds pixels 0-15 (output bytes 0-47), lane 1 pixels 16-31 (bytes 48-95).
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 16 * chunk), _mm256_castsi256_si128(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 48 + 16 * chunk), _mm256_extracti128_si256(bytes, 1));
+  }
+}
+
+Rows Offset(const Rows& r, int x) { return {r.prev + x, r.cur + x, r.next + x}; }
+
+// Both rows of a pair; returns the first pixel left over.
+__attribute__((target("avx2"))) int PairRunsAvx2(const Rows& y0, const Rows& y1, const Rows& ur, const Rows& vr,
+                                                  int width, uint8_t* out0, uint8_t* out1) {
   const InterleaveMasks& m = Masks();
-  __m256i mask[3][3];
+  Masks256 mask;
   for (int chunk = 0; chunk < 3; ++chunk) {
     for (int channel = 0; channel < 3; ++channel) {
-      mask[chunk][channel] =
+      mask.m[chunk][channel] =
           _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(m.mask[chunk][channel])));
     }
   }
-  const __m256i zero = _mm256_setzero_si256();
   // Local copies: stores through out could alias the rows' pointers otherwise.
-  const uint8_t* const yp = yr.prev;
-  const uint8_t* const yc = yr.cur;
-  const uint8_t* const yn = yr.next;
+  const Rows a = y0;
+  const Rows b = y1;
   const Rows u = ur;
   const Rows v = vr;
   int x = 0;
   for (; x + 2 * kVectorPixels <= width; x += 2 * kVectorPixels) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yp + x));
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yc + x));
-    const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(yn + x));
-    const __m256i y = _mm256_avg_epu8(_mm256_avg_epu8(p, n), c);
     __m256i dLo, dHi, eLo, eHi;
     Chroma32(u.prev + x / 2, u.cur + x / 2, u.next + x / 2, &dLo, &dHi);
     Chroma32(v.prev + x / 2, v.cur + x / 2, v.next + x / 2, &eLo, &eHi);
-    const Channels lo = Convert16x2(_mm256_unpacklo_epi8(y, zero), dLo, eLo);
-    const Channels hi = Convert16x2(_mm256_unpackhi_epi8(y, zero), dHi, eHi);
-    const __m256i channel[3] = {_mm256_packus_epi16(lo.r, hi.r), _mm256_packus_epi16(lo.g, hi.g),
-                                _mm256_packus_epi16(lo.b, hi.b)};
-    uint8_t* q = out + 3 * x;
-    for (int chunk = 0; chunk < 3; ++chunk) {
-      const __m256i bytes = _mm256_or_si256(
-          _mm256_or_si256(_mm256_shuffle_epi8(channel[0], mask[chunk][0]),
-                          _mm256_shuffle_epi8(channel[1], mask[chunk][1])),
-          _mm256_shuffle_epi8(channel[2], mask[chunk][2]));
-      // Lane 0 holds pixels 0-15 (output bytes 0-47), lane 1 pixels 16-31 (bytes 48-95).
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 16 * chunk), _mm256_castsi256_si128(bytes));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 48 + 16 * chunk), _mm256_extracti128_si256(bytes, 1));
-    }
+    const ChromaTerms lo = TermsOf(dLo, eLo);
+    const ChromaTerms hi = TermsOf(dHi, eHi);
+    Row32(a.prev + x, a.cur + x, a.next + x, lo, hi, mask, out0 + 3 * x);
+    Row32(b.prev + x, b.cur + x, b.next + x, lo, hi, mask, out1 + 3 * x);
   }
   if (x + kVectorPixels <= width) {
-    const Rows y{yp + x, yc + x, yn + x};
-    const Rows uu{u.prev + x / 2, u.cur + x / 2, u.next + x / 2};
-    const Rows vv{v.prev + x / 2, v.cur + x / 2, v.next + x / 2};
-    x += VectorRuns(y, uu, vv, kVectorPixels, out + 3 * x);
+    VectorRuns(Offset(a, x), Offset(u, x / 2), Offset(v, x / 2), kVectorPixels, out0 + 3 * x);
+    VectorRuns(Offset(b, x), Offset(u, x / 2), Offset(v, x / 2), kVectorPixels, out1 + 3 * x);
+    x += kVectorPixels;
   }
   return x;
 }
 
-using RunsFn = int (*)(const Rows&, const Rows&, const Rows&, int, uint8_t*);
+int PairRunsSse2(const Rows& y0, const Rows& y1, const Rows& ur, const Rows& vr, int width, uint8_t* out0,
+                 uint8_t* out1) {
+  VectorRuns(y0, ur, vr, width, out0);
+  return VectorRuns(y1, ur, vr, width, out1);
+}
 
-RunsFn BestVectorRuns() {
-  static const RunsFn best = __builtin_cpu_supports("avx2") ? &VectorRunsAvx2 : &VectorRuns;
+using PairRunsFn = int (*)(const Rows&, const Rows&, const Rows&, const Rows&, int, uint8_t*, uint8_t*);
+
+PairRunsFn BestPairRuns() {
+  static const PairRunsFn best = __builtin_cpu_supports("avx2") ? &PairRunsAvx2 : &PairRunsSse2;
   return best;
 }
 #else
@@ -256,8 +289,14 @@ int VectorRuns(const Rows& yr, const Rows& ur, const Rows& vr, int width, uint8_
   return x;
 }
 
-using RunsFn = int (*)(const Rows&, const Rows&, const Rows&, int, uint8_t*);
-RunsFn BestVectorRuns() { return &VectorRuns; }
+int PairRunsPlain(const Rows& y0, const Rows& y1, const Rows& ur, const Rows& vr, int width, uint8_t* out0,
+                  uint8_t* out1) {
+  VectorRuns(y0, ur, vr, width, out0);
+  return VectorRuns(y1, ur, vr, width, out1);
+}
+
+using PairRunsFn = int (*)(const Rows&, const Rows&, const Rows&, const Rows&, int, uint8_t*, uint8_t*);
+PairRunsFn BestPairRuns() { return &PairRunsPlain; }
 #endif
 
 template <bool kVector>
@@ -265,16 +304,17 @@ void Convert(const uint8_t* y, const uint8_t* u, const uint8_t* v, int width, in
   if (y == nullptr || u == nullptr || v == nullptr || rgb == nullptr || width < 2 || height < 2) return;
   const int cwidth = width / 2;
   const int pairs = height / 2;
-  const RunsFn runs = BestVectorRuns();
+  const PairRunsFn pairRuns = BestPairRuns();
   for (int pair = 0; pair < pairs; ++pair) {
     const Rows ur = ChromaRows(u, cwidth, pairs, pair);
     const Rows vr = ChromaRows(v, cwidth, pairs, pair);
-    for (int row = 2 * pair; row < 2 * pair + 2; ++row) {
-      const Rows yr = LumaRows(y, width, height, row);
-      uint8_t* out = rgb + static_cast<size_t>(row) * width * 3;
-      const int done = kVector ? runs(yr, ur, vr, width, out) : 0;
-      ReferenceRun(yr, ur, vr, done, width, out);
-    }
+    const Rows y0 = LumaRows(y, width, height, 2 * pair);
+    const Rows y1 = LumaRows(y, width, height, 2 * pair + 1);
+    uint8_t* out0 = rgb + static_cast<size_t>(2 * pair) * width * 3;
+    uint8_t* out1 = out0 + static_cast<size_t>(width) * 3;
+    const int done = kVector ? pairRuns(y0, y1, ur, vr, width, out0, out1) : 0;
+    ReferenceRun(y0, ur, vr, done, width, out0);
+    ReferenceRun(y1, ur, vr, done, width, out1);
   }
 }
 
