@@ -1,6 +1,8 @@
 #pragma once
 // The renderers and the registry are QObjects living on the GUI thread: every media test
 // program that includes this gets the widget tests' QApplication (offscreen platform).
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <atomic>
 #include <mutex>
@@ -37,6 +39,20 @@ class FakeSurface : public QWidget {
       for (size_t i = 0; i < static_cast<size_t>(width) * height * 3; ++i) sum += p[i];
     }
     announcements.push_back({buffer, width, height, sum});
+    update();
+  }
+
+ protected:
+  // As the cell surface does: an RGB888 view of the renderer's buffer, scaled into the widget.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (announcements.empty() || announcements.back().buffer == 0) {
+      painter.fillRect(rect(), Qt::black);
+      return;
+    }
+    const Announcement& a = announcements.back();
+    const QImage view(reinterpret_cast<const uchar*>(a.buffer), a.width, a.height, a.width * 3, QImage::Format_RGB888);
+    painter.drawImage(rect(), view);
   }
 };
 
