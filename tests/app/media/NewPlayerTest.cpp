@@ -165,18 +165,23 @@ TEST(NewPlayer, WithoutADrawingDeviceTheWindowDrawsWithQImage) {
   EXPECT_EQ(info->RendererKind(), media::kRendererQImage);
   EXPECT_NE(dynamic_cast<QImageRender*>(info->Renderer()), nullptr);
   player.SetFrameSize(entry, 704, 576);
-  // A red frame: Y 81, U 90, V 240.
-  auto f = Frame(704, 576);
-  std::fill(f.begin(), f.begin() + 704 * 576, 81);
-  std::fill(f.begin() + 704 * 576, f.begin() + 704 * 576 * 5 / 4, 90);
-  std::fill(f.begin() + 704 * 576 * 5 / 4, f.end(), 240);
+  const auto f = Frame(704, 576);
   player.InputFrame(entry, f.data(), static_cast<int>(f.size()));
   QCoreApplication::processEvents();
   ASSERT_FALSE(surface.announcements.empty());
   EXPECT_EQ(surface.announcements.back().width * surface.announcements.back().height * 3, 1216512);
-  surface.resize(176, 144);
+  // A small red frame (Y 81, U 90, V 240), painted by the surface as it is (small enough for
+  // Qt to paint it without helper threads).
+  player.SetFrameSize(entry, 64, 32);
+  auto red = Frame(64, 32);
+  std::fill(red.begin(), red.begin() + 64 * 32, 81);
+  std::fill(red.begin() + 64 * 32, red.begin() + 64 * 32 * 5 / 4, 90);
+  std::fill(red.begin() + 64 * 32 * 5 / 4, red.end(), 240);
+  player.InputFrame(entry, red.data(), static_cast<int>(red.size()));
+  QCoreApplication::processEvents();
+  surface.resize(64, 32);
   const QImage shown = surface.grab().toImage();
-  EXPECT_EQ(shown.pixelColor(88, 72), QColor(253, 0, 0));
+  EXPECT_EQ(shown.pixelColor(32, 16), QColor(253, 0, 0));
   player.RemoveWindow(entry);
   QCoreApplication::processEvents();
   EXPECT_EQ(surface.announcements.back().buffer, 0u);  // told there is no picture before the buffer goes
