@@ -22,16 +22,13 @@ extern "C" {
 
 #include "player/PlayerConstants.h"
 #include "player/port/Port.h"
+#include "bench/support/VideoResolutions.h"
 #include "tests/player/support/TestStream.h"
 
 namespace {
 
-struct Resolution {
-  const char* name;
-  int width;
-  int height;
-};
-const Resolution kResolutions[] = {{"CIF", 352, 288}, {"D1", 704, 576}, {"720p", 1280, 720}, {"1080p", 1920, 1080}};
+using benchsupport::kResolutions;
+using benchsupport::Resolution;
 constexpr int kFrames = 50;
 
 double ProcessCpuSeconds() {

@@ -8,6 +8,7 @@
 
 #include "player/decode/Picture.h"
 
+struct AVBufferPool;
 struct AVBufferRef;
 struct AVCodecContext;
 struct AVFrame;
@@ -36,12 +37,16 @@ class VideoDecoder {
  private:
   bool Receive(const PictureSink& sink);
   bool Convert(const AVFrame* frame);
+  bool Borrow(const AVFrame* frame);
+  static int GetBuffer(AVCodecContext* context, AVFrame* frame, int flags);
 
   AVCodecContext* context_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
   AVBufferRef* buffer_ = nullptr;
   SwsContext* scaler_ = nullptr;
+  AVBufferPool* pool_ = nullptr;  // frame buffers laid out as one I420 block
+  size_t poolSize_ = 0;
   Picture picture_;
 };
 

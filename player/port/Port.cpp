@@ -287,7 +287,7 @@ bool Port::Refresh() {
   if (!started_) return false;
   {
     std::lock_guard<std::mutex> picture(picture_);
-    if (lastPicture_.data.empty()) return false;
+    if (lastPicture_.Empty()) return false;
   }
   refresh_ = true;
   wake_.notify_all();
@@ -318,7 +318,7 @@ bool Port::CatchPicture(const std::string& path, int type) {
   Picture copy;
   {
     std::lock_guard<std::mutex> picture(picture_);
-    if (lastPicture_.data.empty()) return false;
+    if (lastPicture_.Empty()) return false;
     copy = lastPicture_;
   }
   return type == kPictureJpeg ? WriteJpeg(path, copy) : WriteBmp(path, copy);

@@ -98,7 +98,7 @@ void Port::Run() {
         StepBackOnWorker(decoder, waitKey);
         break;
       case Work::kRefresh:
-        if (!lastPicture_.data.empty()) Deliver(lastPicture_);
+        if (!lastPicture_.Empty()) Deliver(lastPicture_);
         break;
       case Work::kResync:
         decoder.Flush();
@@ -240,7 +240,9 @@ void Port::Deliver(Picture& picture) {
   }
   if (painter_) painter_->Draw(picture);
   if (display != nullptr) {
-    display(number_, reinterpret_cast<char*>(picture.data.data()), static_cast<int>(picture.Size()), picture.width,
+    // The callback only reads the picture (it may be the decoder's own buffer).
+    display(number_, reinterpret_cast<char*>(const_cast<uint8_t*>(picture.Bytes())), static_cast<int>(picture.Size()),
+            picture.width,
             picture.height, stamp, kPictureFormatI420, user);
   }
 }

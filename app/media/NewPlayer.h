@@ -1,0 +1,61 @@
+#pragma once
+// The process-wide registry of the video windows decoded pictures are drawn into, one window
+// state per decode channel window entry. Window states are created, started, paused and
+// deleted on the GUI thread through queued signals, each carrying one reference on its entry;
+// frames are drawn on the decoder threads.
+//
+// Lock order: decode channel mutex, then the registry's lock, then the window's mutex. Decoder
+// threads take the registry's lock shared (lookups only), so windows draw side by side; a
+// window state is erased only under the exclusive lock, never while it is being drawn.
+#include <QObject>
+#include <QPoint>
+#include <map>
+#include <shared_mutex>
+
+#include "app/media/WindowEntry.h"
+
+class CWndInfo;
+
+class NewPlayer : public QObject {
+  Q_OBJECT
+
+ public:
+  // Created on first use, on the GUI thread (the main window does so at start-up).
+  static NewPlayer* GetInstance();
+
+  explicit NewPlayer(QObject* parent = nullptr);
+  ~NewPlayer() override;
+
+  int AddWindow(media::WindowEntry* entry);
+  int PlayWindow(media::WindowEntry* entry);
+  int PauseWindow(media::WindowEntry* entry, bool act);
+  int StopWindow(media::WindowEntry* entry);
+  int RemoveWindow(media::WindowEntry* entry);
+  int SetFrameSize(media::WindowEntry* entry, int width, int height);
+  int InputFrame(media::WindowEntry* entry, const unsigned char* frame, int length);
+  int DrawRectangle(media::WindowEntry* entry, const QPoint& corner1, const QPoint& corner2);
+  int SetZoomRegion(media::WindowEntry* entry, const QPoint& corner1, const QPoint& corner2, bool on);
+
+  // The window state of an entry, or null; for inspection on the GUI thread.
+  CWndInfo* FindWindow(media::WindowEntry* entry) const;
+  int WindowCount() const;
+
+ signals:
+  void sig_addWindow(void* entry);
+  void sig_RemovWindow(void* entry);
+  void sig_PlayWnd(void* entry);
+  void sig_PauseWnd(void* entry);
+
+ public slots:
+  void slot_AddWindow(void* entry);
+  void slot_RemWindow(void* entry);
+  void slot_PlayWnd(void* entry);
+  void slot_PauseWnd(void* entry);
+
+ private:
+  template <typename Fn>
+  int WithWindow(media::WindowEntry* entry, int unknown, Fn fn);
+
+  mutable std::shared_mutex m_lock;
+  std::map<media::WindowEntry*, CWndInfo*> m_windows;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The frame registry's state of one video window: its frame size, a copy of the last frame,
+// its play state, its zoom region and the renderer that draws into it.
+#include <QObject>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "app/media/VideoRender.h"
+#include "app/media/WindowEntry.h"
+
+class CWndInfo : public QObject {
+  Q_OBJECT
+
+ public:
+  CWndInfo(media::WindowEntry* entry, QObject* parent);
+  ~CWndInfo() override;
+
+  // First start (GUI thread): a DirectDraw renderer when it can be set up, else QImage.
+  void CreateRenderer();
+  void Stop();
+  // Playing → paused (true) or paused → playing (false); other states stay.
+  int TogglePause();
+  void SetFrameSize(int width, int height);
+  void InputFrame(const unsigned char* frame, int length);
+  void DrawRectangle(int x0, int y0, int x1, int y1);
+  void SetZoomRect(int x0, int y0, int x1, int y1);
+  void ClearZoomRect();
+
+  int State() const;
+  int RendererKind() const;
+  int FrameSize() const;
+  media::ZoomRect ZoomRect() const;
+  VideoRender* Renderer() const;
+  int RedrawTimerId() const;
+
+ signals:
+  void sig_StartTimer();
+  void sig_StopTimer();
+
+ public slots:
+  void Slot_StartTimer();
+  void Slot_StopTimer();
+
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  void DrawFrame(int length);
+
+  int m_nWidth;
+  int m_nHeight;
+  int m_nFrameSize;
+  mutable std::mutex m_mutex;  // std::mutex: visible to the thread sanitizer
+  media::WindowEntry* m_pEntry;
+  std::vector<unsigned char> m_lastFrame;
+  int m_nRendererKind;
+  int m_nState;
+  std::unique_ptr<VideoRender> m_pRender;
+  media::ZoomRect m_zoom;
+  int m_nTimerId = 0;
+};

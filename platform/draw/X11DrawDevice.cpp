@@ -1,0 +1,250 @@
+// The drawing layer over X11: the "primary surface" is the window itself with a GC; the
+// video surface is YV12 in client memory; the RGB surface is an image of the client size that
+// the server reads from shared memory where it can. Stretching and conversion are software.
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <libyuv/convert_argb.h>
+#include <libyuv/scale.h>
+
+#include "platform/draw/DrawDevice.h"
+#include "platform/draw/XConnection.h"
+#include "platform/draw/XImageBuffer.h"
+
+namespace platform {
+
+namespace {
+
+class VideoSurface : public DrawSurface {
+ public:
+  VideoSurface(int width, int height) : width_(width), height_(height), memory_(Bytes()) {}
+  uint32_t Format() const override { return kFourCCYV12; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  DrawResult Lock(uint8_t** memory, int* pitch) override {
+    *memory = memory_.data();
+    *pitch = width_;
+    return DrawResult::kOk;
+  }
+  void Unlock() override {}
+  // YV12: the Y plane, then V, then U, chroma rows at half the pitch.
+  const uint8_t* Y() const { return memory_.data(); }
+  const uint8_t* V() const { return Y() + static_cast<size_t>(width_) * height_; }
+  const uint8_t* U() const { return V() + static_cast<size_t>(width_ / 2) * (height_ / 2); }
+
+ private:
+  size_t Bytes() const { return static_cast<size_t>(width_) * height_ * 3 / 2; }
+  int width_;
+  int height_;
+  std::vector<uint8_t> memory_;
+};
+
+class RgbSurface : public DrawSurface {
+ public:
+  RgbSurface(XConnection& connection, int width, int height, bool useShm) : image_(connection, width, height, useShm) {}
+  bool Valid() const { return image_.Valid(); }
+  uint32_t Format() const override { return kFormatRgb32; }
+  int Width() const override { return image_.Width(); }
+  int Height() const override { return image_.Height(); }
+  DrawResult Lock(uint8_t** memory, int* pitch) override {
+    *memory = image_.Memory();
+    *pitch = image_.Pitch();
+    return DrawResult::kOk;
+  }
+  void Unlock() override {}
+  XImageBuffer& Image() { return image_; }
+  std::vector<std::pair<DrawRect, uint32_t>>& Outlines() { return outlines_; }
+
+ private:
+  XImageBuffer image_;
+  std::vector<std::pair<DrawRect, uint32_t>> outlines_;
+};
+
+class X11DrawDevice : public DrawDevice {
+ public:
+  X11DrawDevice(XConnection& connection, bool useShm) : connection_(connection), useShm_(useShm) {}
+  ~X11DrawDevice() override { ReleaseGc(); }
+
+  DrawResult SetCooperativeLevel(uintptr_t window) override {
+    ReleaseGc();
+    window_ = 0;
+    if (window == 0 || window > UINT32_MAX) return DrawResult::kBadWindow;
+    xcb_connection_t* c = connection_.get();
+    const auto id = static_cast<xcb_window_t>(window);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    if (geometry == nullptr) return DrawResult::kBadWindow;
+    depth_ = geometry->depth;
+    root_ = geometry->root;
+    free(geometry);
+    // Pixels are written as 32-bit 0x00RRGGBB: true-colour windows of depth 24 or 32 only.
+    if (depth_ != 24 && depth_ != 32) return DrawResult::kUnsupported;
+    window_ = id;
+    return DrawResult::kOk;
+  }
+
+  DrawResult CreatePrimarySurface() override {
+    if (window_ == 0) return DrawResult::kBadWindow;
+    ReleaseGc();
+    xcb_connection_t* c = connection_.get();
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const uint32_t noExposures = 0;
+    const DrawResult r = CheckRequest(c, xcb_create_gc_checked(c, gc, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures));
+    if (r == DrawResult::kOk) gc_ = gc;
+    return r;
+  }
+
+  DrawResult GetCaps(uint32_t* caps) override {
+    *caps = kCapsBlt | kCapsBltFourCC | kCapsShrinkX | kCapsShrinkY | kCapsStretchX | kCapsStretchY;
+    return DrawResult::kOk;
+  }
+
+  DrawResult GetDisplayMode(int* width, int* height, int* bitsPerPixel) override {
+    xcb_screen_t* screen = connection_.ScreenOf(root_);
+    if (screen == nullptr) return DrawResult::kNoDisplay;
+    *width = screen->width_in_pixels;
+    *height = screen->height_in_pixels;
+    *bitsPerPixel = screen->root_depth;
+    return DrawResult::kOk;
+  }
+
+  DrawResult GetWindowRect(DrawRect* screen, bool* viewable) override {
+    if (window_ == 0) return DrawResult::kBadWindow;
+    xcb_connection_t* c = connection_.get();
+    const auto geometryCookie = xcb_get_geometry(c, window_);
+    const auto attributesCookie = xcb_get_window_attributes(c, window_);
+    const auto placeCookie = xcb_translate_coordinates(c, window_, root_, 0, 0);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryCookie, nullptr);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributesCookie, nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(c, placeCookie, nullptr);
+    DrawResult result = DrawResult::kBadWindow;
+    if (geometry != nullptr && attributes != nullptr && place != nullptr) {
+      screen->left = place->dst_x;
+      screen->top = place->dst_y;
+      screen->right = place->dst_x + geometry->width;
+      screen->bottom = place->dst_y + geometry->height;
+      *viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+      result = DrawResult::kOk;
+    }
+    free(geometry);
+    free(attributes);
+    free(place);
+    return result;
+  }
+
+  DrawResult CreateSurface(uint32_t format, int width, int height, std::unique_ptr<DrawSurface>* out) override {
+    out->reset();
+    if (width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF) return DrawResult::kInvalid;
+    try {
+      if (format == kFourCCYV12) {
+        if (width % 2 != 0 || height % 2 != 0) return DrawResult::kInvalid;
+        *out = std::make_unique<VideoSurface>(width, height);
+        return DrawResult::kOk;
+      }
+      if (format != kFormatRgb32) return DrawResult::kUnsupported;
+      auto rgb = std::make_unique<RgbSurface>(connection_, width, height, useShm_);
+      if (!rgb->Valid()) return DrawResult::kNoMemory;
+      *out = std::move(rgb);
+      return DrawResult::kOk;
+    } catch (const std::bad_alloc&) {
+      return DrawResult::kNoMemory;
+    }
+  }
+
+  DrawResult Blt(DrawSurface& rgb, DrawSurface& video, const DrawRect* source) override {
+    auto* dst = dynamic_cast<RgbSurface*>(&rgb);
+    auto* src = dynamic_cast<VideoSurface*>(&video);
+    if (dst == nullptr || src == nullptr) return DrawResult::kInvalid;
+    DrawRect r{0, 0, src->Width(), src->Height()};
+    if (source != nullptr) {
+      // Chroma is shared by 2x2 pixels: the crop starts on even coordinates.
+      r.left = std::clamp(source->left, 0, src->Width()) & ~1;
+      r.top = std::clamp(source->top, 0, src->Height()) & ~1;
+      r.right = std::clamp(source->right, 0, src->Width());
+      r.bottom = std::clamp(source->bottom, 0, src->Height());
+      if (r.Width() < 2 || r.Height() < 2) return DrawResult::kInvalid;
+    }
+    const int pitch = src->Width();
+    const int cpitch = pitch / 2;
+    const uint8_t* y = src->Y() + static_cast<size_t>(r.top) * pitch + r.left;
+    const uint8_t* u = src->U() + static_cast<size_t>(r.top / 2) * cpitch + r.left / 2;
+    const uint8_t* v = src->V() + static_cast<size_t>(r.top / 2) * cpitch + r.left / 2;
+    const int w = dst->Width();
+    const int h = dst->Height();
+    uint8_t* out = dst->Image().Memory();
+    const int outPitch = dst->Image().Pitch();
+    dst->Outlines().clear();
+    if (r.Width() == w && r.Height() == h) {
+      libyuv::I420ToARGB(y, pitch, u, cpitch, v, cpitch, out, outPitch, w, h);
+      return DrawResult::kOk;
+    }
+    const int sw = (w + 1) & ~1;
+    const int sh = (h + 1) & ~1;
+    scaled_.resize(static_cast<size_t>(sw) * sh * 3 / 2);
+    uint8_t* sy = scaled_.data();
+    uint8_t* su = sy + static_cast<size_t>(sw) * sh;
+    uint8_t* sv = su + static_cast<size_t>(sw / 2) * (sh / 2);
+    libyuv::I420Scale(y, pitch, u, cpitch, v, cpitch, r.Width(), r.Height(), sy, sw, su, sw / 2, sv, sw / 2, sw, sh,
+                      libyuv::kFilterBilinear);
+    libyuv::I420ToARGB(sy, sw, su, sw / 2, sv, sw / 2, out, outPitch, w, h);
+    return DrawResult::kOk;
+  }
+
+  DrawResult DrawRectangle(DrawSurface& rgb, const DrawRect& outline, uint32_t color) override {
+    auto* dst = dynamic_cast<RgbSurface*>(&rgb);
+    if (dst == nullptr) return DrawResult::kInvalid;
+    dst->Outlines().emplace_back(outline, color & 0xFFFFFF);
+    return DrawResult::kOk;
+  }
+
+  DrawResult Present(DrawSurface& rgb) override {
+    auto* src = dynamic_cast<RgbSurface*>(&rgb);
+    if (src == nullptr) return DrawResult::kInvalid;
+    if (gc_ == 0) return DrawResult::kBadWindow;
+    DrawResult result = src->Image().Put(window_, gc_, depth_);
+    if (result != DrawResult::kOk) return result;
+    xcb_connection_t* c = connection_.get();
+    for (const auto& [r, color] : src->Outlines()) {
+      const uint32_t foreground = color;
+      xcb_change_gc(c, gc_, XCB_GC_FOREGROUND, &foreground);
+      const int16_t x = static_cast<int16_t>(std::min(r.left, r.right));
+      const int16_t y = static_cast<int16_t>(std::min(r.top, r.bottom));
+      const xcb_rectangle_t box{x, y, static_cast<uint16_t>(std::abs(r.Width())),
+                                static_cast<uint16_t>(std::abs(r.Height()))};
+      result = CheckRequest(c, xcb_poly_rectangle_checked(c, window_, gc_, 1, &box));
+      if (result != DrawResult::kOk) return result;
+    }
+    return DrawResult::kOk;
+  }
+
+ private:
+  void ReleaseGc() {
+    if (gc_ == 0) return;
+    xcb_free_gc(connection_.get(), gc_);
+    xcb_flush(connection_.get());
+    gc_ = 0;
+  }
+
+  XConnection& connection_;
+  bool useShm_;
+  xcb_window_t window_ = 0;
+  xcb_window_t root_ = 0;
+  xcb_gcontext_t gc_ = 0;
+  uint8_t depth_ = 0;
+  std::vector<uint8_t> scaled_;
+};
+
+}  // namespace
+
+DrawResult CreateX11DrawDevice(std::unique_ptr<DrawDevice>* out, bool useShm) {
+  out->reset();
+  XConnection* connection = XConnection::Shared();
+  if (connection == nullptr) return DrawResult::kNoDisplay;
+  *out = std::make_unique<X11DrawDevice>(*connection, useShm);
+  return DrawResult::kOk;
+}
+
+}  // namespace platform

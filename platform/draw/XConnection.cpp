@@ -1,0 +1,62 @@
+#include "platform/draw/XConnection.h"
+
+#include <xcb/shm.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<XConnection>& Instance() {
+  static std::unique_ptr<XConnection> instance;
+  return instance;
+}
+
+}  // namespace
+
+XConnection* XConnection::Shared() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+      xcb_disconnect(connection);
+      return;
+    }
+    Instance().reset(new XConnection(connection));
+  });
+  return Instance().get();
+}
+
+XConnection::XConnection(xcb_connection_t* connection) : connection_(connection) {
+  // A request's length is counted in 4-byte units; keep room for the request header.
+  maxImageBytes_ = static_cast<size_t>(xcb_get_maximum_request_length(connection_)) * 4 - 64;
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_shm_id);
+  if (ext != nullptr && ext->present) {
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr);
+    shm_ = version != nullptr;
+    free(version);
+  }
+}
+
+void XConnection::LimitImageBytes(size_t bytes) {
+  if (bytes > 0 && bytes < maxImageBytes_.load()) maxImageBytes_ = bytes;
+}
+
+XConnection::~XConnection() { xcb_disconnect(connection_); }
+
+xcb_screen_t* XConnection::ScreenOf(xcb_window_t root) const {
+  for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection_)); it.rem > 0; xcb_screen_next(&it)) {
+    if (it.data->root == root) return it.data;
+  }
+  return nullptr;
+}
+
+void XConnection::Sync() const {
+  free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// The process's one xcb connection for drawing. Requests of all threads share it (xcb is
+// thread-safe); errors come back as values of the checked requests, so Xlib's default error
+// handler, which would end the process, never runs.
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <cstddef>
+
+namespace platform {
+
+class XConnection {
+ public:
+  // Null when there is no X display.
+  static XConnection* Shared();
+
+  xcb_connection_t* get() const { return connection_; }
+  bool HasShm() const { return shm_; }
+  // The most bytes of image data one put-image request may carry.
+  size_t MaxImageBytes() const { return maxImageBytes_.load(); }
+  // Lowers the limit (tests: the server's own limit is often large enough for one request).
+  void LimitImageBytes(size_t bytes);
+  xcb_screen_t* ScreenOf(xcb_window_t root) const;
+
+  // Waits until the server has handled every request sent before.
+  void Sync() const;
+
+  ~XConnection();
+
+ private:
+  explicit XConnection(xcb_connection_t* connection);
+  xcb_connection_t* connection_;
+  bool shm_ = false;
+  std::atomic<size_t> maxImageBytes_{0};
+};
+
+}  // namespace platform

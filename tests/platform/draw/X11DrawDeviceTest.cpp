@@ -1,0 +1,178 @@
+// The X11 drawing layer on an Xvfb of its own: pictures reach the window through shared memory
+// and through banded put-image requests alike, scaled and cropped, with the GC outline on top;
+// hidden and destroyed windows come back as values.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <libyuv/convert_argb.h>
+
+#include "platform/draw/DrawDevice.h"
+#include "platform/draw/XConnection.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/support/XTestWindow.h"
+
+namespace {
+
+using platform::DrawRect;
+using platform::DrawResult;
+
+// One server for the whole program: the layer's shared connection stays on its first display.
+class Display : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    display_ = std::make_unique<testsupport::VirtualDisplay>();
+    if (!display_->name().empty()) setenv("DISPLAY", display_->name().c_str(), 1);
+  }
+  void TearDown() override { display_.reset(); }
+  static bool Up() { return getenv("DISPLAY") != nullptr && platform::XConnection::Shared() != nullptr; }
+
+ private:
+  std::unique_ptr<testsupport::VirtualDisplay> display_;
+};
+::testing::Environment* const kDisplay = ::testing::AddGlobalTestEnvironment(new Display);
+
+// A YV12 picture: left half dark, right half bright; a red square in the top-left quarter.
+struct Picture {
+  int w;
+  int h;
+  std::vector<uint8_t> y, u, v;
+  Picture(int width, int height) : w(width), h(height), y(w * h), u(w * h / 4, 128), v(w * h / 4, 128) {
+    for (int row = 0; row < h; ++row) {
+      for (int x = 0; x < w; ++x) y[row * w + x] = x < w / 2 ? 40 : 200;
+    }
+  }
+  void Write(platform::DrawSurface& s) const {
+    uint8_t* m = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(s.Lock(&m, &pitch), DrawResult::kOk);
+    for (int row = 0; row < h; ++row) std::copy(&y[row * w], &y[row * w] + w, m + row * pitch);
+    uint8_t* vPlane = m + pitch * h;
+    uint8_t* uPlane = vPlane + (pitch / 2) * (h / 2);
+    for (int row = 0; row < h / 2; ++row) {
+      std::copy(&v[row * w / 2], &v[row * w / 2] + w / 2, vPlane + row * pitch / 2);
+      std::copy(&u[row * w / 2], &u[row * w / 2] + w / 2, uPlane + row * pitch / 2);
+    }
+    s.Unlock();
+  }
+  std::vector<uint32_t> Expected() const {
+    std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
+    libyuv::I420ToARGB(y.data(), w, u.data(), w / 2, v.data(), w / 2, argb.data(), w * 4, w, h);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = argb[4 * i] | argb[4 * i + 1] << 8 | argb[4 * i + 2] << 16;
+    return out;
+  }
+};
+
+struct Drawing {
+  std::unique_ptr<platform::DrawDevice> device;
+  std::unique_ptr<platform::DrawSurface> video;
+  std::unique_ptr<platform::DrawSurface> rgb;
+};
+
+Drawing Open(uint32_t window, bool shm, int vw, int vh, int cw, int ch) {
+  Drawing d;
+  EXPECT_EQ(platform::CreateX11DrawDevice(&d.device, shm), DrawResult::kOk);
+  EXPECT_EQ(d.device->SetCooperativeLevel(window), DrawResult::kOk);
+  EXPECT_EQ(d.device->CreatePrimarySurface(), DrawResult::kOk);
+  EXPECT_EQ(d.device->CreateSurface(platform::kFourCCYV12, vw, vh, &d.video), DrawResult::kOk);
+  EXPECT_EQ(d.device->CreateSurface(platform::kFormatRgb32, cw, ch, &d.rgb), DrawResult::kOk);
+  return d;
+}
+
+TEST(X11DrawDevice, PicturesReachTheWindowWithAndWithoutSharedMemory) {
+  if (!Display::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  EXPECT_TRUE(platform::XConnection::Shared()->HasShm());
+  constexpr int kW = 640;
+  constexpr int kH = 480;
+  for (bool shm : {true, false}) {
+    // Without shared memory the picture travels in bands of 25 rows.
+    if (!shm) platform::XConnection::Shared()->LimitImageBytes(64 * 1024);
+    testsupport::XTestWindow window(kW, kH);
+    Drawing d = Open(window.id(), shm, kW, kH, kW, kH);
+    const Picture picture(kW, kH);
+    picture.Write(*d.video);
+    ASSERT_EQ(d.device->Blt(*d.rgb, *d.video, nullptr), DrawResult::kOk);
+    ASSERT_EQ(d.device->Present(*d.rgb), DrawResult::kOk);
+    EXPECT_EQ(window.Pixels(kW, kH), picture.Expected()) << "shared memory " << shm;
+  }
+}
+
+TEST(X11DrawDevice, FormatsAndCaps) {
+  if (!Display::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  testsupport::XTestWindow window(64, 64);
+  std::unique_ptr<platform::DrawDevice> device;
+  ASSERT_EQ(platform::CreateX11DrawDevice(&device), DrawResult::kOk);
+  ASSERT_EQ(device->SetCooperativeLevel(window.id()), DrawResult::kOk);
+  std::unique_ptr<platform::DrawSurface> s;
+  EXPECT_EQ(device->CreateSurface(platform::kFourCCUYVY, 32, 32, &s), DrawResult::kUnsupported);
+  EXPECT_EQ(device->CreateSurface(platform::kFourCCYUY2, 32, 32, &s), DrawResult::kUnsupported);
+  EXPECT_EQ(device->CreateSurface(platform::kFourCCYV12, 31, 32, &s), DrawResult::kInvalid);
+  EXPECT_EQ(device->CreateSurface(platform::kFourCCYV12, 32, 32, &s), DrawResult::kOk);
+  EXPECT_EQ(device->CreateSurface(platform::kFormatRgb32, 0, 32, &s), DrawResult::kInvalid);
+  uint32_t caps = 0;
+  EXPECT_EQ(device->GetCaps(&caps), DrawResult::kOk);
+  EXPECT_EQ(caps & (platform::kCapsBltFourCC | platform::kCapsStretchY), platform::kCapsBltFourCC | platform::kCapsStretchY);
+  int w = 0, h = 0, bits = 0;
+  EXPECT_EQ(device->GetDisplayMode(&w, &h, &bits), DrawResult::kOk);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(bits, 24);
+}
+
+TEST(X11DrawDevice, CropStretchAndOutline) {
+  if (!Display::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  testsupport::XTestWindow window(200, 100);
+  Drawing d = Open(window.id(), true, 64, 32, 200, 100);
+  const Picture picture(64, 32);
+  picture.Write(*d.video);
+  // The dark left half alone, stretched over the whole window.
+  const DrawRect left{0, 0, 32, 32};
+  ASSERT_EQ(d.device->Blt(*d.rgb, *d.video, &left), DrawResult::kOk);
+  ASSERT_EQ(d.device->DrawRectangle(*d.rgb, DrawRect{10, 10, 60, 40}, 0x00FF00), DrawResult::kOk);
+  ASSERT_EQ(d.device->Present(*d.rgb), DrawResult::kOk);
+  const auto pixels = window.Pixels(200, 100);
+  ASSERT_EQ(pixels.size(), 200u * 100);
+  const uint32_t dark = picture.Expected()[0];
+  EXPECT_EQ(pixels[50 * 200 + 190], dark);  // the far right shows the left half
+  EXPECT_EQ(pixels[10 * 200 + 30], 0x00FF00u);  // top edge of the outline
+  EXPECT_EQ(pixels[40 * 200 + 60], 0x00FF00u);  // bottom-right corner, one pixel wide
+  EXPECT_EQ(pixels[25 * 200 + 35], dark);       // inside stays picture
+  EXPECT_EQ(pixels[11 * 200 + 30], dark);
+  // Outlines last one frame: the next blit starts clean.
+  ASSERT_EQ(d.device->Blt(*d.rgb, *d.video, &left), DrawResult::kOk);
+  ASSERT_EQ(d.device->Present(*d.rgb), DrawResult::kOk);
+  EXPECT_EQ(window.Pixels(200, 100)[10 * 200 + 30], dark);
+}
+
+TEST(X11DrawDevice, HiddenAndDestroyedWindowsAreValues) {
+  if (!Display::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  std::unique_ptr<platform::DrawDevice> device;
+  ASSERT_EQ(platform::CreateX11DrawDevice(&device), DrawResult::kOk);
+  EXPECT_EQ(device->SetCooperativeLevel(0x7FFFFFF), DrawResult::kBadWindow);
+  EXPECT_EQ(device->SetCooperativeLevel(uintptr_t{1} << 40), DrawResult::kBadWindow);
+  std::unique_ptr<platform::DrawSurface> rgb;
+  {
+    auto window = std::make_unique<testsupport::XTestWindow>(120, 80);
+    ASSERT_EQ(device->SetCooperativeLevel(window->id()), DrawResult::kOk);
+    ASSERT_EQ(device->CreatePrimarySurface(), DrawResult::kOk);
+    DrawRect r;
+    bool viewable = false;
+    ASSERT_EQ(device->GetWindowRect(&r, &viewable), DrawResult::kOk);
+    EXPECT_EQ(r, (DrawRect{0, 0, 120, 80}));
+    EXPECT_TRUE(viewable);
+    window->Resize(300, 200);
+    ASSERT_EQ(device->GetWindowRect(&r, &viewable), DrawResult::kOk);
+    EXPECT_EQ(r.Width(), 300);
+    window->Unmap();
+    ASSERT_EQ(device->GetWindowRect(&r, &viewable), DrawResult::kOk);
+    EXPECT_FALSE(viewable);
+    ASSERT_EQ(device->CreateSurface(platform::kFormatRgb32, 300, 200, &rgb), DrawResult::kOk);
+  }  // the window's connection closes: the window is destroyed
+  DrawRect r;
+  bool viewable = false;
+  EXPECT_EQ(device->GetWindowRect(&r, &viewable), DrawResult::kBadWindow);
+  EXPECT_NE(device->Present(*rgb), DrawResult::kOk);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "tests/support/XTestWindow.h"
+
+#include <cstdlib>
+
+namespace testsupport {
+
+namespace {
+
+std::vector<uint32_t> GetPixels(xcb_connection_t* connection, uint32_t window, int width, int height) {
+  std::vector<uint32_t> out;
+  xcb_get_image_reply_t* image = xcb_get_image_reply(
+      connection,
+      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t>(width),
+                    static_cast<uint16_t>(height), ~0u),
+      nullptr);
+  if (image == nullptr) return out;
+  const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image));
+  if (xcb_get_image_data_length(image) >= width * height * 4) out.assign(data, data + static_cast<size_t>(width) * height);
+  free(image);
+  for (uint32_t& p : out) p &= 0xFFFFFF;
+  return out;
+}
+
+}  // namespace
+
+XTestWindow::XTestWindow(int width, int height) {
+  connection_ = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection_)) return;
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+  id_ = xcb_generate_id(connection_);
+  const uint32_t black = screen->black_pixel;
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id_, screen->root, 0, 0, static_cast<uint16_t>(width),
+                    static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL, &black);
+  xcb_map_window(connection_, id_);
+  RoundTrip();
+}
+
+XTestWindow::~XTestWindow() { xcb_disconnect(connection_); }
+
+void XTestWindow::RoundTrip() const {
+  free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+std::vector<uint32_t> XTestWindow::Pixels(int width, int height) const {
+  return GetPixels(connection_, id_, width, height);
+}
+
+void XTestWindow::Resize(int width, int height) {
+  const uint32_t size[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+  xcb_configure_window(connection_, id_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+  RoundTrip();
+}
+
+void XTestWindow::Unmap() {
+  xcb_unmap_window(connection_, id_);
+  RoundTrip();
+}
+
+std::vector<uint32_t> ReadWindowPixels(uint32_t window, int width, int height) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  std::vector<uint32_t> out;
+  if (!xcb_connection_has_error(connection)) out = GetPixels(connection, window, width, height);
+  xcb_disconnect(connection);
+  return out;
+}
+
+}  // namespace testsupport

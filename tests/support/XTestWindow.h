@@ -1,0 +1,32 @@
+#pragma once
+// A plain X window of a test's own on the current display, with a way to read its pixels back.
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace testsupport {
+
+class XTestWindow {
+ public:
+  XTestWindow(int width, int height);
+  ~XTestWindow();
+  XTestWindow(const XTestWindow&) = delete;
+  XTestWindow& operator=(const XTestWindow&) = delete;
+
+  xcb_window_t id() const { return id_; }
+  // The pixels of the rectangle as 0x00RRGGBB values; empty when the server refuses.
+  std::vector<uint32_t> Pixels(int width, int height) const;
+  void Resize(int width, int height);
+  void Unmap();
+
+ private:
+  void RoundTrip() const;
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t id_ = 0;
+};
+
+// The pixels of any window of the display (a Qt widget's native window, say), as above.
+std::vector<uint32_t> ReadWindowPixels(uint32_t window, int width, int height);
+
+}  // namespace testsupport
