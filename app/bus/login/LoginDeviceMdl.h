@@ -1,16 +1,119 @@
 #pragma once
-
-// Bus module 7: device login and device state.
-
+// Bus module 7: the only place where devices are logged in and out. Turns a device's address
+// into what its adapter dials, logs in, reads channel names and talk formats, keeps the login
+// state in the data center, retries offline devices in the background, reacts to lost
+// connections, and keeps each device's alarm state from the adapters' device messages.
+//
+// Threads: the module thread (codes 202-206), the auto-login, message and status threads, and
+// the adapters' threads in the two callbacks. The queue mutex is held across a whole login
+// attempt; the alarm state's mutex is only ever taken inside it, never the other way round.
+#include "SDK/include/AdapterInterface.h"
+#include "app/bus/BusClock.h"
 #include "app/bus/ProcessBase.h"
+#include "app/bus/login/AutoLoginQueue.h"
+#include "app/bus/login/DeviceAlarmState.h"
 
-class CLoginDeviceMdl final : public CProcessBase
-{
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CDataCenter;
+class CDdnsClient;
+class CMyThread;
+class CNetSdkInterface;
+class CSdkManager;
+
+// What the module works with; the program's own, or a test's.
+struct LOGIN_ENVIRONMENT {
+    CDataCenter* center = nullptr;
+    CSdkManager* sdk = nullptr;
+    CDdnsClient* ddns = nullptr;
+    // A blocking host-name lookup: the first address as text, empty when there is none.
+    std::function<std::string(const std::string& host)> resolve;
+    BusClock clock;
+    // Tests drive the passes by hand instead.
+    bool startThreads = true;
+
+    static LOGIN_ENVIRONMENT Program();
+};
+
+class CLoginDeviceMdl final : public CProcessBase {
 public:
-    explicit CLoginDeviceMdl(CProcessBase* router);
+    // Registers the callbacks with every loaded adapter and starts the three helper threads.
+    CLoginDeviceMdl(CProcessBase* router, const LOGIN_ENVIRONMENT& environment);
+    // Removes the callbacks, joins every thread and logs every device out.
     ~CLoginDeviceMdl() override;
 
-    // Every request code reaching this module is answered with BUS_RESULT_UNHANDLED; its
-    // notifications and replies need no action.
     int DealWithOneRequest(const MODULE_MSG& msg) override;
+    int DealWithOneNotify(const MODULE_MSG& msg) override;
+
+    // 0 logged in now, 1 already online, -1 no device or no adapter, -2 refused (or no DDNS
+    // answer). `changed`: the adapter reported other channel or alarm-input counts.
+    int LoginDevice(int deviceId, bool& changed);
+
+    // One visit of the auto-login queue, one device message, one status pass.
+    void AutoLoginPass();
+    bool ProcessDeviceMessage();
+    void StatusPass();
+
+    bool FindQueued(int deviceId, AUTO_LOGIN_ENTRY* entry);
+    size_t QueuedCount();
+    const CDeviceAlarmState& AlarmState() const { return m_alarms; }
+
+private:
+    // The user value of the callbacks of one adapter: handles are numbered per adapter.
+    struct AdapterContext {
+        CLoginDeviceMdl* module;
+        int protocolId;
+    };
+
+    static void OnConnectionLost(int login, const char* address, int port, void* user);
+    static void OnDeviceMessage(int login, int type, const void* data, int length, void* user);
+    static int AutoLoginThread(void* user);
+    static int MessageThread(void* user);
+    static int StatusThread(void* user);
+
+    int HandelLoginDevice(const MODULE_MSG& msg);
+    void AddAutoLogin(int deviceId);
+    void RemoveAutoLogin(int deviceId);
+    void MarkOffline(int deviceId);
+    void LogoutDevice(const MODULE_MSG& msg);
+    void Reconnect(int deviceId, int lostHandle);
+    void LogoutDeleted(int deviceId, int protocolId, int handle);
+    void LogoutNormal(int deviceId);
+    void LogoutAll();
+    void ConnectionLost(int protocolId, int login);
+    void QueueMessage(int protocolId, const DEVICE_MESSAGE& message);
+    // Copies the device's fields with login results written in: channel counts, capabilities,
+    // flags; reads the channel names and talk formats.
+    void StoreLoginResult(int deviceId, CNetSdkInterface* adapter, int handle, const LOGIN_DEVICE_INFO& info,
+                          bool& changed);
+
+    void RegisterCallbacks(bool install);
+    void StartThreads();
+    void StopThreads();
+    void SendNotify(int code, int deviceId, int param5);
+    void SendAlarmNotice(int deviceId, int entry, int type, int started, int64_t now);
+
+    LOGIN_ENVIRONMENT m_env;
+    std::vector<std::unique_ptr<AdapterContext>> m_contexts;
+
+    std::mutex m_queueMutex;
+    CAutoLoginQueue m_queue;
+
+    std::mutex m_messageMutex;
+    std::deque<DEVICE_MESSAGE> m_messages;
+
+    CDeviceAlarmState m_alarms;
+
+    std::atomic<bool> m_stopAutoLogin{false};
+    std::atomic<bool> m_stopMessages{false};
+    std::atomic<bool> m_stopStatus{false};
+    std::unique_ptr<CMyThread> m_autoLoginThread;
+    std::unique_ptr<CMyThread> m_messageThread;
+    std::unique_ptr<CMyThread> m_statusThread;
 };

@@ -1,0 +1,50 @@
+#include "app/bus/login/LoginAddress.h"
+
+#include "app/bus/BusConstants.h"
+#include "app/core/CoreConstants.h"
+#include "app/core/DeviceRecords.h"
+#include "app/core/util/FixedText.h"
+
+#include <cstring>
+
+namespace {
+
+int IntAt(const unsigned char* block, int offset)
+{
+    int value = 0;
+    std::memcpy(&value, block + offset, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+int LoginModeFor(int addressKind)
+{
+    constexpr int kinds = static_cast<int>(sizeof kLoginModeByAddressKind / sizeof kLoginModeByAddressKind[0]);
+    if (addressKind < 0 || addressKind >= kinds)
+        return 0;
+    return kLoginModeByAddressKind[addressKind];
+}
+
+void ApplyDdnsAnswer(const unsigned char* answer, DEVICE_INFO& device)
+{
+    // The service's text may lack its terminator: only the field's own bytes are read.
+    const char* text = reinterpret_cast<const char*>(answer + kDdnsAddressOffset);
+    CopyFixedText(device.Adress, sizeof device.Adress, text, strnlen(text, kDdnsAddressSize));
+    bool allZero = true;
+    for (int offset : kDdnsPortCheckOffsets)
+        allZero = allZero && IntAt(answer, offset) == 0;
+    device.Port = IntAt(answer, allZero ? kDdnsFallbackPortOffset : kDdnsPortOffset);
+}
+
+std::string AdapterAddress(const DEVICE_INFO& device, const std::function<std::string(const std::string&)>& resolve)
+{
+    std::string address;
+    if (device.bIp == core::kAddressHostName)
+        address = resolve ? resolve(std::string(device.Adress, strnlen(device.Adress, sizeof device.Adress))) : "";
+    else
+        address.assign(device.Adress, strnlen(device.Adress, sizeof device.Adress));
+    if (address.size() > static_cast<size_t>(kLoginAddressMaxChars))
+        address.resize(kLoginAddressMaxChars);
+    return address;
+}
