@@ -11,9 +11,7 @@
 
 #include <cstring>
 
-namespace {
-
-CProcessBase* CreateBusModule(MODULE_ID id, CProcessBase* router)
+CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
 {
     switch (id) {
     case MODULE_REALPLAY:
@@ -31,10 +29,8 @@ CProcessBase* CreateBusModule(MODULE_ID id, CProcessBase* router)
     }
 }
 
-} // namespace
-
 CLogicMdl::CLogicMdl()
-    : CLogicMdl(CreateBusModule)
+    : CLogicMdl(CreateDefaultModule)
 {
 }
 

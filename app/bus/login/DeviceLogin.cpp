@@ -15,12 +15,6 @@
 
 namespace {
 
-// A consistent copy of the device's record, taken under the device lock.
-bool CopyDevice(CDataCenter* center, int deviceId, DEVICE_INFO* copy)
-{
-    return center->EditDevice(deviceId, [copy](DEVICE_INFO& device) { *copy = device; });
-}
-
 LOGIN_DEVICE_INFO LoginBlockFrom(const DEVICE_INFO& device)
 {
     LOGIN_DEVICE_INFO info;
@@ -42,7 +36,7 @@ int CLoginDeviceMdl::LoginDevice(int deviceId, bool& changed)
     changed = false;
     CDataCenter* center = m_env.center;
     DEVICE_INFO device;
-    if (!CopyDevice(center, deviceId, &device))
+    if (!CopyDevice(deviceId, &device))
         return kLoginNoDeviceOrAdapter;
     const int mode = LoginModeFor(device.bIp);
 
@@ -56,7 +50,7 @@ int CLoginDeviceMdl::LoginDevice(int deviceId, bool& changed)
         ApplyDdnsAnswer(answer, device);
     }
 
-    CNetSdkInterface* adapter = m_env.sdk != nullptr ? m_env.sdk->GetNetSdk(device.DevFac) : nullptr;
+    CNetSdkInterface* adapter = AdapterFor(device.DevFac);
     if (adapter == nullptr) {
         platform::DebugOutput(("con't find the netmodule----" + std::to_string(device.DevFac)).c_str());
         return kLoginNoDeviceOrAdapter;

@@ -23,19 +23,15 @@ void CLoginDeviceMdl::LogoutDevice(const MODULE_MSG& msg)
 
 void CLoginDeviceMdl::Reconnect(int deviceId, int lostHandle)
 {
-    CDataCenter* center = m_env.center;
     DEVICE_INFO device;
-    if (!center->EditDevice(deviceId, [&device](DEVICE_INFO& record) { device = record; }))
+    if (!CopyLoggedInDevice(deviceId, &device))
         return;
-    if (center->GetDeviceState(deviceId) == core::kDeviceLoggedOut)
-        return;
-    CNetSdkInterface* adapter = m_env.sdk != nullptr ? m_env.sdk->GetNetSdk(device.DevFac) : nullptr;
+    CNetSdkInterface* adapter = AdapterFor(device.DevFac);
     if (adapter == nullptr || device.LoginHandle == 0)
         return;
     adapter->Qelv_Logout(lostHandle);
-    center->EditDevice(deviceId, [](DEVICE_INFO& record) { record.LoginHandle = 0; });
-    center->SetDeviceState(deviceId, core::kDeviceOffline);
-    center->SetDeviceChannelsPlayState(deviceId, 0, 0, 0, 1);
+    ClearLogin(deviceId, core::kDeviceOffline);
+    m_env.center->SetDeviceChannelsPlayState(deviceId, 0, 0, 0, 1);
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queue.Add(deviceId);
@@ -45,7 +41,7 @@ void CLoginDeviceMdl::Reconnect(int deviceId, int lostHandle)
 
 void CLoginDeviceMdl::LogoutDeleted(int deviceId, int protocolId, int handle)
 {
-    if (CNetSdkInterface* adapter = m_env.sdk != nullptr ? m_env.sdk->GetNetSdk(protocolId) : nullptr)
+    if (CNetSdkInterface* adapter = AdapterFor(protocolId))
         adapter->Qelv_Logout(handle);
     platform::DebugOutput(
         ("-----------------------delete device--------Logout device-----" + std::to_string(handle)).c_str());
@@ -54,19 +50,15 @@ void CLoginDeviceMdl::LogoutDeleted(int deviceId, int protocolId, int handle)
 
 void CLoginDeviceMdl::LogoutNormal(int deviceId)
 {
-    CDataCenter* center = m_env.center;
     DEVICE_INFO device;
-    if (!center->EditDevice(deviceId, [&device](DEVICE_INFO& record) { device = record; }))
+    if (!CopyLoggedInDevice(deviceId, &device))
         return;
-    if (center->GetDeviceState(deviceId) == core::kDeviceLoggedOut)
-        return;
-    if (CNetSdkInterface* adapter = m_env.sdk != nullptr ? m_env.sdk->GetNetSdk(device.DevFac) : nullptr)
+    if (CNetSdkInterface* adapter = AdapterFor(device.DevFac))
         adapter->Qelv_Logout(device.LoginHandle);
     platform::DebugOutput(("-----------------------normal loginout device--------Logout device-----0--" +
                            std::string(device.Adress, strnlen(device.Adress, sizeof device.Adress)))
                               .c_str());
-    center->EditDevice(deviceId, [](DEVICE_INFO& record) { record.LoginHandle = 0; });
-    center->SetDeviceState(deviceId, core::kDeviceLoggedOut);
+    ClearLogin(deviceId, core::kDeviceLoggedOut);
     SendNotify(NOTIFY_LOGIN_STATE, deviceId, 0);
     m_alarms.Reset(deviceId);
 }
@@ -91,9 +83,9 @@ void CLoginDeviceMdl::LogoutAll()
         return;
     for (DEVICE_INFO* device = center->FirstDevice(); device != nullptr; device = center->NextDevice()) {
         DEVICE_INFO copy;
-        center->EditDevice(device->ID, [&copy](DEVICE_INFO& record) { copy = record; });
+        CopyDevice(device->ID, &copy);
         device->Release();
-        CNetSdkInterface* adapter = m_env.sdk->GetNetSdk(copy.DevFac);
+        CNetSdkInterface* adapter = AdapterFor(copy.DevFac);
         if (adapter == nullptr)
             continue;
         if (copy.LoginHandle != 0)
@@ -101,4 +93,25 @@ void CLoginDeviceMdl::LogoutAll()
         if (copy.ConfigHandle != 0)
             adapter->Qelv_Logout(copy.ConfigHandle);
     }
+}
+
+bool CLoginDeviceMdl::CopyDevice(int deviceId, DEVICE_INFO* copy)
+{
+    return m_env.center->EditDevice(deviceId, [copy](DEVICE_INFO& record) { *copy = record; });
+}
+
+bool CLoginDeviceMdl::CopyLoggedInDevice(int deviceId, DEVICE_INFO* copy)
+{
+    return CopyDevice(deviceId, copy) && m_env.center->GetDeviceState(deviceId) != core::kDeviceLoggedOut;
+}
+
+CNetSdkInterface* CLoginDeviceMdl::AdapterFor(int protocolId) const
+{
+    return m_env.sdk != nullptr ? m_env.sdk->GetNetSdk(protocolId) : nullptr;
+}
+
+void CLoginDeviceMdl::ClearLogin(int deviceId, int state)
+{
+    m_env.center->EditDevice(deviceId, [](DEVICE_INFO& record) { record.LoginHandle = 0; });
+    m_env.center->SetDeviceState(deviceId, state);
 }

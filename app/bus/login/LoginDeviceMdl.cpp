@@ -62,60 +62,44 @@ void CLoginDeviceMdl::RegisterCallbacks(bool install)
 
 void CLoginDeviceMdl::StartThreads()
 {
-    struct Start {
-        std::unique_ptr<CMyThread>& thread;
-        std::atomic<bool>& stop;
-        CMyThread::RunFunction run;
+    m_autoLoginThread.pass = [this] {
+        AutoLoginPass();
+        return true;
     };
-    for (const Start& start : {Start{m_autoLoginThread, m_stopAutoLogin, AutoLoginThread},
-                               Start{m_messageThread, m_stopMessages, MessageThread},
-                               Start{m_statusThread, m_stopStatus, StatusThread}}) {
-        start.stop = false;
-        start.thread = std::make_unique<CMyThread>();
-        start.thread->SetRunFunction(start.run, this);
-        start.thread->start(static_cast<QThread::Priority>(BUS_THREAD_PRIORITY));
+    m_autoLoginThread.sleepMs = kAutoLoginPassMs;
+    m_messageThread.pass = [this] { return !ProcessDeviceMessage(); };
+    m_messageThread.sleepMs = kDeviceMessageIdleMs;
+    m_statusThread.pass = [this] {
+        StatusPass();
+        return true;
+    };
+    m_statusThread.sleepMs = kAlarmStatusPassMs;
+    for (PassThread* loop : {&m_autoLoginThread, &m_messageThread, &m_statusThread}) {
+        loop->stop = false;
+        loop->clock = &m_env.clock;
+        loop->thread = std::make_unique<CMyThread>();
+        loop->thread->SetRunFunction(RunPassThread, loop);
+        loop->thread->start(static_cast<QThread::Priority>(BUS_THREAD_PRIORITY));
     }
 }
 
 void CLoginDeviceMdl::StopThreads()
 {
-    m_stopAutoLogin = true;
-    m_stopMessages = true;
-    m_stopStatus = true;
-    for (auto* thread : {&m_autoLoginThread, &m_messageThread, &m_statusThread}) {
-        if (*thread) {
-            (*thread)->wait();
-            thread->reset();
+    for (PassThread* loop : {&m_autoLoginThread, &m_messageThread, &m_statusThread}) {
+        loop->stop = true;
+        if (loop->thread) {
+            loop->thread->wait();
+            loop->thread.reset();
         }
     }
 }
 
-int CLoginDeviceMdl::AutoLoginThread(void* user)
+int CLoginDeviceMdl::RunPassThread(void* user)
 {
-    auto* module = static_cast<CLoginDeviceMdl*>(user);
-    while (!module->m_stopAutoLogin) {
-        module->AutoLoginPass();
-        module->m_env.clock.sleep(kAutoLoginPassMs);
-    }
-    return 0;
-}
-
-int CLoginDeviceMdl::MessageThread(void* user)
-{
-    auto* module = static_cast<CLoginDeviceMdl*>(user);
-    while (!module->m_stopMessages) {
-        if (!module->ProcessDeviceMessage())
-            module->m_env.clock.sleep(kDeviceMessageIdleMs);
-    }
-    return 0;
-}
-
-int CLoginDeviceMdl::StatusThread(void* user)
-{
-    auto* module = static_cast<CLoginDeviceMdl*>(user);
-    while (!module->m_stopStatus) {
-        module->StatusPass();
-        module->m_env.clock.sleep(kAlarmStatusPassMs);
+    auto* loop = static_cast<PassThread*>(user);
+    while (!loop->stop) {
+        if (loop->pass())
+            loop->clock->sleep(loop->sleepMs);
     }
     return 0;
 }
@@ -148,7 +132,10 @@ int CLoginDeviceMdl::DealWithOneNotify(const MODULE_MSG& msg)
     return 0;
 }
 
-void CLoginDeviceMdl::SendNotify(int code, int deviceId, int param5)
+namespace {
+
+// A zeroed notification of this module for the GUI.
+MODULE_MSG GuiNotice(int code, int deviceId)
 {
     MODULE_MSG msg;
     std::memset(&msg, 0, sizeof msg);
@@ -157,19 +144,21 @@ void CLoginDeviceMdl::SendNotify(int code, int deviceId, int param5)
     msg.SrcModule = MODULE_LOGIN;
     msg.DstModule = MODULE_GUI;
     msg.DeviceID = deviceId;
+    return msg;
+}
+
+}  // namespace
+
+void CLoginDeviceMdl::SendNotify(int code, int deviceId, int param5)
+{
+    MODULE_MSG msg = GuiNotice(code, deviceId);
     msg.Param5 = param5;
     SendMessage(msg);
 }
 
 void CLoginDeviceMdl::SendAlarmNotice(int deviceId, int entry, int type, int started, int64_t now)
 {
-    MODULE_MSG msg;
-    std::memset(&msg, 0, sizeof msg);
-    msg.Code = NOTIFY_DEVICE_ALARM;
-    msg.Kind = MSG_KIND_NOTIFY;
-    msg.SrcModule = MODULE_LOGIN;
-    msg.DstModule = MODULE_GUI;
-    msg.DeviceID = deviceId;
+    MODULE_MSG msg = GuiNotice(NOTIFY_DEVICE_ALARM, deviceId);
     msg.Channel = entry;
     msg.SubType = type;
     msg.Param1 = started;

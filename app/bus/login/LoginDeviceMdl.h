@@ -26,6 +26,7 @@ class CDdnsClient;
 class CMyThread;
 class CNetSdkInterface;
 class CSdkManager;
+struct DEVICE_INFO;
 
 // What the module works with; the program's own, or a test's.
 struct LOGIN_ENVIRONMENT {
@@ -73,9 +74,16 @@ private:
 
     static void OnConnectionLost(int login, const char* address, int port, void* user);
     static void OnDeviceMessage(int login, int type, const void* data, int length, void* user);
-    static int AutoLoginThread(void* user);
-    static int MessageThread(void* user);
-    static int StatusThread(void* user);
+    // One helper thread: runs `pass` until stopped, sleeping `sleepMs` after each pass that
+    // asks for it (returns true).
+    struct PassThread {
+        std::atomic<bool> stop{false};
+        std::function<bool()> pass;
+        unsigned long sleepMs = 0;
+        const BusClock* clock = nullptr;
+        std::unique_ptr<CMyThread> thread;
+    };
+    static int RunPassThread(void* user);
 
     int HandelLoginDevice(const MODULE_MSG& msg);
     void AddAutoLogin(int deviceId);
@@ -92,6 +100,14 @@ private:
     // flags; reads the channel names and talk formats.
     void StoreLoginResult(int deviceId, CNetSdkInterface* adapter, int handle, const LOGIN_DEVICE_INFO& info,
                           bool& changed);
+
+    // A consistent copy of the device's record, taken under the data center's device lock.
+    bool CopyDevice(int deviceId, DEVICE_INFO* copy);
+    // The same, false also when the device is logged out.
+    bool CopyLoggedInDevice(int deviceId, DEVICE_INFO* copy);
+    CNetSdkInterface* AdapterFor(int protocolId) const;
+    // Clears the device's login handle and sets its login state.
+    void ClearLogin(int deviceId, int state);
 
     void RegisterCallbacks(bool install);
     void StartThreads();
@@ -110,10 +126,7 @@ private:
 
     CDeviceAlarmState m_alarms;
 
-    std::atomic<bool> m_stopAutoLogin{false};
-    std::atomic<bool> m_stopMessages{false};
-    std::atomic<bool> m_stopStatus{false};
-    std::unique_ptr<CMyThread> m_autoLoginThread;
-    std::unique_ptr<CMyThread> m_messageThread;
-    std::unique_ptr<CMyThread> m_statusThread;
+    PassThread m_autoLoginThread;
+    PassThread m_messageThread;
+    PassThread m_statusThread;
 };

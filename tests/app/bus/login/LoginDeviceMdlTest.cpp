@@ -71,9 +71,15 @@ TEST_F(LoginDeviceMdlTest, LoginResults)
 TEST_F(LoginDeviceMdlTest, SuccessfulLoginRepliesAndNotifies)
 {
     bench.gt->ScriptLogin("127.0.0.1", 0, 5, 4, 1);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     bench.Post(CMD_AUTO_LOGIN_ADD, MSG_KIND_NOTIFY, 1);
     bench.Post(CMD_LOGIN_DEVICE, MSG_KIND_REQUEST, 1);
+    bench.Post(CMD_LOGOUT_DEVICE, MSG_KIND_NOTIFY, 1);
+    const std::string output = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(output.find("secret1"), std::string::npos) << "a device password reached the output";
     EXPECT_EQ(Summary(bench.Sent()), (std::vector<Seen>{{CMD_LOGIN_DEVICE, MSG_KIND_REPLY, 1, 0},
+                                                        {NOTIFY_LOGIN_STATE, MSG_KIND_NOTIFY, 1, 0},
                                                         {NOTIFY_LOGIN_STATE, MSG_KIND_NOTIFY, 1, 0}}));
     EXPECT_EQ(bench.gt->LastTexts("Qelv_LoginDevice"), "127.0.0.1|u|secret1");
     EXPECT_EQ(bench.gt->LastArgs("Qelv_LoginDevice").at(0), 8000);

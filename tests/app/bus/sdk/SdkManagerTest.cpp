@@ -70,7 +70,11 @@ TEST_F(SdkManagerTest, DecodeTableAnswersPerProtocol)
 
 TEST_F(SdkManagerTest, AdaptersAreInitialisedWithTheirIdAndTheP2pSettings)
 {
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     auto manager = Load(Net(3, 5));
+    const std::string output = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(output.find("relay-secret"), std::string::npos) << "the P2P password reached the output";
     CNetSdkInterface* adapter = manager->GetNetSdk(3);
     ASSERT_NE(adapter, nullptr);
     EXPECT_TRUE(adapter->IsInitialised());
