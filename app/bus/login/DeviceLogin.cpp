@@ -98,7 +98,13 @@ void CLoginDeviceMdl::StoreLoginResult(int deviceId, CNetSdkInterface* adapter, 
     if (adapter->Qelv_GetDevConfig(handle, QELV_CFG_TALK_CAPS, -1, nullptr, caps.get(), kTalkCapsWaitMs, 0, false))
         center->SetTalkAudioCaps(deviceId, caps.get());
 
-    center->EditDevice(deviceId, [handle](DEVICE_INFO& record) { record.LoginHandle = handle; });
+    int protocolId = 0;
+    center->EditDevice(deviceId, [handle, &protocolId](DEVICE_INFO& record) {
+        record.LoginHandle = handle;
+        protocolId = record.DevFac;
+    });
+    m_handles.RemoveDevice(deviceId);
+    m_handles.Set(protocolId, handle, deviceId);
     center->SetDeviceState(deviceId, core::kDeviceOnline);
     m_alarms.Reset(deviceId);
 }

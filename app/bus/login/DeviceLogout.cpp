@@ -46,6 +46,7 @@ void CLoginDeviceMdl::LogoutDeleted(int deviceId, int protocolId, int handle)
     platform::DebugOutput(
         ("-----------------------delete device--------Logout device-----" + std::to_string(handle)).c_str());
     m_alarms.Remove(deviceId);
+    m_handles.RemoveDevice(deviceId);
 }
 
 void CLoginDeviceMdl::LogoutNormal(int deviceId)
@@ -112,6 +113,7 @@ CNetSdkInterface* CLoginDeviceMdl::AdapterFor(int protocolId) const
 
 void CLoginDeviceMdl::ClearLogin(int deviceId, int state)
 {
+    m_handles.RemoveDevice(deviceId);
     m_env.center->EditDevice(deviceId, [](DEVICE_INFO& record) { record.LoginHandle = 0; });
     m_env.center->SetDeviceState(deviceId, state);
 }

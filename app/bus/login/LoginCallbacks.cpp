@@ -20,9 +20,7 @@ void CLoginDeviceMdl::OnConnectionLost(int login, const char*, int, void* user)
 void CLoginDeviceMdl::ConnectionLost(int protocolId, int login)
 {
     CDataCenter* center = m_env.center;
-    if (DEVICE_INFO* device = center->FindDeviceByLoginHandle(protocolId, login)) {
-        const int deviceId = device->ID;
-        device->Release();
+    if (const int deviceId = DeviceForHandle(protocolId, login)) {
         std::string address;
         center->EditDevice(deviceId, [&address](DEVICE_INFO& record) {
             address.assign(record.Adress, strnlen(record.Adress, sizeof record.Adress));
@@ -52,30 +50,46 @@ void CLoginDeviceMdl::OnDeviceMessage(int login, int type, const void* data, int
     context->module->QueueMessage(context->protocolId, MakeDeviceMessage(login, type, data, length));
 }
 
-void CLoginDeviceMdl::QueueMessage(int protocolId, const DEVICE_MESSAGE& message)
+void CLoginDeviceMdl::QueueMessage(int protocolId, DEVICE_MESSAGE message)
 {
-    DEVICE_INFO* device = m_env.center->FindDeviceByLoginHandle(protocolId, message.LoginHandle);
-    if (device == nullptr)
-        return;
-    DEVICE_MESSAGE queued = message;
-    queued.DeviceId = device->ID;
-    {
-        std::lock_guard<std::mutex> lock(m_messageMutex);
-        m_messages.push_back(queued);
+    message.DeviceId = DeviceForHandle(protocolId, message.LoginHandle);
+    if (message.DeviceId != 0)
+        m_messages.Push(message);
+}
+
+int CLoginDeviceMdl::DeviceForHandle(int protocolId, int login)
+{
+    if (login == 0)
+        return 0;
+    const int hint = m_handles.Find(protocolId, login);
+    // One captured address keeps the check inside std::function's own storage: this runs for
+    // every device message.
+    struct Check {
+        int protocolId;
+        int login;
+        bool current;
+    } check{protocolId, login, false};
+    if (hint != 0) {
+        m_env.center->EditDevice(hint, [&check](DEVICE_INFO& record) {
+            check.current = record.DevFac == check.protocolId && record.LoginHandle == check.login;
+        });
     }
+    if (check.current)
+        return hint;
+    DEVICE_INFO* device = m_env.center->FindDeviceByLoginHandle(protocolId, login);
+    if (device == nullptr)
+        return 0;
+    const int deviceId = device->ID;
     device->Release();
+    m_handles.Set(protocolId, login, deviceId);
+    return deviceId;
 }
 
 bool CLoginDeviceMdl::ProcessDeviceMessage()
 {
     DEVICE_MESSAGE message;
-    {
-        std::lock_guard<std::mutex> lock(m_messageMutex);
-        if (m_messages.empty())
-            return false;
-        message = m_messages.front();
-        m_messages.pop_front();
-    }
+    if (!m_messages.Pop(&message))
+        return false;
     m_alarms.ProcessMessage(message, m_env.clock.now());
     return true;
 }

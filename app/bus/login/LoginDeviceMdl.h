@@ -12,9 +12,10 @@
 #include "app/bus/ProcessBase.h"
 #include "app/bus/login/AutoLoginQueue.h"
 #include "app/bus/login/DeviceAlarmState.h"
+#include "app/bus/login/DeviceMessageQueue.h"
+#include "app/bus/login/LoginHandleIndex.h"
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,7 +96,7 @@ private:
     void LogoutNormal(int deviceId);
     void LogoutAll();
     void ConnectionLost(int protocolId, int login);
-    void QueueMessage(int protocolId, const DEVICE_MESSAGE& message);
+    void QueueMessage(int protocolId, DEVICE_MESSAGE message);
     // Copies the device's fields with login results written in: channel counts, capabilities,
     // flags; reads the channel names and talk formats.
     void StoreLoginResult(int deviceId, CNetSdkInterface* adapter, int handle, const LOGIN_DEVICE_INFO& info,
@@ -106,6 +107,8 @@ private:
     // The same, false also when the device is logged out.
     bool CopyLoggedInDevice(int deviceId, DEVICE_INFO* copy);
     CNetSdkInterface* AdapterFor(int protocolId) const;
+    // The device logged in with `login` on the adapter of `protocolId`, or 0.
+    int DeviceForHandle(int protocolId, int login);
     // Clears the device's login handle and sets its login state.
     void ClearLogin(int deviceId, int state);
 
@@ -121,8 +124,8 @@ private:
     std::mutex m_queueMutex;
     CAutoLoginQueue m_queue;
 
-    std::mutex m_messageMutex;
-    std::deque<DEVICE_MESSAGE> m_messages;
+    CDeviceMessageQueue m_messages;
+    CLoginHandleIndex m_handles;
 
     CDeviceAlarmState m_alarms;
 

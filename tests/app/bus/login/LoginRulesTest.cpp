@@ -1,5 +1,7 @@
 #include "app/bus/login/AutoLoginQueue.h"
+#include "app/bus/login/DeviceMessageQueue.h"
 #include "app/bus/login/LoginAddress.h"
+#include "app/bus/login/LoginHandleIndex.h"
 
 #include "app/bus/BusConstants.h"
 #include "app/core/DeviceRecords.h"
@@ -41,6 +43,45 @@ TEST(AutoLoginQueueTest, OneEntryPerDevice)
     EXPECT_TRUE(queue.TakeFront(&entry));
     EXPECT_EQ(entry.DeviceId, 5);
     EXPECT_FALSE(queue.TakeFront(&entry));
+}
+
+TEST(DeviceMessageQueueTest, KeepsOrderAcrossCompaction)
+{
+    CDeviceMessageQueue queue;
+    int next = 0;
+    int pushed = 0;
+    auto push = [&](int n) {
+        for (int i = 0; i < n; ++i, ++pushed)
+            queue.Push(MakeDeviceMessage(pushed, 0, nullptr, 0));
+    };
+    auto pop = [&](int n) {
+        DEVICE_MESSAGE message;
+        for (int i = 0; i < n; ++i, ++next) {
+            ASSERT_TRUE(queue.Pop(&message));
+            ASSERT_EQ(message.LoginHandle, next);
+        }
+    };
+    push(3000);
+    pop(1500);
+    push(700);
+    pop(2200);
+    DEVICE_MESSAGE message;
+    EXPECT_FALSE(queue.Pop(&message));
+    push(2);
+    pop(2);
+}
+
+TEST(LoginHandleIndexTest, HandlesAreKeptPerAdapter)
+{
+    CLoginHandleIndex index;
+    index.Set(9, 1, 100);
+    index.Set(10, 1, 200);
+    EXPECT_EQ(index.Find(9, 1), 100);
+    EXPECT_EQ(index.Find(10, 1), 200);
+    EXPECT_EQ(index.Find(11, 1), 0);
+    index.RemoveDevice(100);
+    EXPECT_EQ(index.Find(9, 1), 0);
+    EXPECT_EQ(index.Find(10, 1), 200);
 }
 
 TEST(LoginAddressTest, LoginModePerAddressKind)
