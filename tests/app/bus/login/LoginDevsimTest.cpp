@@ -288,6 +288,26 @@ TEST_F(LoginDevsimTest, DroppedDeviceComesBackThroughTheQueue)
     }
 }
 
+TEST_F(LoginDevsimTest, YokoLossIsReportedOnlyWhileStreaming)
+{
+    ASSERT_TRUE(LoggedIn(kYoko));
+    const int handle = Handle(kYoko.id);
+    // The YOKO adapter connects at stream start: a drop before it is not seen.
+    ASSERT_EQ(sim->command("drop Yoko-A"), "OK");
+    EXPECT_FALSE(gui.WaitFor(Notice(NOTIFY_LOGIN_STATE, kYoko.id, handle), 1000));
+    EXPECT_EQ(center.GetDeviceState(kYoko.id), core::kDeviceOnline);
+
+    CNetSdkInterface* yoko = manager->GetNetSdk(kYoko.protocolId);
+    int error = 0;
+    auto ignore = [](int, int, const void*, int, void*) { return 0; };
+    const int live = yoko->Qelv_StartRealPlay(handle, 0, 1, 0, ignore, nullptr, &error);
+    ASSERT_NE(live, 0) << error;
+    ASSERT_EQ(sim->command("drop Yoko-A"), "OK");
+    EXPECT_TRUE(gui.WaitFor(Notice(NOTIFY_LOGIN_STATE, kYoko.id, handle)));
+    EXPECT_EQ(center.GetDeviceState(kYoko.id), core::kDeviceOffline);
+    yoko->Qelv_StopRealPlay(live, handle, 0);
+}
+
 TEST_F(LoginDevsimTest, AlarmsBecomeNoticesByTheRules)
 {
     for (const Family& f : {kGt, kSk}) {
