@@ -49,14 +49,6 @@ inline constexpr int kLoginAddressMaxChars = 63;
 inline constexpr int kTalkCapsWaitMs = 1000;
 inline constexpr int kChannelNamesWaitMs = -1;
 
-// The dynamic-DNS answer block and the places the login reads in it.
-inline constexpr int kDdnsAnswerSize = 284;
-inline constexpr int kDdnsAddressOffset = 64;
-inline constexpr int kDdnsAddressSize = 64;  // up to the next field at 128
-inline constexpr int kDdnsPortOffset = 144;
-inline constexpr int kDdnsFallbackPortOffset = 132;
-inline constexpr int kDdnsPortCheckOffsets[] = {144, 140, 148};
-
 // Login results of the module.
 inline constexpr int kLoginDone = 0;
 inline constexpr int kLoginAlreadyOnline = 1;

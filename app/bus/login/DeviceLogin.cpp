@@ -7,6 +7,7 @@
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ddns/DdnsClient.h"
+#include "app/core/ddns/DdnsConstants.h"
 #include "platform/DebugOutput.h"
 
 #include <cstring>
@@ -41,7 +42,7 @@ int CLoginDeviceMdl::LoginDevice(int deviceId, bool& changed)
     const int mode = LoginModeFor(device.bIp);
 
     if (device.bIp == core::kAddressDdns) {
-        unsigned char answer[kDdnsAnswerSize] = {};
+        unsigned char answer[ddns::kQueryResultSize] = {};
         int errorIndex = 0;
         const std::string serial(device.MAC, strnlen(device.MAC, sizeof device.MAC));
         if (m_env.ddns == nullptr || !m_env.ddns->QueryDevice(serial.c_str(), answer, &errorIndex))

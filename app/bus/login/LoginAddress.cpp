@@ -3,20 +3,10 @@
 #include "app/bus/BusConstants.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DeviceRecords.h"
+#include "app/core/ddns/DdnsAnswer.h"
 #include "app/core/util/FixedText.h"
 
 #include <cstring>
-
-namespace {
-
-int IntAt(const unsigned char* block, int offset)
-{
-    int value = 0;
-    std::memcpy(&value, block + offset, sizeof value);
-    return value;
-}
-
-}  // namespace
 
 int LoginModeFor(int addressKind)
 {
@@ -28,13 +18,10 @@ int LoginModeFor(int addressKind)
 
 void ApplyDdnsAnswer(const unsigned char* answer, DEVICE_INFO& device)
 {
-    // The service's text may lack its terminator: only the field's own bytes are read.
-    const char* text = reinterpret_cast<const char*>(answer + kDdnsAddressOffset);
-    CopyFixedText(device.Adress, sizeof device.Adress, text, strnlen(text, kDdnsAddressSize));
-    bool allZero = true;
-    for (int offset : kDdnsPortCheckOffsets)
-        allZero = allZero && IntAt(answer, offset) == 0;
-    device.Port = IntAt(answer, allZero ? kDdnsFallbackPortOffset : kDdnsPortOffset);
+    // The service's text may lack its terminator: the answer reader stops at its field's end.
+    const std::string address = DdnsAnswerAddress(answer);
+    CopyFixedText(device.Adress, sizeof device.Adress, address.data(), address.size());
+    device.Port = DdnsAnswerPort(answer);
 }
 
 std::string AdapterAddress(const DEVICE_INFO& device, const std::function<std::string(const std::string&)>& resolve)

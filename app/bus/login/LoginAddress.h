@@ -10,8 +10,8 @@ struct DEVICE_INFO;
 int LoginModeFor(int addressKind);
 
 // Writes the address (byte 64, never past its field) and the port of a dynamic-DNS answer of
-// kDdnsAnswerSize bytes into the record: the port at byte 144, or at byte 132 when the ints at
-// 144, 140 and 148 are all 0.
+// ddns::kQueryResultSize bytes into the record: the port at byte 144, or at byte 132 when the
+// ints at 144, 140 and 148 are all 0.
 void ApplyDdnsAnswer(const unsigned char* answer, DEVICE_INFO& device);
 
 // The address text for the adapter, at most kLoginAddressMaxChars characters: a host name (kind 1)

@@ -6,13 +6,17 @@
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/ddns/DdnsClient.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -36,6 +40,9 @@ const Family kKlw{"Klw-A", "KLW", 10, 2};
 const Family kSk{"Sk-A", "SK", 11, 3};
 const Family kYoko{"Yoko-A", "YOKO", 7, 4};
 const Family kFamilies[] = {kGt, kKlw, kSk, kYoko};
+// An SK device known only by its serial, found through devsim's dynamic-DNS service.
+const Family kDdnsDevice{"Sk-Ddns", "SK", 11, 5};
+constexpr const char* kDdnsSerial = "SKDDNS0007";
 
 // The module's clock stands still unless a test moves it.
 constexpr int64_t kClockBase = 1700000000;
@@ -97,9 +104,24 @@ protected:
             xml += simtest::DeviceXml(f.device, f.family, "alarmIn=\"2\"",
                                       "<Channels count=\"4\" width=\"352\" height=\"288\" fps=\"25\" "
                                       "subWidth=\"176\" subHeight=\"144\" subFps=\"10\"/>");
+        xml += simtest::DeviceXml(kDdnsDevice.device, kDdnsDevice.family,
+                                  std::string("serial=\"") + kDdnsSerial + "\"");
         std::string error;
-        if (!sim->start(xml + "</DevSim>", &error))
+        if (!sim->start(xml + "</DevSim>", &error)) {
             startError = new std::string(error);
+            return;
+        }
+        // The dynamic-DNS client reads its service from "../User/Config.ini" beside the program.
+        static QTemporaryDir ddnsTree;
+        QDir(ddnsTree.path()).mkpath(QStringLiteral("bin"));
+        QDir(ddnsTree.path()).mkpath(QStringLiteral("User"));
+        QFile ini(ddnsTree.path() + QStringLiteral("/User/Config.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(("[DDNS]\nServerIP=" + sim->ddns().ip + "\nServerPort=" + std::to_string(sim->ddns().port) + "\n")
+                      .c_str());
+        ini.close();
+        ddns = new CDdnsClient;
+        ddns->LoadConfig(ddnsTree.path() + QStringLiteral("/bin"));
         // One manager for the process, as in the program: adapters are initialised once.
         static CDataCenter protocols;
         manager = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + QStringLiteral("/bin"),
@@ -139,10 +161,14 @@ protected:
                     password + "\" TotalChannel=\"4\" DigitChannel=\"0\" AlarmChannel=\"2\" DevFac=\"" +
                     std::to_string(f.protocolId) + "\" DevType=\"1\" OrgID=\"0\" />";
         }
+        list += "<Device ID=\"" + std::to_string(kDdnsDevice.id) + "\" bIp=\"2\" MAC=\"" + kDdnsSerial +
+                "\" DevName=\"ddns\" Adress=\"\" Port=\"0\" UserName=\"admin\" PassWord=\"" + password +
+                "\" TotalChannel=\"2\" DigitChannel=\"0\" AlarmChannel=\"0\" DevFac=\"11\" DevType=\"1\" OrgID=\"0\" />";
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, (list + "</DeviceInfo>").c_str());
         LOGIN_ENVIRONMENT env;
         env.center = &center;
         env.sdk = manager;
+        env.ddns = ddns;
         env.clock.now = [this] { return kClockBase + offset.load(); };
         env.clock.sleep = [](unsigned long) { QThread::msleep(20); };
         router = new CLogicMdl([env](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
@@ -221,6 +247,7 @@ protected:
     static simtest::DevsimProcess* sim;
     static std::string* startError;
     static CSdkManager* manager;
+    static CDdnsClient* ddns;
 
     GuiSink gui;  // outlives the router, whose thread calls it
     CDataCenter center;
@@ -232,6 +259,7 @@ protected:
 simtest::DevsimProcess* LoginDevsimTest::sim = nullptr;
 std::string* LoginDevsimTest::startError = nullptr;
 CSdkManager* LoginDevsimTest::manager = nullptr;
+CDdnsClient* LoginDevsimTest::ddns = nullptr;
 
 TEST_F(LoginDevsimTest, EveryFamilyLogsIn)
 {
@@ -286,6 +314,17 @@ TEST_F(LoginDevsimTest, DroppedDeviceComesBackThroughTheQueue)
         EXPECT_TRUE(gui.WaitFor(Notice(NOTIFY_LOGIN_STATE, f.id, 0)));
         EXPECT_EQ(center.GetDeviceState(f.id), core::kDeviceOnline);
     }
+}
+
+TEST_F(LoginDevsimTest, SerialIsResolvedThroughDynamicDns)
+{
+    ASSERT_TRUE(LoggedIn(kDdnsDevice));
+    const simtest::Endpoint at = sim->device(kDdnsDevice.device);
+    DEVICE_INFO device;
+    center.EditDevice(kDdnsDevice.id, [&device](DEVICE_INFO& d) { device = d; });
+    EXPECT_EQ(std::string(device.Adress), at.ip);
+    EXPECT_EQ(device.Port, at.port);
+    EXPECT_EQ(center.GetDeviceState(kDdnsDevice.id), core::kDeviceOnline);
 }
 
 TEST_F(LoginDevsimTest, YokoLossIsReportedOnlyWhileStreaming)

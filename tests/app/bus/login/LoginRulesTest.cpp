@@ -5,6 +5,7 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/core/DeviceRecords.h"
+#include "app/core/ddns/DdnsConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +114,8 @@ TEST(LoginAddressTest, DdnsAnswerGivesAddressAndPort)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        unsigned char answer[kDdnsAnswerSize] = {};
-        std::memcpy(answer + kDdnsAddressOffset, "127.0.3.4", 9);
+        unsigned char answer[ddns::kQueryResultSize] = {};
+        std::memcpy(answer + ddns::kAnswerAddressOffset, "127.0.3.4", 9);
         PutInt(answer, 144, row.at144);
         PutInt(answer, 140, row.at140);
         PutInt(answer, 148, row.at148);
@@ -129,12 +130,13 @@ TEST(LoginAddressTest, DdnsAnswerGivesAddressAndPort)
 
 TEST(LoginAddressTest, UnterminatedDdnsAddressStaysInItsField)
 {
-    unsigned char answer[kDdnsAnswerSize] = {};
-    std::memset(answer + kDdnsAddressOffset, 'a', kDdnsAddressSize);
-    std::memset(answer + kDdnsAddressOffset + kDdnsAddressSize, 'b', 4);
+    unsigned char answer[ddns::kQueryResultSize] = {};
+    // Text up to the port at 132, with no terminator, and more text after it.
+    std::memset(answer + ddns::kAnswerAddressOffset, 'a', 68);
+    std::memset(answer + 136, 'b', 40);
     DEVICE_INFO device;
     ApplyDdnsAnswer(answer, device);
-    EXPECT_EQ(std::string(device.Adress), std::string(kDdnsAddressSize, 'a'));
+    EXPECT_EQ(std::string(device.Adress), std::string(67, 'a'));
 }
 
 TEST(LoginAddressTest, AdapterAddressPerKind)
