@@ -85,6 +85,14 @@ TEST_F(LoginDeviceMdlTest, SuccessfulLoginRepliesAndNotifies)
     EXPECT_EQ(bench.gt->LastArgs("Qelv_LoginDevice").at(0), 8000);
 }
 
+TEST_F(LoginDeviceMdlTest, CloudIdsGoAsTheyAreWithTheirLoginMode)
+{
+    bench.gt->ScriptLogin("CLOUD6", 0, 8);
+    EXPECT_EQ(bench.Login(6), 0);
+    EXPECT_EQ(bench.gt->LastTexts("Qelv_LoginDevice"), "CLOUD6|u|p");
+    EXPECT_EQ(bench.gt->LastArgs("Qelv_LoginDevice").at(2), 2);  // kind 4: mode 2
+}
+
 TEST_F(LoginDeviceMdlTest, ChangedCountsSendNotification8)
 {
     struct Row {
