@@ -7,6 +7,7 @@
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ddns/DdnsClient.h"
+#include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
@@ -181,15 +182,7 @@ protected:
 
     void Post(int code, int kind, int deviceId, int param5 = 0, int subType = 0)
     {
-        COMMAND_MSG cmd;
-        std::memset(&cmd, 0, sizeof cmd);
-        cmd.Code = code;
-        cmd.Kind = kind;
-        cmd.Seq = 77;
-        cmd.DeviceID = deviceId;
-        cmd.Param5 = param5;
-        cmd.SubType = subType;
-        router->PostGuiCommand(cmd);
+        router->PostGuiCommand(bustest::LoginCommand(code, kind, deviceId, param5, subType));
     }
 
     // 203 and 202, as the device pages send them; the reply's Result: 0, or 1 when the

@@ -9,6 +9,7 @@
 #include "app/core/DataCenter.h"
 #include "tests/app/bus/RecordingModule.h"
 #include "tests/app/bus/sdk/SdkTestTree.h"
+#include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 
 #include <atomic>
@@ -71,17 +72,7 @@ public:
     // Hands the module one message and lets it handle it on the calling thread.
     void Post(int code, int kind, int deviceId, int param5 = 0, int subType = 0)
     {
-        MODULE_MSG msg;
-        std::memset(&msg, 0, sizeof msg);
-        msg.Code = code;
-        msg.Kind = kind;
-        msg.Seq = 100;
-        msg.SrcModule = MODULE_GUI;
-        msg.DstModule = MODULE_LOGIN;
-        msg.DeviceID = deviceId;
-        msg.Param5 = param5;
-        msg.SubType = subType;
-        module->PushMessage(msg);
+        module->PushMessage(LoginCommand(code, kind, deviceId, param5, subType));
         module->ProcessOneMessage();
     }
 

@@ -5,11 +5,7 @@
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include "app/widgets/TipsDlg.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "tests/app/core/CoreTestUtil.h"
 
 namespace bustest {
 
@@ -17,7 +13,6 @@ class SdkTestTree {
 public:
     SdkTestTree()
     {
-        QDir(Root()).mkpath(QStringLiteral("bin"));
         QDir(Root()).mkpath(QStringLiteral("SDK"));
         TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
             ++m_prompts;
@@ -27,19 +22,16 @@ public:
     }
     ~SdkTestTree() { TipsDlg::SetAnswerer(TipsDlg::Answerer()); }
 
-    QString Root() const { return m_dir.path(); }
-    QString ProgramFolder() const { return Root() + QStringLiteral("/bin"); }
+    QString Root() const { return m_tree.Root(); }
+    QString ProgramFolder() const { return m_tree.ProgramFolder(); }
     QString SdkPath(const QString& relative) const { return Root() + QStringLiteral("/SDK/") + relative; }
 
     void WriteList(const QByteArray& xml) const { Write(QStringLiteral("SDKInfo.xml"), xml); }
 
+    // Writes a file below the SDK folder.
     void Write(const QString& relative, const QByteArray& bytes) const
     {
-        const QString path = SdkPath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(bytes);
+        m_tree.Write(QStringLiteral("SDK/") + relative, bytes);
     }
 
     // Copies a built plug-in to SDK/<relative>; returns the copy's absolute path.
@@ -55,7 +47,7 @@ public:
     QString LastPrompt() const { return m_lastPrompt; }
 
 private:
-    QTemporaryDir m_dir;
+    coretest::TempTree m_tree;
     int m_prompts = 0;
     QString m_lastPrompt;
 };
