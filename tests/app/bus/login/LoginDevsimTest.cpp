@@ -132,6 +132,13 @@ protected:
 
     static void TearDownTestSuite()
     {
+        // The libraries stay loaded; only the wrappers and the test's own objects go.
+        delete manager;
+        manager = nullptr;
+        delete ddns;
+        ddns = nullptr;
+        delete startError;
+        startError = nullptr;
         delete sim;
         sim = nullptr;
     }
