@@ -3,6 +3,7 @@
 // Timing and thread values of the bus threads.
 
 #include <climits>
+#include <cstdint>
 
 // QThread::InheritPriority: every module and the router run at the priority of their creator.
 constexpr int BUS_THREAD_PRIORITY = 7;
@@ -15,3 +16,55 @@ constexpr unsigned long BUS_WAIT_FOREVER = ULONG_MAX;
 
 // Texts carried in Text1 and Text2 hold at most this many bytes before their NUL.
 constexpr int BUS_TEXT_MAX_LENGTH = 255;
+
+// ---- SDK list and SDK manager ----
+
+// The list file's name inside the SDK folder, and that folder relative to the program's folder.
+inline constexpr const char* kSdkListFileName = "SDKInfo.xml";
+inline constexpr const char* kSdkFolderFromProgram = "/../SDK";
+// Text attributes of the list keep at most this many bytes; a path or folder that is longer
+// makes its entry unusable rather than naming a cut file.
+inline constexpr int kSdkTextMaxBytes = 255;
+// Parse result when the list lacks NetSDK or PlaySDK.
+inline constexpr int kSdkListIncomplete = -201;
+// A decode entry of -1: no player of its own, the caller picks one.
+inline constexpr int kSdkNoDecoder = -1;
+// Prompt shown once when any entry of the list was unusable.
+inline constexpr const char* kSdkLoadErrorKey = "System.An error is accured on loading SDK!";
+inline constexpr const char* kSdkPromptTitleKey = "System.Prompt";
+
+// ---- Device login module ----
+
+// The auto-login loop visits one queued device per pass, this often.
+inline constexpr unsigned long kAutoLoginPassMs = 1000;
+// A device is tried at its first kAutoLoginTries visits, then at every kAutoLoginCycle-th visit.
+inline constexpr int kAutoLoginTries = 3;
+inline constexpr int kAutoLoginCycle = 5;
+// Login modes handed to the adapter per address kind (bIp 0 to 5).
+inline constexpr int kLoginModeByAddressKind[] = {0, 0, 0, 1, 2, 3};
+// The adapter gets an address text of at most this many characters.
+inline constexpr int kLoginAddressMaxChars = 63;
+// Wait for the talk-format list read right after a login; the channel names wait as the adapter
+// chooses (-1).
+inline constexpr int kTalkCapsWaitMs = 1000;
+inline constexpr int kChannelNamesWaitMs = -1;
+
+// Login results of the module.
+inline constexpr int kLoginDone = 0;
+inline constexpr int kLoginAlreadyOnline = 1;
+inline constexpr int kLoginNoDeviceOrAdapter = -1;
+inline constexpr int kLoginRefused = -2;
+
+// 206 with this SubType: reconnect after a lost connection.
+inline constexpr int kLogoutReconnect = 15;
+
+// ---- Device alarm state ----
+
+// The message thread sleeps this long when the queue is empty; the status pass runs this often.
+inline constexpr unsigned long kDeviceMessageIdleMs = 1000;
+inline constexpr unsigned long kAlarmStatusPassMs = 1000;
+// A motion alarm is not ended, and other alarms get repeated end notices, after this many seconds.
+inline constexpr int64_t kAlarmDwellSeconds = 10;
+// A device message carries at most this many state bytes; a group keeps this many entries.
+inline constexpr int kDeviceMessageDataSize = 256;
+inline constexpr int kAlarmGroupEntries = 32;

@@ -1,8 +1,8 @@
 #include "app/bus/LogicMdl.h"
 
 #include "app/bus/BusConstants.h"
+#include "app/bus/IdleMdl.h"
 #include "app/bus/configure/ConfigureMdl.h"
-#include "app/bus/login/LoginDeviceMdl.h"
 #include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
 #include "app/bus/talk/DevTalkMdl.h"
@@ -11,15 +11,13 @@
 
 #include <cstring>
 
-namespace {
-
-CProcessBase* CreateBusModule(MODULE_ID id, CProcessBase* router)
+CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
 {
     switch (id) {
     case MODULE_REALPLAY:
         return new CRealPlayMdl(router);
     case MODULE_LOGIN:
-        return new CLoginDeviceMdl(router);
+        return new CIdleMdl(router);
     case MODULE_CONFIGURE:
         return new CConfigureMdl(router);
     case MODULE_TALK:
@@ -31,10 +29,8 @@ CProcessBase* CreateBusModule(MODULE_ID id, CProcessBase* router)
     }
 }
 
-} // namespace
-
 CLogicMdl::CLogicMdl()
-    : CLogicMdl(CreateBusModule)
+    : CLogicMdl(CreateDefaultModule)
 {
 }
 

@@ -21,7 +21,11 @@ public:
     // ids are asked for.
     using ModuleFactory = std::function<CProcessBase*(MODULE_ID id, CProcessBase* router)>;
 
-    // Creates the five modules, starts them and then the router thread.
+    // The bus's own module for an id: every one but the login module, which stands idle here
+    // (its real form comes with the program's factory).
+    static CProcessBase* CreateDefaultModule(MODULE_ID id, CProcessBase* router);
+
+    // Creates the five default modules, starts them and then the router thread.
     CLogicMdl();
     // The same with modules from a factory, so tests can watch what reaches each module.
     explicit CLogicMdl(const ModuleFactory& factory);

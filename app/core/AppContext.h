@@ -14,10 +14,12 @@
 #include <qwindowdefs.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <mutex>
 
 class CLogicMdl;
+class CProcessBase;
 class CPlayWndInfo;
 class QWidget;
 
@@ -53,6 +55,10 @@ public:
     void FreeAlarmNotice(int id);
 
     // The message router, made on first use.
+    // The modules the router is built with; unset, the bus's own defaults. The program sets its
+    // factory before the first GetLogicMdl.
+    using BusModuleFactory = std::function<CProcessBase*(MODULE_ID id, CProcessBase* router)>;
+    void SetBusModuleFactory(BusModuleFactory factory);
     CLogicMdl* GetLogicMdl();
     void ReleaseLogicMdl();
 
@@ -130,6 +136,7 @@ private:
 
     CLogicMdl* m_logicMdl = nullptr;
     std::mutex m_routerMutex;
+    BusModuleFactory m_busModuleFactory;
 
     std::array<CPlayWndInfo*, core::kWndTableSize> m_wndTable{};
 

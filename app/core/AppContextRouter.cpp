@@ -2,11 +2,17 @@
 
 #include "app/bus/LogicMdl.h"
 
+void CAppContext::SetBusModuleFactory(BusModuleFactory factory)
+{
+    std::lock_guard<std::mutex> lock(m_routerMutex);
+    m_busModuleFactory = std::move(factory);
+}
+
 CLogicMdl* CAppContext::GetLogicMdl()
 {
     std::lock_guard<std::mutex> lock(m_routerMutex);
     if (m_logicMdl == nullptr)
-        m_logicMdl = new CLogicMdl();
+        m_logicMdl = m_busModuleFactory ? new CLogicMdl(m_busModuleFactory) : new CLogicMdl();
     return m_logicMdl;
 }
 

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,12 @@ public:
     DEVICE_INFO* FindDeviceByConfigHandle(int handle);
     DEVICE_INFO* FindDeviceBySerial(const char* serial);
     DEVICE_INFO* FindDeviceByCloudId(const char* cloudId);
+    // The same on one adapter: vendor libraries all number their logins from 1, so a handle
+    // names a device only together with its protocol id. Handle 0 names none.
+    DEVICE_INFO* FindDeviceByLoginHandle(int protocolId, int handle);
+    DEVICE_INFO* FindDeviceByConfigHandle(int protocolId, int handle);
+    // Runs `edit` on the device's record under the device lock; false when there is none.
+    bool EditDevice(int id, const std::function<void(DEVICE_INFO&)>& edit);
 
     // Iteration with a cursor per calling thread; each record carries a reference.
     DEVICE_INFO* FirstDevice();

@@ -302,3 +302,21 @@ TEST_F(AppContextTest, RouterAnswersAnUnhandledRequestThroughTheInbox)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppContextTest, RouterIsBuiltWithTheGivenModuleFactory)
+{
+    std::vector<int> asked;
+    context.SetBusModuleFactory([&asked](MODULE_ID id, CProcessBase* router) {
+        asked.push_back(id);
+        return CLogicMdl::CreateDefaultModule(id, router);
+    });
+    CLogicMdl* router = context.GetLogicMdl();
+    ASSERT_NE(router, nullptr);
+    EXPECT_EQ(context.GetLogicMdl(), router);
+    context.ReleaseLogicMdl();
+    EXPECT_EQ(asked, (std::vector<int>{MODULE_REALPLAY, MODULE_LOGIN, MODULE_CONFIGURE, MODULE_TALK, MODULE_PLAYBACK}));
+}
+
+}  // namespace

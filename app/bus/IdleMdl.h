@@ -1,0 +1,16 @@
+#pragma once
+
+// A module that takes its place on the bus without work of its own: every request is answered
+// with BUS_RESULT_UNHANDLED. Routers built without the program's module factory use it for the
+// login module, whose real form needs the data center and the SDK manager.
+
+#include "app/bus/ProcessBase.h"
+
+class CIdleMdl final : public CProcessBase
+{
+public:
+    explicit CIdleMdl(CProcessBase* router);
+    ~CIdleMdl() override;
+
+    int DealWithOneRequest(const MODULE_MSG& msg) override;
+};

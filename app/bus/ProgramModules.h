@@ -1,0 +1,11 @@
+#pragma once
+
+// The program's bus modules: the router's factory with the real login module over the program's
+// data center, SDK manager and dynamic-DNS client. Kept out of tavren_bus, which the data center
+// links, so no library depends on itself.
+
+#include "app/bus/BusRecords.h"
+
+class CProcessBase;
+
+CProcessBase* CreateProgramBusModule(MODULE_ID id, CProcessBase* router);

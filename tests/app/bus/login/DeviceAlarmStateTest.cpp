@@ -1,0 +1,190 @@
+#include "app/bus/login/DeviceAlarmState.h"
+
+#include "SDK/include/AdapterInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+struct Notice {
+    int device;
+    int entry;
+    int type;
+    int started;
+    int64_t now;
+    bool operator==(const Notice& o) const
+    {
+        return device == o.device && entry == o.entry && type == o.type && started == o.started && now == o.now;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Notice& n)
+{
+    return out << "{dev " << n.device << " entry " << n.entry << " type " << n.type << " started " << n.started
+               << " at " << n.now << "}";
+}
+
+constexpr int64_t kT = 1700000000;
+constexpr int kDevice = 8;
+constexpr int kWholeData = INT_MIN;  // Send: the length of the data given
+
+class DeviceAlarmStateTest : public ::testing::Test {
+protected:
+    DeviceAlarmStateTest()
+        : alarms([this](int device, int entry, int type, int started, int64_t now) {
+              notices.push_back(Notice{device, entry, type, started, now});
+          })
+    {
+        alarms.Reset(kDevice);
+    }
+
+    void Send(int type, std::vector<uint8_t> bytes, int64_t now, int length = kWholeData)
+    {
+        DEVICE_MESSAGE message = MakeDeviceMessage(3, type, bytes.data(),
+                                                   length == kWholeData ? static_cast<int>(bytes.size()) : length);
+        message.DeviceId = kDevice;
+        alarms.ProcessMessage(message, now);
+    }
+
+    std::vector<Notice> Take()
+    {
+        std::vector<Notice> taken;
+        taken.swap(notices);
+        return taken;
+    }
+
+    std::vector<Notice> notices;
+    CDeviceAlarmState alarms;
+};
+
+TEST_F(DeviceAlarmStateTest, MotionEndsOnlyAfterTheDwell)
+{
+    Send(QELV_MSG_MOTION, {0, 0, 0, 1}, kT);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 3, QELV_MSG_MOTION, 1, kT}}));
+    Send(QELV_MSG_MOTION, {0, 0, 0, 0}, kT + 4);
+    alarms.StatusPass(kT + 9);
+    EXPECT_TRUE(Take().empty());
+    alarms.StatusPass(kT + 10);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 3, QELV_MSG_MOTION, 0, kT + 10}}));
+    alarms.StatusPass(kT + 11);
+    EXPECT_TRUE(Take().empty());
+    // Still set on the device: a new start.
+    Send(QELV_MSG_MOTION, {0, 0, 0, 1}, kT + 12);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 3, QELV_MSG_MOTION, 1, kT + 12}}));
+}
+
+TEST_F(DeviceAlarmStateTest, MotionEndReportedAfterTheDwellByTheDevice)
+{
+    Send(QELV_MSG_MOTION, {1}, kT);
+    Send(QELV_MSG_MOTION, {0}, kT + 10);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_MOTION, 1, kT},
+                                           {kDevice, 0, QELV_MSG_MOTION, 0, kT + 10}}));
+}
+
+TEST_F(DeviceAlarmStateTest, HeldAlarmInputRepeatsItsEndEverySecondAfterTheDwell)
+{
+    Send(QELV_MSG_ALARM_INPUT, {1}, kT);
+    for (int64_t t = kT + 1; t <= kT + 15; ++t)
+        alarms.StatusPass(t);
+    std::vector<Notice> expected{{kDevice, 0, QELV_MSG_ALARM_INPUT, 1, kT}};
+    for (int64_t t = kT + 10; t <= kT + 15; ++t)
+        expected.push_back({kDevice, 0, QELV_MSG_ALARM_INPUT, 0, t});
+    EXPECT_EQ(Take(), expected);
+    Send(QELV_MSG_ALARM_INPUT, {0}, kT + 15);
+    alarms.StatusPass(kT + 16);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_ALARM_INPUT, 0, kT + 15}}));
+}
+
+TEST_F(DeviceAlarmStateTest, VideoLossAndBlindRepeatTheirEnds)
+{
+    Send(QELV_MSG_VIDEO_LOSS, {0, 1}, kT);
+    Send(QELV_MSG_VIDEO_COVER, {1}, kT);
+    Take();
+    alarms.StatusPass(kT + 10);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_VIDEO_COVER, 0, kT + 10},
+                                           {kDevice, 1, QELV_MSG_VIDEO_LOSS, 0, kT + 10}}));
+}
+
+TEST_F(DeviceAlarmStateTest, MessageRules)
+{
+    struct Row {
+        const char* name;
+        int type;
+        std::vector<uint8_t> first;
+        std::vector<uint8_t> second;
+        int secondLength;
+        std::vector<Notice> expected;
+    };
+    const std::vector<uint8_t> many(40, 1);
+    std::vector<Notice> thirtyTwo;
+    for (int i = 0; i < 32; ++i)
+        thirtyTwo.push_back({kDevice, i, QELV_MSG_DISK_ERROR, 1, kT});
+    const Row rows[] = {
+        {"disk full of length 2", QELV_MSG_DISK_FULL, {}, {1, 1}, 2, {}},
+        {"disk full of length 1", QELV_MSG_DISK_FULL, {}, {1}, 1, {{kDevice, 0, QELV_MSG_DISK_FULL, 1, kT}}},
+        {"1 then 2 is a new start", QELV_MSG_VIDEO_COVER, {1}, {2}, 1,
+         {{kDevice, 0, QELV_MSG_VIDEO_COVER, 1, kT}, {kDevice, 0, QELV_MSG_VIDEO_COVER, 1, kT}}},
+        {"equal state changes nothing", QELV_MSG_DISK_ERROR, {0, 0}, {0, 0}, 2, {}},
+        {"over 32 entries are 32", QELV_MSG_DISK_ERROR, {}, many, 40, thirtyTwo},
+        {"unknown type is ignored", QELV_MSG_OTHER_ALARM, {}, {1}, 1, {}},
+        {"negative length carries nothing", QELV_MSG_ALARM_INPUT, {}, {1}, -5, {}},
+        {"disk full ends once", QELV_MSG_DISK_FULL, {1}, {0}, 1,
+         {{kDevice, 0, QELV_MSG_DISK_FULL, 1, kT}, {kDevice, 0, QELV_MSG_DISK_FULL, 0, kT}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        alarms.Reset(kDevice);
+        Take();
+        if (!row.first.empty())
+            Send(row.type, row.first, kT);
+        Send(row.type, row.second, kT, row.secondLength);
+        EXPECT_EQ(Take(), row.expected);
+    }
+}
+
+TEST_F(DeviceAlarmStateTest, YoungMotionDoesNotStopTheOtherChecks)
+{
+    Send(QELV_MSG_ALARM_INPUT, {1}, kT);
+    Send(QELV_MSG_MOTION, {1, 1}, kT + 5);
+    Take();
+    alarms.StatusPass(kT + 10);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_ALARM_INPUT, 0, kT + 10}}));
+    alarms.StatusPass(kT + 15);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_MOTION, 0, kT + 15},
+                                           {kDevice, 0, QELV_MSG_ALARM_INPUT, 0, kT + 15},
+                                           {kDevice, 1, QELV_MSG_MOTION, 0, kT + 15}}));
+}
+
+TEST_F(DeviceAlarmStateTest, DevicesWithoutStateAreDropped)
+{
+    alarms.Remove(kDevice);
+    Send(QELV_MSG_ALARM_INPUT, {1}, kT);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(alarms.Has(kDevice));
+}
+
+TEST_F(DeviceAlarmStateTest, ResetClearsWithoutNotices)
+{
+    Send(QELV_MSG_ALARM_INPUT, {1}, kT);
+    Take();
+    alarms.Reset(kDevice);
+    alarms.StatusPass(kT + 20);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST(DeviceMessageTest, DataIsCutToItsField)
+{
+    std::vector<uint8_t> big(300, 7);
+    const DEVICE_MESSAGE cut = MakeDeviceMessage(4, 0, big.data(), 300);
+    EXPECT_EQ(cut.Length, kDeviceMessageDataSize);
+    EXPECT_EQ(cut.Data[kDeviceMessageDataSize - 1], 7);
+    const DEVICE_MESSAGE none = MakeDeviceMessage(4, 0, big.data(), -1);
+    EXPECT_EQ(none.Length, 0);
+    EXPECT_EQ(none.Data[0], 0);
+    EXPECT_EQ(MakeDeviceMessage(4, 0, nullptr, 10).Length, 0);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// The script exports of the fake adapter plug-in (libFakeAdapter.so; libFakeAdapterLite.so lacks
+// the QELV_ extras and both searches). Tests reach them through FakeAdapterControl on the same
+// loaded library the SDK manager uses. Every Fake_ call is safe from any thread.
+#include "SDK/include/AdapterInterface.h"
+
+#include <string>
+#include <vector>
+
+extern "C" {
+// Forgets every script, record and callback.
+typedef void (*PFN_Fake_Reset)();
+// Logins to `address`: refused `failures` times (-1: always), then answered with `handle` (0: a
+// fresh number) and the counts written back into the caller's block.
+typedef void (*PFN_Fake_ScriptLogin)(const char* address, int failures, int handle, int totalChannels,
+                                     int alarmInputs);
+typedef int (*PFN_Fake_LoginAttempts)(const char* address);
+// Calls of an export so far, and the ints of its last call (pointers as their low 32 bits).
+typedef int (*PFN_Fake_CallCount)(const char* exportName);
+typedef int (*PFN_Fake_LastArgs)(const char* exportName, long long* args, int max);
+// The text arguments of the last call of an export, joined with '|'.
+typedef int (*PFN_Fake_LastTexts)(const char* exportName, char* out, int size);
+// Whether a callback of that kind is registered now.
+typedef int (*PFN_Fake_HasCallback)(int kind);
+// Calls the registered callbacks as the vendor library's threads would.
+typedef void (*PFN_Fake_LoseConnection)(int login);
+typedef void (*PFN_Fake_Message)(int login, int type, const void* data, int length);
+typedef void (*PFN_Fake_Event)(int login, int code, const void* data, int length);
+// The answer of Qelv_GetDevConfig for a configuration type (copied into the caller's buffer).
+typedef void (*PFN_Fake_ScriptConfig)(int type, const void* block, int size, int ok);
+// The answer of Qelv_SendPtzCtrl and Qelv_SetDevConfig.
+typedef void (*PFN_Fake_ScriptResult)(const char* exportName, int value);
+// The records a record search reports (count -1: the search fails).
+typedef void (*PFN_Fake_ScriptRecords)(const KD_Record_Result_Info* records, int count);
+}
+
+class FakeAdapterControl {
+public:
+    // Binds to the plug-in at `path`, which must be loaded already or is loaded now.
+    explicit FakeAdapterControl(const std::string& path);
+
+    void Reset();
+    void ScriptLogin(const char* address, int failures, int handle, int totalChannels = 4, int alarmInputs = 1);
+    int LoginAttempts(const char* address);
+    int CallCount(const char* exportName);
+    std::vector<long long> LastArgs(const char* exportName);
+    std::string LastTexts(const char* exportName);
+    bool HasCallback(int kind);
+    void LoseConnection(int login);
+    void Message(int login, int type, const void* data, int length);
+    void Event(int login, int code, const void* data, int length);
+    void ScriptConfig(int type, const void* block, int size, bool ok);
+    void ScriptResult(const char* exportName, int value);
+    void ScriptRecords(const KD_Record_Result_Info* records, int count);
+
+private:
+    template <typename Fn>
+    Fn Get(const char* name) const;
+
+    void* m_library = nullptr;
+};
+
+// Where the plug-ins are built.
+std::string FakeAdapterPath();
+std::string FakeAdapterLitePath();
