@@ -3,26 +3,21 @@
 #include "app/bus/sdk/SdkManager.h"
 
 namespace media {
-namespace {
 
-class SdkManagerSource : public PlayerSource {
- public:
-  CPlaySdkInterface* GetPlaySdk(int playerId) const override {
-    return CSdkManager::GetInstance()->GetPlaySdk(playerId);
-  }
-  int GetDecodeIndex(int protocolId) const override { return CSdkManager::GetInstance()->GetDecodeIndex(protocolId); }
-  CPlaySdkInterface* FirstPlaySdk(int& cursor) const override {
-    return CSdkManager::GetInstance()->FirstPlaySdk(cursor);
-  }
-  CPlaySdkInterface* NextPlaySdk(int& cursor) const override {
-    return CSdkManager::GetInstance()->NextPlaySdk(cursor);
-  }
-};
+const CSdkManager* SdkManagerPlayerSource::Manager() const {
+  return m_manager != nullptr ? m_manager : CSdkManager::GetInstance();
+}
 
-}  // namespace
+CPlaySdkInterface* SdkManagerPlayerSource::GetPlaySdk(int playerId) const { return Manager()->GetPlaySdk(playerId); }
+
+int SdkManagerPlayerSource::GetDecodeIndex(int protocolId) const { return Manager()->GetDecodeIndex(protocolId); }
+
+CPlaySdkInterface* SdkManagerPlayerSource::FirstPlaySdk(int& cursor) const { return Manager()->FirstPlaySdk(cursor); }
+
+CPlaySdkInterface* SdkManagerPlayerSource::NextPlaySdk(int& cursor) const { return Manager()->NextPlaySdk(cursor); }
 
 const PlayerSource& SdkManagerPlayers() {
-  static const SdkManagerSource source;
+  static const SdkManagerPlayerSource source;
   return source;
 }
 

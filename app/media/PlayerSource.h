@@ -2,6 +2,7 @@
 // Where decode channels and the pool find player libraries: the SDK manager in the program,
 // a table of their own in tests.
 class CPlaySdkInterface;
+class CSdkManager;
 
 namespace media {
 
@@ -14,6 +15,20 @@ class PlayerSource {
   // Walk of every loaded player library; null after the last.
   virtual CPlaySdkInterface* FirstPlaySdk(int& cursor) const = 0;
   virtual CPlaySdkInterface* NextPlaySdk(int& cursor) const = 0;
+};
+
+// The players of an SDK manager (null: the process-wide one).
+class SdkManagerPlayerSource : public PlayerSource {
+ public:
+  explicit SdkManagerPlayerSource(const CSdkManager* manager = nullptr) : m_manager(manager) {}
+  CPlaySdkInterface* GetPlaySdk(int playerId) const override;
+  int GetDecodeIndex(int protocolId) const override;
+  CPlaySdkInterface* FirstPlaySdk(int& cursor) const override;
+  CPlaySdkInterface* NextPlaySdk(int& cursor) const override;
+
+ private:
+  const CSdkManager* Manager() const;
+  const CSdkManager* m_manager;
 };
 
 // The process-wide SDK manager's players.
