@@ -22,34 +22,12 @@
 #include "app/media/RealPlaySession.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/app/media/XvfbApp.h"
 #include "tests/support/XTestWindow.h"
 
 namespace {
 
-class XApp : public ::testing::Environment {
- public:
-  void SetUp() override {
-    display_ = std::make_unique<testsupport::VirtualDisplay>("1024x768x24");
-    if (display_->name().empty()) return;
-    setenv("DISPLAY", display_->name().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "media_live_devsim_test";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override {
-    app_.reset();
-    display_.reset();
-  }
-  static bool Up() { return QCoreApplication::instance() != nullptr; }
-
- private:
-  std::unique_ptr<testsupport::VirtualDisplay> display_;
-  std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const kXApp = ::testing::AddGlobalTestEnvironment(new XApp);
+using mediatest::XvfbApp;
 
 struct Family {
   const char* device;
@@ -79,7 +57,7 @@ void Save(const std::vector<uint32_t>& p, int w, int h, const std::string& name)
 class LiveDevsim : public ::testing::TestWithParam<Family> {
  protected:
   static void SetUpTestSuite() {
-    if (!XApp::Up()) return;
+    if (!XvfbApp::Up()) return;
     sim = new simtest::DevsimProcess;
     std::string xml = "<DevSim>";
     for (const Family& f : kFamilies)
@@ -107,7 +85,7 @@ class LiveDevsim : public ::testing::TestWithParam<Family> {
 
   // Logs the family's device in through its adapter's wrapper and lists it in the data center.
   void SetUp() override {
-    if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
+    if (!XvfbApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
     ASSERT_EQ(startError, nullptr) << *startError;
     const Family& f = GetParam();
     adapter = manager->GetNetSdk(f.protocolId);
