@@ -179,6 +179,56 @@ TEST_P(LiveDevsim, OpenVideoDrawsAMovingPictureIntoTheCell) {
   EXPECT_EQ(port, 0);
 }
 
+TEST_P(LiveDevsim, OutlineZoomResizeAndStreamFaults) {
+  const Family& f = GetParam();
+  auto cell = Cell(400, 300);
+  CRealPlaySession session(1, 0, env);
+  session.SetStreamType(1);
+  ASSERT_EQ(session.OpenVideo(cell.get(), static_cast<uintptr_t>(cell->winId())), 0) << f.family;
+  ASSERT_GE(DistinctColours(WaitForPicture(*cell)), 4) << f.family;
+
+  // The selection outline is drawn over the moving picture.
+  ASSERT_TRUE(session.DrawRectangle(cell.get(), QPoint(10, 10), QPoint(100, 80)));
+  auto p = WaitForPicture(*cell, Pixels(*cell));
+  EXPECT_EQ(p[10 * 400 + 50], 0x00FF00u) << f.family;
+  EXPECT_EQ(p[80 * 400 + 100], 0x00FF00u) << f.family;
+  ASSERT_TRUE(session.DrawRectangle(cell.get(), QPoint(0, 0), QPoint(0, 0)));
+
+  // A zoomed picture still fills the window.
+  ASSERT_TRUE(session.SetZoomRegion(cell.get(), QPoint(100, 50), QPoint(300, 200), true));
+  p = WaitForPicture(*cell, Pixels(*cell));
+  EXPECT_GE(DistinctColours(p), 2) << f.family;
+  ASSERT_TRUE(session.SetZoomRegion(cell.get(), QPoint(0, 0), QPoint(0, 0), false));
+
+  // A resized window is filled to its new size.
+  cell->resize(600, 450);
+  QTest::qWait(300);
+  p = WaitForPicture(*cell);
+  ASSERT_EQ(p.size(), 600u * 450);
+  EXPECT_GE(DistinctColours(p), 4) << f.family;
+  Save(p, 600, 450, std::string("live_") + f.family + "_resized.png");
+
+  // A stalled stream keeps its last picture; a corrupt one crashes nothing.
+  ASSERT_EQ(sim->command(std::string("stall ") + f.device + " on").rfind("OK", 0), 0u);
+  QTest::qWait(400);
+  const auto stalled = Pixels(*cell);
+  QTest::qWait(400);
+  EXPECT_EQ(Pixels(*cell), stalled) << f.family;
+  EXPECT_GE(DistinctColours(stalled), 4) << f.family;
+  sim->command(std::string("stall ") + f.device + " off");
+  ASSERT_EQ(sim->command(std::string("corrupt ") + f.device + " on").rfind("OK", 0), 0u);
+  QTest::qWait(1000);
+  sim->command(std::string("corrupt ") + f.device + " off");
+
+  // The device drops its connections; closing still frees the port.
+  ASSERT_EQ(sim->command(std::string("drop ") + f.device).rfind("OK", 0), 0u);
+  QTest::qWait(200);
+  EXPECT_EQ(session.CloseVideo(cell.get()), 0);
+  int port = -1;
+  EXPECT_EQ(pool->GetFreePort(&port), 0);
+  EXPECT_EQ(port, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, LiveDevsim, ::testing::ValuesIn(kFamilies),
                          [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.family); });
 
