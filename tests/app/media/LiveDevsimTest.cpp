@@ -126,6 +126,15 @@ class LiveDevsim : public ::testing::TestWithParam<Family> {
     return cell;
   }
 
+  // Opens the main stream of channel 1 into the cell; the cell's first picture.
+  std::vector<uint32_t> OpenMainStream(CRealPlaySession& session, QWidget& cell) {
+    session.SetStreamType(1);
+    EXPECT_EQ(session.OpenVideo(&cell, static_cast<uintptr_t>(cell.winId())), 0) << GetParam().family;
+    const auto picture = WaitForPicture(cell);
+    if (DistinctColours(picture) < 4) ADD_FAILURE() << GetParam().family << ": no picture";
+    return picture;
+  }
+
   // Waits until the cell shows a picture (many colours) other than `before`; its pixels.
   std::vector<uint32_t> WaitForPicture(QWidget& cell, const std::vector<uint32_t>& before = {}) {
     std::vector<uint32_t> p;
@@ -160,10 +169,8 @@ TEST_P(LiveDevsim, OpenVideoDrawsAMovingPictureIntoTheCell) {
   const Family& f = GetParam();
   auto cell = Cell(400, 300);
   CRealPlaySession session(1, 0, env);
-  session.SetStreamType(1);
-  ASSERT_EQ(session.OpenVideo(cell.get(), static_cast<uintptr_t>(cell->winId())), 0) << f.family;
-  const auto first = WaitForPicture(*cell);
-  ASSERT_GE(DistinctColours(first), 4) << f.family << ": no picture";
+  const auto first = OpenMainStream(session, *cell);
+  if (HasFailure()) return;
   Save(first, 400, 300, std::string("live_") + f.family + ".png");
   const auto later = WaitForPicture(*cell, first);
   EXPECT_NE(later, first) << f.family << ": the picture does not change";
@@ -183,9 +190,8 @@ TEST_P(LiveDevsim, OutlineZoomResizeAndStreamFaults) {
   const Family& f = GetParam();
   auto cell = Cell(400, 300);
   CRealPlaySession session(1, 0, env);
-  session.SetStreamType(1);
-  ASSERT_EQ(session.OpenVideo(cell.get(), static_cast<uintptr_t>(cell->winId())), 0) << f.family;
-  ASSERT_GE(DistinctColours(WaitForPicture(*cell)), 4) << f.family;
+  OpenMainStream(session, *cell);
+  if (HasFailure()) return;
 
   // The selection outline is drawn over the moving picture.
   ASSERT_TRUE(session.DrawRectangle(cell.get(), QPoint(10, 10), QPoint(100, 80)));
