@@ -13,34 +13,12 @@
 #include "app/media/MediaConstants.h"
 #include "app/media/NewPlayer.h"
 #include "app/media/WndInfo.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/app/media/XvfbApp.h"
 #include "tests/support/XTestWindow.h"
 
 namespace {
 
-class XApp : public ::testing::Environment {
- public:
-  void SetUp() override {
-    display_ = std::make_unique<testsupport::VirtualDisplay>("1024x768x24");
-    if (display_->name().empty()) return;
-    setenv("DISPLAY", display_->name().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "media_x11_test";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override {
-    app_.reset();
-    display_.reset();
-  }
-  static bool Up() { return QCoreApplication::instance() != nullptr; }
-
- private:
-  std::unique_ptr<testsupport::VirtualDisplay> display_;
-  std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const kXApp = ::testing::AddGlobalTestEnvironment(new XApp);
+using mediatest::XvfbApp;
 
 // Quadrants: dark grey, light grey, red, mid grey.
 struct Quadrants {
@@ -112,7 +90,7 @@ class X11Render : public ::testing::Test {
 };
 
 TEST_F(X11Render, FrameFillsTheWindowScaled) {
-  if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  if (!XvfbApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
   Start(400, 300);
   EXPECT_EQ(render->VideoFormat(), platform::kFourCCYV12);
   ASSERT_EQ(Draw(), 0);
@@ -125,7 +103,7 @@ TEST_F(X11Render, FrameFillsTheWindowScaled) {
 }
 
 TEST_F(X11Render, ZoomShowsOnlyItsPartStretched) {
-  if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  if (!XvfbApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
   Start(400, 300);
   // (100, 50)-(300, 200) of the frame: all four quadrants meet at (176, 144) inside it.
   const media::ZoomRect zoom{100, 50, 300, 200};
@@ -140,7 +118,7 @@ TEST_F(X11Render, ZoomShowsOnlyItsPartStretched) {
 }
 
 TEST_F(X11Render, GreenOutlineAndResize) {
-  if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  if (!XvfbApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
   Start(400, 300);
   render->DrawRectangle(true, 10, 10, 100, 80);
   ASSERT_EQ(Draw(), 0);
@@ -164,7 +142,7 @@ TEST_F(X11Render, GreenOutlineAndResize) {
 }
 
 TEST_F(X11Render, HiddenOrDestroyedWindowsAreSkipped) {
-  if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  if (!XvfbApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
   Start(200, 150);
   surface->hide();
   QCoreApplication::processEvents();
@@ -176,7 +154,7 @@ TEST_F(X11Render, HiddenOrDestroyedWindowsAreSkipped) {
 }
 
 TEST(X11Registry, DrawsStartedWindowsThroughTheLayer) {
-  if (!XApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  if (!XvfbApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
   auto surface = ShownSurface(352, 288);
   NewPlayer player;
   media::WindowEntry* entry = media::NewWindowEntry(surface.get());
