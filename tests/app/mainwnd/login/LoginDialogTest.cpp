@@ -6,6 +6,7 @@
 #include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "tests/app/core/CoreTestUtil.h"
+#include "tests/app/mainwnd/login/LoginTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,7 @@
 
 namespace {
 
-QByteArray StoredForm(const char* password)
-{
-    char form[kPasswordBufferSize] = {};
-    EXPECT_TRUE(EncryptPassword(password, form, sizeof form));
-    return QByteArray(form);
-}
+using logintest::StoredForm;
 
 class LoginDialogTest : public ::testing::Test {
 protected:
@@ -33,9 +29,7 @@ protected:
 
     void SetUp() override
     {
-        tree.Write(QStringLiteral("User/admin/userinfo.xml"),
-                   "<?xml version=\"1.0\" ?>\n<Userinfo UserName=\"admin\" PicturePath=\"\" UserPhone=\"\" "
-                   "UserPassword=\"" + StoredForm("secret") + "\" UserID=\"1\" UserType=\"1\" UserPower=\"255\" />\n");
+        tree.Write(QStringLiteral("User/admin/userinfo.xml"), logintest::UserInfo("admin", "secret"));
         CDataCenter::GetInstance()->SetProgramFolder(tree.ProgramFolder());
         TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
             prompts.push_back(prompt.Text());
@@ -43,6 +37,16 @@ protected:
         });
     }
     void TearDown() override { TipsDlg::SetAnswerer(TipsDlg::Answerer()); }
+
+    // Runs exec; `shown` tells whether the dialog was on screen once the event loop ran.
+    static int ExecNoting(LoginDialog& dialog, bool* shown)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog, shown] {
+            *shown = dialog.isVisible();
+            dialog.reject();
+        });
+        return dialog.exec();
+    }
 
     void WriteLogin(const char* password, bool autoLogin)
     {
@@ -83,11 +87,7 @@ TEST_F(LoginDialogTest, AutoLoginWithTheRightPasswordIsNeverShown)
     WriteLogin("secret", true);
     LoginDialog dialog;
     bool shown = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        shown = dialog.isVisible();
-        dialog.reject();
-    });
-    EXPECT_EQ(dialog.exec(), 1);
+    EXPECT_EQ(ExecNoting(dialog, &shown), 1);
     EXPECT_FALSE(shown);
     EXPECT_TRUE(prompts.empty());
 }
@@ -97,11 +97,7 @@ TEST_F(LoginDialogTest, AutoLoginWithAStalePasswordPromptsThenShowsTheDialog)
     WriteLogin("old", true);
     LoginDialog dialog;
     bool shown = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        shown = dialog.isVisible();
-        dialog.reject();
-    });
-    EXPECT_EQ(dialog.exec(), 0);
+    EXPECT_EQ(ExecNoting(dialog, &shown), 0);
     EXPECT_TRUE(shown);
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0], QLatin1String(login::kTipWrongPassword));

@@ -5,45 +5,18 @@
 #include "app/mainwnd/login/LoginConstants.h"
 #include "app/widgets/TipsDlg.h"
 #include "tests/app/core/CoreTestUtil.h"
+#include "tests/app/mainwnd/login/LoginTestUtil.h"
+// Loading a user's data may show the prompt box, which needs an application object.
+#include "tests/app/widgets/WidgetTestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QSettings>
 
 namespace {
 
-// Loading a user's data may show the prompt box, which needs an application object.
-class LoginProcedureApp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "login_procedure_test";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-private:
-    QApplication* m_app = nullptr;
-};
-
-::testing::Environment* const kApp = ::testing::AddGlobalTestEnvironment(new LoginProcedureApp);
-
-QByteArray Stored(const char* password)
-{
-    char form[kPasswordBufferSize] = {};
-    EXPECT_TRUE(EncryptPassword(password, form, sizeof form));
-    return QByteArray(form);
-}
-
-QByteArray UserInfo(const char* name, const char* password)
-{
-    return "<?xml version=\"1.0\" ?>\n<Userinfo UserName=\"" + QByteArray(name) +
-           "\" PicturePath=\"\" UserPhone=\"\" UserPassword=\"" + Stored(password) +
-           "\" UserID=\"1\" UserType=\"1\" UserPower=\"255\" />\n";
-}
+using logintest::StoredForm;
+using logintest::UserInfo;
 
 const char* kOneDevice = R"(<?xml version="1.0" encoding="UTF-8" ?>
 <GlobalID ID="10" />
@@ -103,10 +76,10 @@ TEST_F(LoginProcedureTest, StartValuesComeFromConfigIni)
         QString password;
     };
     const Row rows[] = {
-        {"remembered", "User=Bob\nRemeberPW=true\nAutoLogin=1\nPW=" + Stored("abc") + "\n", "Bob", true, true,
+        {"remembered", "User=Bob\nRemeberPW=true\nAutoLogin=1\nPW=" + StoredForm("abc") + "\n", "Bob", true, true,
          "abc"},
-        {"not remembered", "User=Bob\nRemeberPW=false\nPW=" + Stored("abc") + "\n", "Bob", false, false, ""},
-        {"remember written as 0", "RemeberPW=0\nPW=" + Stored("abc") + "\n", "", false, false, ""},
+        {"not remembered", "User=Bob\nRemeberPW=false\nPW=" + StoredForm("abc") + "\n", "Bob", false, false, ""},
+        {"remember written as 0", "RemeberPW=0\nPW=" + StoredForm("abc") + "\n", "", false, false, ""},
         {"undecodable", "RemeberPW=true\nPW=XYZ\n", "", true, false, ""},
         {"no keys", "", "", false, false, ""},
     };
@@ -178,7 +151,7 @@ TEST_F(LoginProcedureTest, RightPasswordLoadsAndWritesTheLoginKeys)
 TEST_F(LoginProcedureTest, RememberOffRemovesTheStoredPassword)
 {
     ASSERT_TRUE(login::RunLogin(center, {"admin", "secret", true, false}).accepted);
-    ASSERT_TRUE(ConfigBytes().contains("PW=" + Stored("secret")));
+    ASSERT_TRUE(ConfigBytes().contains("PW=" + StoredForm("secret")));
     ASSERT_TRUE(login::RunLogin(center, {"admin", "secret", false, false}).accepted);
     EXPECT_FALSE(QSettings(configPath, QSettings::IniFormat).contains(QStringLiteral("Login/PW")));
     EXPECT_FALSE(login::ReadStoredLogin(configPath).remember);
