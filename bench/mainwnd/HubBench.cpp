@@ -41,9 +41,10 @@ double CopyReferenceNs()
     return ns;
 }
 
-// 10,000 notifications per iteration: pushed by the callback, taken and routed one by one to a
-// counting receiver, as the dispatch loop does between its idle pauses.
-void BM_CallbackToReceiver(benchmark::State& state)
+// 10,000 notifications per iteration through a counting receiver. `batch` results are pushed
+// by the callback before the dispatch loop takes them: 10,000 is one burst (the inbox grows to
+// 6 MB, so the allocator's page faults show), 1 is the steady flow.
+void RunCallbackToReceiver(benchmark::State& state, int batch)
 {
     QTemporaryDir folder;
     CAppContext context(folder.path());
@@ -55,9 +56,11 @@ void BM_CallbackToReceiver(benchmark::State& state)
     msg.Code = 1;
     const auto start = Clock::now();
     for (auto _ : state) {
-        for (int i = 0; i < kResults; ++i)
-            CCommandHub::OnLogicMessage(&msg, &hub);
-        while (hub.DispatchOne()) {
+        for (int done = 0; done < kResults; done += batch) {
+            for (int i = 0; i < batch; ++i)
+                CCommandHub::OnLogicMessage(&msg, &hub);
+            while (hub.DispatchOne()) {
+            }
         }
     }
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(received);
@@ -65,7 +68,18 @@ void BM_CallbackToReceiver(benchmark::State& state)
     state.counters["x_record_copy"] = ns / CopyReferenceNs();
     state.SetItemsProcessed(received);
 }
-BENCHMARK(BM_CallbackToReceiver)->Unit(benchmark::kMillisecond);
+
+void BM_CallbackToReceiverBurst(benchmark::State& state)
+{
+    RunCallbackToReceiver(state, kResults);
+}
+BENCHMARK(BM_CallbackToReceiverBurst)->Unit(benchmark::kMillisecond);
+
+void BM_CallbackToReceiverSteady(benchmark::State& state)
+{
+    RunCallbackToReceiver(state, 1);
+}
+BENCHMARK(BM_CallbackToReceiverSteady)->Unit(benchmark::kMillisecond);
 
 // Results pushed at 1,000 per second onto the running dispatch thread with its real 10 ms idle
 // pause; the 99th percentile of push-to-receiver time.
