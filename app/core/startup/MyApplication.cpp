@@ -1,0 +1,51 @@
+#include "app/core/startup/MyApplication.h"
+
+#include "app/core/startup/HandOver.h"
+#include "app/core/startup/StartupConstants.h"
+#include "platform/DebugOutput.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+CMyApplication::CMyApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    const QString endpoint = core::HandOverEndpoint();
+    const QStringList arguments = QCoreApplication::arguments();
+    m_instanceAnswered = core::SendHandOver(endpoint, arguments, core::kHandOverConnectMs);
+    if (m_instanceAnswered) {
+        if (arguments.size() < 2)
+            QCoreApplication::exit(core::kHandOverExitCode);
+        else if (arguments.contains(QLatin1String(core::kAutoArgument)))
+            platform::DebugOutput("auto\n");
+    }
+
+    m_localServer = new QLocalServer(this);
+    connect(m_localServer, &QLocalServer::newConnection, this, &CMyApplication::newLocalSocketConnection);
+    if (!core::ListenForHandOver(*m_localServer, endpoint))
+        platform::DebugOutput("hand-over endpoint not available; later starts are not detected\n");
+}
+
+CMyApplication::~CMyApplication() = default;
+
+bool CMyApplication::IsListening() const
+{
+    return m_localServer->isListening();
+}
+
+void CMyApplication::newLocalSocketConnection()
+{
+    QLocalSocket* socket = m_localServer->nextPendingConnection();
+    if (socket == nullptr)
+        return;
+    // The endpoint is owner-only already; the check also holds where the folder is shared.
+    if (!core::PeerIsSameUser(socket->socketDescriptor())) {
+        platform::DebugOutput("hand-over from another user ignored\n");
+    } else {
+        const core::HandOverWord read = core::ReadHandOverWord(*socket, core::kHandOverReadMs);
+        if (!read.valid)
+            platform::DebugOutput("hand-over word too long; ignored\n");
+        else if (read.word != QLatin1String(core::kAutoArgument))
+            emit resetApp(read.word);
+    }
+    delete socket;
+}

@@ -1,0 +1,127 @@
+// Results through the command hub (router callback -> GUI inbox -> dispatch -> receiver), each
+// reported as a ratio to copying one 572-byte record measured in the same run, and the latency
+// of the dispatch thread when results arrive at 1,000 per second.
+
+#include "app/core/AppContext.h"
+#include "app/mainwnd/hub/CommandHub.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kResults = 10000;
+
+double CopyReferenceNs()
+{
+    static const double ns = [] {
+        constexpr int kCopies = 2000000;
+        COMMAND_MSG from{};
+        COMMAND_MSG to{};
+        const auto start = Clock::now();
+        for (int i = 0; i < kCopies; ++i) {
+            from.Seq = i;
+            benchmark::DoNotOptimize(&from);
+            std::memcpy(&to, &from, sizeof(to));
+            benchmark::DoNotOptimize(&to);
+            benchmark::ClobberMemory();
+        }
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kCopies;
+    }();
+    return ns;
+}
+
+// 10,000 notifications per iteration through a counting receiver. `batch` results are pushed
+// by the callback before the dispatch loop takes them: 10,000 is one burst (the inbox grows to
+// 6 MB, so the allocator's page faults show), 1 is the steady flow.
+void RunCallbackToReceiver(benchmark::State& state, int batch)
+{
+    QTemporaryDir folder;
+    CAppContext context(folder.path());
+    CCommandHub hub(context);
+    int64_t received = 0;
+    hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [&](const COMMAND_MSG&, const COMMAND_MSG*) { ++received; });
+    MODULE_MSG msg{};
+    msg.Kind = mainwnd::kKindNotification;
+    msg.Code = 1;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (int done = 0; done < kResults; done += batch) {
+            for (int i = 0; i < batch; ++i)
+                CCommandHub::OnLogicMessage(&msg, &hub);
+            while (hub.DispatchOne()) {
+            }
+        }
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(received);
+    state.counters["ns_per_result"] = ns;
+    state.counters["x_record_copy"] = ns / CopyReferenceNs();
+    state.SetItemsProcessed(received);
+}
+
+void BM_CallbackToReceiverBurst(benchmark::State& state)
+{
+    RunCallbackToReceiver(state, kResults);
+}
+BENCHMARK(BM_CallbackToReceiverBurst)->Unit(benchmark::kMillisecond);
+
+void BM_CallbackToReceiverSteady(benchmark::State& state)
+{
+    RunCallbackToReceiver(state, 1);
+}
+BENCHMARK(BM_CallbackToReceiverSteady)->Unit(benchmark::kMillisecond);
+
+// Results pushed at 1,000 per second onto the running dispatch thread with its real 10 ms idle
+// pause; the 99th percentile of push-to-receiver time.
+void BM_DispatchLatencyAt1000PerSecond(benchmark::State& state)
+{
+    constexpr int kSamples = 1000;
+    QTemporaryDir folder;
+    CAppContext context(folder.path());
+    std::vector<double> latencies;
+    latencies.reserve(kSamples);
+    for (auto _ : state) {
+        CCommandHub hub(context);
+        std::vector<Clock::time_point> sent(kSamples);
+        std::vector<Clock::time_point> arrived(kSamples);
+        std::atomic<int> count{0};
+        hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [&](const COMMAND_MSG& record, const COMMAND_MSG*) {
+            arrived[size_t(record.Param1)] = Clock::now();
+            ++count;
+        });
+        hub.StartDispatchThread();
+        MODULE_MSG msg{};
+        msg.Kind = mainwnd::kKindNotification;
+        msg.Code = 1;
+        const auto begin = Clock::now();
+        for (int i = 0; i < kSamples; ++i) {
+            std::this_thread::sleep_until(begin + std::chrono::milliseconds(i));
+            msg.Param1 = i;
+            sent[size_t(i)] = Clock::now();
+            CCommandHub::OnLogicMessage(&msg, &hub);
+        }
+        while (count.load() < kSamples)
+            QThread::msleep(1);
+        hub.StopDispatchThread();
+        for (int i = 0; i < kSamples; ++i)
+            latencies.push_back(std::chrono::duration<double, std::milli>(arrived[size_t(i)] - sent[size_t(i)]).count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
+    state.counters["p50_ms"] = latencies[latencies.size() / 2];
+}
+BENCHMARK(BM_DispatchLatencyAt1000PerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
