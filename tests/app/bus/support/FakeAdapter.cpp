@@ -3,6 +3,7 @@
 // Built twice: in full, and without the QELV_ extras and the searches (FAKE_ADAPTER_LITE).
 #include "tests/app/bus/support/FakeAdapterControl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -43,6 +44,7 @@ struct FakeState {
     std::vector<KD_Record_Result_Info> records;
     int recordCount = 0;
     int nextHandle = 1;  // vendor libraries number their logins from 1
+    std::map<std::string, std::vector<unsigned char>> blocks;  // the block of an export's last call
 };
 
 FakeState& State()
@@ -68,6 +70,17 @@ void Record(const char* name, const std::vector<const char*>& texts, Args... arg
             record.texts += '|';
         record.texts += texts[i] != nullptr ? texts[i] : "";
     }
+}
+
+// Keeps a copy of the block a call passed by address.
+void KeepBlock(const char* name, const void* block, int size)
+{
+    if (block == nullptr || size <= 0)
+        return;
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    state.blocks[name].assign(bytes, bytes + size);
 }
 
 int Result(const char* name, int fallback)
@@ -101,6 +114,7 @@ FAKE_EXPORT void Fake_Reset()
     state.records.clear();
     state.recordCount = 0;
     state.nextHandle = 1;
+    state.blocks.clear();
 }
 
 FAKE_EXPORT void Fake_ScriptLogin(const char* address, int failures, int handle, int totalChannels, int alarmInputs)
@@ -193,6 +207,16 @@ FAKE_EXPORT void Fake_ScriptConfig(int type, const void* block, int size, int ok
     }
     const auto* bytes = static_cast<const unsigned char*>(block);
     state.configs[type].assign(bytes, bytes + size);
+}
+
+FAKE_EXPORT int Fake_LastBlock(const char* exportName, unsigned char* out, int size)
+{
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const std::vector<unsigned char>& block = state.blocks[exportName];
+    const int copied = std::min(size, static_cast<int>(block.size()));
+    std::memcpy(out, block.data(), static_cast<size_t>(copied));
+    return copied;
 }
 
 FAKE_EXPORT void Fake_ScriptResult(const char* exportName, int value)
@@ -314,6 +338,7 @@ QELV_EXPORT bool Qelv_MakeKeyFrame(int login, int channel, int stream)
 QELV_EXPORT bool Qelv_SendPtzCtrl(int login, int channel, int command, void* params, int extra, int flag, bool raw)
 {
     Record("Qelv_SendPtzCtrl", {}, login, channel, command, params, extra, flag, raw ? 1 : 0);
+    KeepBlock("Qelv_SendPtzCtrl", params, kFakePtzBlockSize);
     return Result("Qelv_SendPtzCtrl", 1) != 0;
 }
 
@@ -416,6 +441,7 @@ QELV_EXPORT bool Qelv_SynDeviceTime(int login)
 QELV_EXPORT bool Qelv_IoControl(int login, int type, void* value, int size)
 {
     Record("Qelv_IoControl", {}, login, type, value, size);
+    KeepBlock("Qelv_IoControl", value, std::min(size, kFakeIoValueMaxSize));
     return Result("Qelv_IoControl", 1) != 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 FakeAdapterControl::FakeAdapterControl(const std::string& path)
@@ -84,6 +85,15 @@ void FakeAdapterControl::ScriptConfig(int type, const void* block, int size, boo
 void FakeAdapterControl::ScriptResult(const char* exportName, int value)
 {
     Get<PFN_Fake_ScriptResult>("Fake_ScriptResult")(exportName, value);
+}
+
+std::vector<unsigned char> FakeAdapterControl::LastBlock(const char* exportName)
+{
+    std::vector<unsigned char> block(std::max(kFakePtzBlockSize, kFakeIoValueMaxSize));
+    const int copied =
+        Get<PFN_Fake_LastBlock>("Fake_LastBlock")(exportName, block.data(), static_cast<int>(block.size()));
+    block.resize(static_cast<size_t>(copied));
+    return block;
 }
 
 void FakeAdapterControl::ScriptRecords(const KD_Record_Result_Info* records, int count)
