@@ -17,6 +17,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <dlfcn.h>
 #include <cstdlib>
@@ -116,9 +117,14 @@ LoginWorld& World()
 double g_straightMs = 0;
 double g_queuedMs = 0;
 
+// Rounds per figure: the fastest counts, so devsim's start-up and the previous run's logouts
+// weigh on neither side.
+constexpr int kRounds = 3;
+
 void BM_LoginStraightThroughWrappers(benchmark::State& state)
 {
     LoginWorld& w = World();
+    g_straightMs = 0;
     for (auto _ : state) {
         std::vector<std::pair<CNetSdkInterface*, int>> handles;
         const auto start = Clock::now();
@@ -138,13 +144,14 @@ void BM_LoginStraightThroughWrappers(benchmark::State& state)
             adapter->Qelv_GetDevConfig(handle, QELV_CFG_TALK_CAPS, -1, nullptr, caps.get(), kTalkCapsWaitMs, 0, false);
             handles.emplace_back(adapter, handle);
         }
-        g_straightMs = Ms(Clock::now() - start);
+        const double ms = Ms(Clock::now() - start);
+        g_straightMs = g_straightMs == 0 ? ms : std::min(g_straightMs, ms);
         for (auto& [adapter, handle] : handles)
             adapter->Qelv_Logout(handle);
     }
     state.counters["ms_all_online"] = g_straightMs;
 }
-BENCHMARK(BM_LoginStraightThroughWrappers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginStraightThroughWrappers)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 // Queues every device and waits until all but `skip` are online; the module logs all out at
 // its end. Returns the time to all online in ms, or -1.
@@ -158,7 +165,13 @@ double QueuedRun(int skip)
     env.center = &w.center;
     env.sdk = w.manager.get();
     env.clock.now = [] { return int64_t(1700000000); };
-    env.clock.sleep = [](unsigned long) {};  // passes do not sleep
+    env.clock.sleep = [](unsigned long ms) {
+        if (ms == 0)
+            QThread::yieldCurrentThread();
+        else
+            QThread::msleep(ms);
+    };
+    env.autoLoginPassMs = 0;  // the auto-login passes do not sleep
     auto module = std::make_unique<CLoginDeviceMdl>(&router, env);
     const auto start = Clock::now();
     MODULE_MSG add;
@@ -191,18 +204,20 @@ double QueuedRun(int skip)
 
 void BM_LoginQueuedWithoutSleep(benchmark::State& state)
 {
+    g_queuedMs = 0;
     for (auto _ : state) {
-        g_queuedMs = QueuedRun(0);
-        if (g_queuedMs < 0) {
+        const double ms = QueuedRun(0);
+        if (ms < 0) {
             state.SkipWithError("devices did not come online");
             return;
         }
+        g_queuedMs = g_queuedMs == 0 ? ms : std::min(g_queuedMs, ms);
     }
     state.counters["ms_all_online"] = g_queuedMs;
     if (g_straightMs > 0)
         state.counters["x_straight"] = g_queuedMs / g_straightMs;
 }
-BENCHMARK(BM_LoginQueuedWithoutSleep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginQueuedWithoutSleep)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 void BM_LoginQueuedOneFrozen(benchmark::State& state)
 {

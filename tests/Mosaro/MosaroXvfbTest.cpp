@@ -1,6 +1,6 @@
 // The live grid as a user meets it: a program built on the exported header alone, on an X server
 // of the test's own, driven with real pointer input from xdotool.
-#include "support/XvfbServer.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <QColor>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using mosarotest::XvfbServer;
+using testsupport::VirtualDisplay;
 
 constexpr int kWaitMs = 10000;
 
@@ -27,10 +27,10 @@ class MosaroXvfbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server = std::make_unique<XvfbServer>();
-        ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
+        server = std::make_unique<VirtualDisplay>("800x600x24");
+        ASSERT_FALSE(server->name().empty()) << "Xvfb did not start";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server->Display()));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server->name()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         window.setProcessEnvironment(env);
         window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -71,7 +71,7 @@ protected:
     {
         QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server->Display()));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server->name()));
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral("xdotool"), arguments);
         ASSERT_TRUE(tool.waitForFinished(kWaitMs));
@@ -115,7 +115,7 @@ protected:
     // A point in the upper part of a cell's picture, below its title bar.
     static QPoint Upper(const QRect& cell) { return QPoint(cell.center().x(), cell.top() + cell.height() / 4); }
 
-    std::unique_ptr<XvfbServer> server;
+    std::unique_ptr<VirtualDisplay> server;
     QProcess window;
     QPoint button9;
     QStringList seen;

@@ -5,7 +5,7 @@
 #include "Mosaro/MyLabel.h"
 #include "Mosaro/SubWidget.h"
 #include "support/FakeGrid.h"
-#include "support/XvfbServer.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <QApplication>
 #include <QTest>
@@ -19,17 +19,17 @@
 namespace {
 
 using mosarotest::FakeGrid;
-using mosarotest::XvfbServer;
+using testsupport::VirtualDisplay;
 
 // Xvfb first, then a QApplication on the xcb platform plug-in.
 class X11App : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        server = std::make_unique<XvfbServer>();
-        if (server->Display().empty())
+        server = std::make_unique<VirtualDisplay>("800x600x24");
+        if (server->name().empty())
             return;
-        setenv("DISPLAY", server->Display().c_str(), 1);
+        setenv("DISPLAY", server->name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
         static char name[] = "mosaro_x11_test";
@@ -42,7 +42,7 @@ public:
         server.reset();
     }
 
-    std::unique_ptr<XvfbServer> server;
+    std::unique_ptr<VirtualDisplay> server;
     std::unique_ptr<QApplication> app;
 };
 
@@ -52,7 +52,7 @@ X11App* const g_x11 = static_cast<X11App*>(::testing::AddGlobalTestEnvironment(n
 class OutsideConnection {
 public:
     OutsideConnection()
-        : m_connection(xcb_connect(g_x11->server->Display().c_str(), nullptr))
+        : m_connection(xcb_connect(g_x11->server->name().c_str(), nullptr))
     {
     }
     ~OutsideConnection() { xcb_disconnect(m_connection); }

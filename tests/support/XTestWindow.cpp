@@ -36,7 +36,15 @@ XTestWindow::XTestWindow(int width, int height) {
   RoundTrip();
 }
 
-XTestWindow::~XTestWindow() { xcb_disconnect(connection_); }
+XTestWindow::~XTestWindow() {
+  // Destroyed explicitly and confirmed by a round trip: a window left to the disconnect is torn down
+  // whenever the server gets to it, so another client could still find it for a while.
+  if (!xcb_connection_has_error(connection_) && id_ != 0) {
+    xcb_destroy_window(connection_, id_);
+    RoundTrip();
+  }
+  xcb_disconnect(connection_);
+}
 
 void XTestWindow::RoundTrip() const {
   free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));

@@ -66,7 +66,7 @@ void CLoginDeviceMdl::StartThreads()
         AutoLoginPass();
         return true;
     };
-    m_autoLoginThread.sleepMs = kAutoLoginPassMs;
+    m_autoLoginThread.sleepMs = m_env.autoLoginPassMs;
     m_messageThread.pass = [this] { return !ProcessDeviceMessage(); };
     m_messageThread.sleepMs = kDeviceMessageIdleMs;
     m_statusThread.pass = [this] {

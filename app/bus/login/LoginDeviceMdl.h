@@ -9,6 +9,7 @@
 // attempt; the alarm state's mutex is only ever taken inside it, never the other way round.
 #include "SDK/include/AdapterInterface.h"
 #include "app/bus/BusClock.h"
+#include "app/bus/BusConstants.h"
 #include "app/bus/ProcessBase.h"
 #include "app/bus/login/AutoLoginQueue.h"
 #include "app/bus/login/DeviceAlarmState.h"
@@ -37,6 +38,8 @@ struct LOGIN_ENVIRONMENT {
     // A blocking host-name lookup: the first address as text, empty when there is none.
     std::function<std::string(const std::string& host)> resolve;
     BusClock clock;
+    // The auto-login thread's sleep between two visits of its queue.
+    unsigned long autoLoginPassMs = kAutoLoginPassMs;
     // Tests drive the passes by hand instead.
     bool startThreads = true;
 
