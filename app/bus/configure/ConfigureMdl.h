@@ -4,12 +4,16 @@
 // wait for the login of a logged-out device by parking the request until the login module
 // answers.
 #include "app/bus/ProcessBase.h"
+#include "app/bus/configure/PtzParamBlock.h"
 
-class CConfigureDevice;
+#include <QString>
+
+#include <functional>
+
 class CDataCenter;
 class CHandleTable;
+class CNetSdkInterface;
 class CSdkManager;
-struct PTZ_PARAM_BLOCK;
 
 // What the module works with; the program's own, or a test's.
 struct CONFIGURE_ENVIRONMENT {
@@ -50,11 +54,16 @@ private:
     int HandlePtzDirection(const MODULE_MSG& msg);
     int HandlePtzLens(const MODULE_MSG& msg);
     int HandlePtzOther(const MODULE_MSG& msg);
-    // Sends one PTZ command over the device's login handle (which must be nonzero); true when
-    // the adapter took it.
-    bool SendPtz(CConfigureDevice& device, const MODULE_MSG& msg, int command, PTZ_PARAM_BLOCK& block, int flag);
+    // Sends one PTZ command over the device's login handle, which must be nonzero; when the
+    // adapter took it, runs `stored` with the channel key and replies 0.
+    int RunPtz(const MODULE_MSG& msg, int command, PTZ_PARAM_BLOCK block, int flag,
+               const std::function<void(const QString& key)>& stored);
 
-    // Device configuration and channel names (262-265, 272, 273).
+    // Device configuration and channel names (262-265, 272, 273). RunConfig takes the device
+    // (parking it first when `parks`) and its configuration login handle, runs `work` and
+    // replies 0 when that gave true.
+    int RunConfig(const MODULE_MSG& msg, bool parks,
+                  const std::function<bool(CNetSdkInterface* adapter, int handle)>& work);
     int HandleGetConfig(const MODULE_MSG& msg);
     int HandleSetConfig(const MODULE_MSG& msg);
     int HandleGetChannelName(const MODULE_MSG& msg);

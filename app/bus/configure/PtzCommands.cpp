@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace configure;
@@ -42,6 +43,17 @@ void CopyName(char (&name)[dc::kPresetNameSize], const char* text, size_t textSi
     name[length] = '\0';
 }
 
+// A cruise point of the request's channel and cruise going to `preset`.
+PTZ_CRUISE_POINT CruisePoint(const MODULE_MSG& msg, const PTZ_PRESET& preset)
+{
+    PTZ_CRUISE_POINT point;
+    std::memset(&point, 0, sizeof point);
+    point.Channel = static_cast<uint16_t>(msg.Channel);
+    point.CruiseNo = static_cast<uint16_t>(msg.SubType);
+    point.Point = preset;
+    return point;
+}
+
 bool ValueCommand(int command)
 {
     return std::find(std::begin(kPtzValueCommands), std::end(kPtzValueCommands), command) !=
@@ -50,178 +62,127 @@ bool ValueCommand(int command)
 
 }  // namespace
 
-bool CConfigureMdl::SendPtz(CConfigureDevice& device, const MODULE_MSG& msg, int command, PTZ_PARAM_BLOCK& block,
-                            int flag)
+int CConfigureMdl::RunPtz(const MODULE_MSG& msg, int command, PTZ_PARAM_BLOCK block, int flag,
+                          const std::function<void(const QString& key)>& stored)
 {
+    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
+    if (!device.IsUsable())
+        return kConfigureFailed;
     const int login = device.Record().LoginHandle;
-    if (login == 0)
-        return false;
     // The extra argument is an int: no buffer address fits it here, so none is passed and a
     // list reads as the device's empty answer.
-    return device.Adapter()->Qelv_SendPtzCtrl(login, msg.Channel, command, &block, 0, flag, false);
+    if (login == 0 || !device.Adapter()->Qelv_SendPtzCtrl(login, msg.Channel, command, &block, 0, flag, false))
+        return kConfigureFailed;
+    if (stored)
+        stored(PtzChannelKey(msg.DeviceID, msg.Channel));
+    Answer(msg, 0);
+    return 0;
 }
 
 int CConfigureMdl::HandleGetPresets(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.List = 1;
     auto list = std::make_unique<PTZ_PRESET_LIST>();
     std::memset(list.get(), 0, sizeof *list);
-    if (!SendPtz(device, msg, kPtzGetPresets, block, kPtzFlagPreset))
-        return kConfigureFailed;
-    m_env.center->SetPresets(PtzChannelKey(msg.DeviceID, msg.Channel), *list);
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, kPtzGetPresets, block, kPtzFlagPreset,
+                  [&](const QString& key) { m_env.center->SetPresets(key, *list); });
 }
 
 int CConfigureMdl::HandleAddPreset(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.Param[1] = msg.Param5;
-    if (!SendPtz(device, msg, kPtzAddPreset, block, kPtzFlagPreset))
-        return kConfigureFailed;
-    PTZ_PRESET preset = PresetNumbered(msg.Param5);
-    preset.Channel = static_cast<uint8_t>(msg.Channel);
-    preset.Param1 = static_cast<uint8_t>(msg.SubType);
-    preset.Param2 = static_cast<uint8_t>(msg.Param1);
-    CopyName(preset.Name, msg.Text1, sizeof msg.Text1);
-    m_env.center->AddPreset(PtzChannelKey(msg.DeviceID, msg.Channel), &preset);
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, kPtzAddPreset, block, kPtzFlagPreset, [&](const QString& key) {
+        PTZ_PRESET preset = PresetNumbered(msg.Param5);
+        preset.Channel = static_cast<uint8_t>(msg.Channel);
+        preset.Param1 = static_cast<uint8_t>(msg.SubType);
+        preset.Param2 = static_cast<uint8_t>(msg.Param1);
+        CopyName(preset.Name, msg.Text1, sizeof msg.Text1);
+        m_env.center->AddPreset(key, &preset);
+    });
 }
 
 int CConfigureMdl::HandleDeletePreset(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.Param[1] = msg.Param5;
-    if (!SendPtz(device, msg, kPtzDeletePreset, block, kPtzFlagPreset))
-        return kConfigureFailed;
-    const QString key = PtzChannelKey(msg.DeviceID, msg.Channel);
-    const PTZ_PRESET preset = PresetNumbered(msg.Param5);
-    m_env.center->DeletePreset(key, &preset);
-    m_env.center->RemovePresetFromCruises(key, &preset);
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, kPtzDeletePreset, block, kPtzFlagPreset, [&](const QString& key) {
+        const PTZ_PRESET preset = PresetNumbered(msg.Param5);
+        m_env.center->DeletePreset(key, &preset);
+        m_env.center->RemovePresetFromCruises(key, &preset);
+    });
 }
 
 int CConfigureMdl::HandleGetCruises(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.List = 1;
     auto list = std::make_unique<PTZ_CRUISE_LIST>();
     std::memset(list.get(), 0, sizeof *list);
-    if (!SendPtz(device, msg, kPtzGetCruises, block, kPtzFlagPreset))
-        return kConfigureFailed;
-    m_env.center->SetCruises(PtzChannelKey(msg.DeviceID, msg.Channel), list.get());
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, kPtzGetCruises, block, kPtzFlagPreset,
+                  [&](const QString& key) { m_env.center->SetCruises(key, list.get()); });
 }
 
 int CConfigureMdl::HandleAddCruisePoint(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.Param[0] = msg.SubType;
     block.Param[1] = msg.Param1;
     block.Param[2] = msg.Param5;
     block.Param[3] = msg.Param6;
     block.Param[4] = msg.Param7;
-    if (!SendPtz(device, msg, kPtzAddCruisePoint, block, kPtzFlagPreset))
-        return kConfigureFailed;
-    PTZ_CRUISE_POINT point;
-    std::memset(&point, 0, sizeof point);
-    point.Channel = static_cast<uint16_t>(msg.Channel);
-    point.CruiseNo = static_cast<uint16_t>(msg.SubType);
-    point.Point = PresetNumbered(msg.Param1);
-    point.Point.Param0 = static_cast<uint8_t>(msg.Param7);
-    point.Point.Param1 = static_cast<uint8_t>(msg.Param6);
-    point.Point.Param2 = static_cast<uint8_t>(msg.Param5);
-    m_env.center->AddCruisePoint(PtzChannelKey(msg.DeviceID, msg.Channel), &point);
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, kPtzAddCruisePoint, block, kPtzFlagPreset, [&](const QString& key) {
+        PTZ_CRUISE_POINT point = CruisePoint(msg, PresetNumbered(msg.Param1));
+        point.Point.Param0 = static_cast<uint8_t>(msg.Param7);
+        point.Point.Param1 = static_cast<uint8_t>(msg.Param6);
+        point.Point.Param2 = static_cast<uint8_t>(msg.Param5);
+        m_env.center->AddCruisePoint(key, &point);
+    });
 }
 
 int CConfigureMdl::HandleDeleteCruisePoint(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.Param[0] = msg.SubType;
     block.Param[1] = msg.Param1;
     block.Param[4] = msg.Param7;
-    if (!SendPtz(device, msg, kPtzDeleteCruisePoint, block, kPtzFlagPreset))
-        return kConfigureFailed;
-    const QString key = PtzChannelKey(msg.DeviceID, msg.Channel);
-    PTZ_CRUISE_POINT point;
-    std::memset(&point, 0, sizeof point);
-    point.Channel = static_cast<uint16_t>(msg.Channel);
-    point.CruiseNo = static_cast<uint16_t>(msg.SubType);
-    point.Point = m_env.center->FindPreset(key, msg.Param1).value_or(PresetNumbered(msg.Param1));
-    m_env.center->DeleteCruisePoint(key, &point, dc::kCruisePointByPreset);
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, kPtzDeleteCruisePoint, block, kPtzFlagPreset, [&](const QString& key) {
+        const PTZ_CRUISE_POINT point =
+            CruisePoint(msg, m_env.center->FindPreset(key, msg.Param1).value_or(PresetNumbered(msg.Param1)));
+        m_env.center->DeleteCruisePoint(key, &point, dc::kCruisePointByPreset);
+    });
 }
 
 int CConfigureMdl::HandleClearCruise(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.Param[0] = msg.SubType;
-    if (!SendPtz(device, msg, kPtzClearCruise, block, kPtzFlagPreset))
-        return kConfigureFailed;
-    m_env.center->DeleteCruise(PtzChannelKey(msg.DeviceID, msg.Channel), msg.SubType);
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, kPtzClearCruise, block, kPtzFlagPreset,
+                  [&](const QString& key) { m_env.center->DeleteCruise(key, msg.SubType); });
 }
 
 int CConfigureMdl::HandlePtzDirection(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.Param[0] = msg.Param1;
     block.Param[1] = msg.Param1;
     block.Stop = msg.Param6 != 0 ? 1 : 0;
+    int login = 0;
+    m_env.center->EditDevice(msg.DeviceID, [&login](DEVICE_INFO& record) { login = record.LoginHandle; });
     char line[160];
-    std::snprintf(line, sizeof line, "HandlePtzDirection-----loginID:%d,nChannel:%d,nDirection:%d,bStop:%d",
-                  device.Record().LoginHandle, msg.Channel, msg.SubType, block.Stop);
+    std::snprintf(line, sizeof line, "HandlePtzDirection-----loginID:%d,nChannel:%d,nDirection:%d,bStop:%d", login,
+                  msg.Channel, msg.SubType, block.Stop);
     platform::DebugOutput(line);
-    if (!SendPtz(device, msg, msg.SubType, block, kPtzFlagMove))
-        return kConfigureFailed;
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, msg.SubType, block, kPtzFlagMove, nullptr);
 }
 
 int CConfigureMdl::HandlePtzLens(const MODULE_MSG& msg)
 {
-    CConfigureDevice device(m_env.center, m_env.sdk, msg.DeviceID);
-    if (!device.IsUsable())
-        return kConfigureFailed;
     PTZ_PARAM_BLOCK block = ZeroBlock();
     block.Param[1] = msg.Param1;
     block.Stop = msg.Param6 != 0 ? 1 : 0;
-    if (!SendPtz(device, msg, msg.SubType, block, kPtzFlagMove))
-        return kConfigureFailed;
-    Answer(msg, 0);
-    return 0;
+    return RunPtz(msg, msg.SubType, block, kPtzFlagMove, nullptr);
 }
 
 int CConfigureMdl::HandlePtzOther(const MODULE_MSG& msg)

@@ -11,9 +11,9 @@
 #include "tests/app/bus/RecordingModule.h"
 #include "tests/app/bus/sdk/SdkTestTree.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
+#include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -65,14 +65,8 @@ public:
 
     static MODULE_MSG Request(int code, int deviceId, int channel = 0)
     {
-        MODULE_MSG msg;
-        std::memset(&msg, 0, sizeof msg);
-        msg.Code = code;
-        msg.Kind = MSG_KIND_REQUEST;
-        msg.Seq = 100;
-        msg.SrcModule = MODULE_GUI;
+        MODULE_MSG msg = LoginCommand(code, MSG_KIND_REQUEST, deviceId);
         msg.DstModule = MODULE_CONFIGURE;
-        msg.DeviceID = deviceId;
         msg.Channel = channel;
         return msg;
     }
