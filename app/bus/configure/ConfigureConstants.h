@@ -24,6 +24,13 @@ inline constexpr int kStreamNeedsKind = 8;
 inline constexpr int kStreamExempt = 10;
 inline constexpr int kStreamFlagOffset = 136;
 
+// Network change: the flag of the configuration-41 write, and the broadcast's two leading
+// arguments and wait.
+inline constexpr int kNetWriteFlag = 1;
+inline constexpr int kBroadcastFirst = 1;
+inline constexpr int kBroadcastSecond = -1;
+inline constexpr int kBroadcastWaitMs = 10000;
+
 // Qelv_IoControl: type of the alarm-output switch and the only Param5 a 273 may carry.
 inline constexpr int kIoAlarmOutput = 1;
 

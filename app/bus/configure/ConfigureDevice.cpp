@@ -1,5 +1,6 @@
 #include "app/bus/configure/ConfigureDevice.h"
 
+#include "app/bus/configure/LoginInfo.h"
 #include "app/bus/sdk/NetSdkInterface.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
@@ -7,17 +8,6 @@
 
 #include <cstring>
 #include <string>
-
-namespace {
-
-// A fixed-size text field of the record as a terminated string, never read past the field.
-template <size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
-}  // namespace
 
 CConfigureDevice::CConfigureDevice(CDataCenter* center, CSdkManager* sdk, int deviceId)
     : m_center(center)

@@ -71,14 +71,21 @@ int CConfigureMdl::RunRequest(const MODULE_MSG& msg)
         return HandleStreamConfig(msg);
     case CMD_IO_CONTROL:
         return HandleIoControl(msg);
+    case CMD_SET_NET_CONFIG:
+        return HandleChangeNet(msg);
+    case CMD_SET_NET_CONFIG_BROADCAST:
+        return HandleChangeNetOverNet(msg);
     default:
         return BUS_RESULT_UNHANDLED;
     }
 }
 
-int CConfigureMdl::DealWithOneNotify(const MODULE_MSG&)
+int CConfigureMdl::DealWithOneNotify(const MODULE_MSG& msg)
 {
-    return BUS_RESULT_UNHANDLED;
+    if (msg.Code != CMD_SYNC_TIME)
+        return BUS_RESULT_UNHANDLED;
+    HandleSyncTime(msg);
+    return 0;
 }
 
 void CConfigureMdl::Answer(const MODULE_MSG& request, int result)

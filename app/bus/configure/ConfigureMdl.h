@@ -71,5 +71,10 @@ private:
     int HandleStreamConfig(const MODULE_MSG& msg);
     int HandleIoControl(const MODULE_MSG& msg);
 
+    // Network settings and time sync (274-276).
+    int HandleChangeNet(const MODULE_MSG& msg);
+    int HandleChangeNetOverNet(const MODULE_MSG& msg);
+    void HandleSyncTime(const MODULE_MSG& msg);
+
     CONFIGURE_ENVIRONMENT m_env;
 };
