@@ -31,6 +31,17 @@ inline constexpr int kBroadcastFirst = 1;
 inline constexpr int kBroadcastSecond = -1;
 inline constexpr int kBroadcastWaitMs = 10000;
 
+// LAN search: worker slots, the wait of one adapter's search, the SubType of the start notice,
+// and the protocols that must not search together (11 before 3, 0 before 5, 5 before 1).
+inline constexpr int kSearchSlots = 10;
+inline constexpr int kSearchWaitMs = 5000;
+inline constexpr int kSearchStartSubType = -1;
+inline constexpr int kSearchProtocol0 = 0;
+inline constexpr int kSearchProtocol1 = 1;
+inline constexpr int kSearchProtocol3 = 3;
+inline constexpr int kSearchProtocol5 = 5;
+inline constexpr int kSearchProtocol11 = 11;
+
 // Qelv_IoControl: type of the alarm-output switch and the only Param5 a 273 may carry.
 inline constexpr int kIoAlarmOutput = 1;
 

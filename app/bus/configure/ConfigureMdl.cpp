@@ -7,6 +7,7 @@
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/util/MyThread.h"
 #include "platform/DebugOutput.h"
 
 CONFIGURE_ENVIRONMENT CONFIGURE_ENVIRONMENT::Program()
@@ -22,12 +23,17 @@ CConfigureMdl::CConfigureMdl(CProcessBase* router, const CONFIGURE_ENVIRONMENT& 
     : CProcessBase(router, false),
       m_env(environment)
 {
+    for (auto& thread : m_searchThreads)
+        thread = std::make_unique<CMyThread>();
 }
 
 CConfigureMdl::~CConfigureMdl()
 {
-    // The thread calls this object's handlers, so it ends before this part is destroyed.
+    // The thread calls this object's handlers, so it ends before this part is destroyed; the
+    // searches still running use the module and the data center, so they end next.
     StopThread(BUS_WAIT_FOREVER);
+    for (auto& thread : m_searchThreads)
+        thread->wait();
 }
 
 int CConfigureMdl::DealWithOneRequest(const MODULE_MSG& msg)
@@ -82,10 +88,16 @@ int CConfigureMdl::RunRequest(const MODULE_MSG& msg)
 
 int CConfigureMdl::DealWithOneNotify(const MODULE_MSG& msg)
 {
-    if (msg.Code != CMD_SYNC_TIME)
+    switch (msg.Code) {
+    case CMD_SYNC_TIME:
+        HandleSyncTime(msg);
+        return 0;
+    case CMD_SEARCH_LAN:
+        HandleLanSearch();
+        return 0;
+    default:
         return BUS_RESULT_UNHANDLED;
-    HandleSyncTime(msg);
-    return 0;
+    }
 }
 
 void CConfigureMdl::Answer(const MODULE_MSG& request, int result)

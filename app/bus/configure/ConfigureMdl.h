@@ -4,14 +4,18 @@
 // wait for the login of a logged-out device by parking the request until the login module
 // answers.
 #include "app/bus/ProcessBase.h"
+#include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/PtzParamBlock.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 class CDataCenter;
 class CHandleTable;
+class CMyThread;
 class CNetSdkInterface;
 class CSdkManager;
 
@@ -76,5 +80,22 @@ private:
     int HandleChangeNetOverNet(const MODULE_MSG& msg);
     void HandleSyncTime(const MODULE_MSG& msg);
 
+    // LAN search (277) on the worker slots.
+    struct SEARCH_ARG {
+        CConfigureMdl* module;
+        CNetSdkInterface* adapter;
+    };
+    void HandleLanSearch();
+    // Starts the adapter's search on slot nextSlot (then moves on); the slot used, or -1 when
+    // none was free and the adapter's end was announced as failed at once.
+    int StartSearch(int& nextSlot, CNetSdkInterface* adapter);
+    // Waits without limit for the search on `slot` (-1: none started) to end.
+    void WaitSearch(int slot);
+    static int RunSearch(void* user);
+    void SearchOne(CNetSdkInterface* adapter);
+    void SendSearchNotice(int result, int channel, int subType);
+
     CONFIGURE_ENVIRONMENT m_env;
+    std::array<std::unique_ptr<CMyThread>, configure::kSearchSlots> m_searchThreads;
+    std::array<SEARCH_ARG, configure::kSearchSlots> m_searchArgs{};
 };

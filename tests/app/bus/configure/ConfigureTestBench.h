@@ -1,5 +1,5 @@
 #pragma once
-// A configuration module over the fake adapter (GT, protocol 9), a data center with a small
+// A configuration module over copies of the fake adapter (GT, protocol 9, unless told), a data center with a small
 // device list and a router stand-in that keeps what the module sends. Handlers run on the
 // calling thread.
 #include "app/bus/configure/ConfigureMdl.h"
@@ -14,7 +14,9 @@
 #include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bustest {
@@ -32,22 +34,35 @@ inline const char* kConfigureDeviceList = R"(<?xml version="1.0" encoding="UTF-8
 </DeviceInfo>
 )";
 
+inline constexpr int kGtProtocol = 9;
+
 // The login handle device 1 holds when the bench marks it online.
 inline constexpr int kBenchLoginHandle = 7;
 
 class ConfigureTestBench {
 public:
-    ConfigureTestBench()
+    // One copy of the fake adapter per protocol id, in this order in the SDK list; `gt` is
+    // the one of protocol 9 when there is one.
+    explicit ConfigureTestBench(const std::vector<int>& protocolIds = {kGtProtocol})
     {
-        const std::string gtPath = tree.Install(FakeAdapterPath(), QStringLiteral("GT/libGT.so"));
-        tree.WriteList(R"(<NetSDK><Total Number="1">
-            <NetSDKName path="GT/libGT.so" fac="9" Dirpath="GT" Info="GT" decode="1"/>
-            </Total></NetSDK><PlaySDK><Total Number="0"/></PlaySDK>)");
+        std::string list = "<NetSDK><Total Number=\"" + std::to_string(protocolIds.size()) + "\">";
+        std::vector<std::string> paths;
+        for (int id : protocolIds) {
+            const QString folder = QStringLiteral("P%1").arg(id);
+            paths.push_back(tree.Install(FakeAdapterPath(), folder + QStringLiteral("/libP.so")));
+            list += "<NetSDKName path=\"" + folder.toStdString() + "/libP.so\" fac=\"" + std::to_string(id) +
+                    "\" Dirpath=\"" + folder.toStdString() + "\" Info=\"P\" decode=\"1\"/>";
+        }
+        list += "</Total></NetSDK><PlaySDK><Total Number=\"0\"/></PlaySDK>";
+        tree.WriteList(QByteArray::fromStdString(list));
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, kConfigureDeviceList);
         sdk = std::make_unique<CSdkManager>(tree.ProgramFolder(), &center);
         sdk->LoadAllSdk();
-        gt = std::make_unique<FakeAdapterControl>(gtPath);
-        gt->Reset();
+        for (size_t i = 0; i < protocolIds.size(); ++i) {
+            fakes[protocolIds[i]] = std::make_unique<FakeAdapterControl>(paths[i]);
+            fakes[protocolIds[i]]->Reset();
+        }
+        gt = fakes.count(kGtProtocol) != 0 ? fakes[kGtProtocol].get() : nullptr;
         CONFIGURE_ENVIRONMENT env;
         env.center = &center;
         env.sdk = sdk.get();
@@ -106,7 +121,8 @@ public:
     CDataCenter center;
     std::unique_ptr<coretest::LoadedDataCenter> loaded;
     std::unique_ptr<CSdkManager> sdk;
-    std::unique_ptr<FakeAdapterControl> gt;
+    std::map<int, std::unique_ptr<FakeAdapterControl>> fakes;
+    FakeAdapterControl* gt = nullptr;
     CHandleTable handles;
     RecordingModule router{nullptr, true};
     std::unique_ptr<CConfigureMdl> module;

@@ -4,6 +4,7 @@
 #include "tests/app/bus/support/FakeAdapterControl.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -45,6 +46,11 @@ struct FakeState {
     int recordCount = 0;
     int nextHandle = 1;  // vendor libraries number their logins from 1
     std::map<std::string, std::vector<unsigned char>> blocks;  // the block of an export's last call
+    std::vector<KD_SEARCH_DEVICE_INFO> found;  // what a search reports
+    int reportedCount = 0;
+    bool holdSearch = false;  // searches wait inside the call while set
+    int searching = 0;
+    std::condition_variable released;
 };
 
 FakeState& State()
@@ -115,6 +121,10 @@ FAKE_EXPORT void Fake_Reset()
     state.recordCount = 0;
     state.nextHandle = 1;
     state.blocks.clear();
+    state.found.clear();
+    state.reportedCount = 0;
+    state.holdSearch = false;
+    state.released.notify_all();
 }
 
 FAKE_EXPORT void Fake_ScriptLogin(const char* address, int failures, int handle, int totalChannels, int alarmInputs)
@@ -207,6 +217,23 @@ FAKE_EXPORT void Fake_ScriptConfig(int type, const void* block, int size, int ok
     }
     const auto* bytes = static_cast<const unsigned char*>(block);
     state.configs[type].assign(bytes, bytes + size);
+}
+
+FAKE_EXPORT void Fake_ScriptSearch(const KD_SEARCH_DEVICE_INFO* found, int count, int reportedCount)
+{
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.found.assign(found, found + count);
+    state.reportedCount = reportedCount;
+}
+
+FAKE_EXPORT int Fake_HoldSearch(int hold)
+{
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.holdSearch = hold != 0;
+    state.released.notify_all();
+    return state.searching;
 }
 
 FAKE_EXPORT int Fake_LastBlock(const char* exportName, unsigned char* out, int size)
@@ -418,8 +445,17 @@ QELV_EXPORT bool Qelv_SeekPlayBack(int handle, int time, int byteOffset, int res
 QELV_EXPORT bool Qelv_SearchDevice(KD_SEARCH_DEVICE_INFO* entries, int* count, int timeoutMs)
 {
     Record("Qelv_SearchDevice", {}, entries, count, timeoutMs);
-    if (count != nullptr)
-        *count = 0;
+    {
+        FakeState& state = State();
+        std::unique_lock<std::mutex> lock(state.mutex);
+        ++state.searching;
+        state.released.wait(lock, [&state] { return !state.holdSearch; });
+        --state.searching;
+        if (entries != nullptr)
+            std::copy_n(state.found.begin(), std::min<size_t>(state.found.size(), kQelvMaxSearchEntries), entries);
+        if (count != nullptr)
+            *count = state.reportedCount;
+    }
     return Result("Qelv_SearchDevice", 1) != 0;
 }
 #endif

@@ -87,6 +87,16 @@ void FakeAdapterControl::ScriptResult(const char* exportName, int value)
     Get<PFN_Fake_ScriptResult>("Fake_ScriptResult")(exportName, value);
 }
 
+void FakeAdapterControl::ScriptSearch(const std::vector<KD_SEARCH_DEVICE_INFO>& found, int reportedCount)
+{
+    Get<PFN_Fake_ScriptSearch>("Fake_ScriptSearch")(found.data(), static_cast<int>(found.size()), reportedCount);
+}
+
+int FakeAdapterControl::HoldSearch(bool hold)
+{
+    return Get<PFN_Fake_HoldSearch>("Fake_HoldSearch")(hold ? 1 : 0);
+}
+
 std::vector<unsigned char> FakeAdapterControl::LastBlock(const char* exportName)
 {
     std::vector<unsigned char> block(std::max(kFakePtzBlockSize, kFakeIoValueMaxSize));
