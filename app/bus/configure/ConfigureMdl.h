@@ -1,6 +1,6 @@
 #pragma once
-// Bus module 4: PTZ commands, device configuration, decoders, network settings, time sync and
-// LAN search. Handlers call the adapters synchronously on the module's thread; 261 and 272
+// Bus module 4: PTZ commands, device configuration, network settings, time sync and LAN
+// search. Handlers call the adapters synchronously on the module's thread; 261 and 272
 // wait for the login of a logged-out device by parking the request until the login module
 // answers.
 #include "app/bus/ProcessBase.h"
