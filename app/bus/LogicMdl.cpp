@@ -2,7 +2,6 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/bus/IdleMdl.h"
-#include "app/bus/configure/ConfigureMdl.h"
 #include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
 #include "app/bus/talk/DevTalkMdl.h"
@@ -19,7 +18,7 @@ CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
     case MODULE_LOGIN:
         return new CIdleMdl(router);
     case MODULE_CONFIGURE:
-        return new CConfigureMdl(router);
+        return new CIdleMdl(router);
     case MODULE_TALK:
         return new CDevTalkMdl(router);
     case MODULE_PLAYBACK:

@@ -1,11 +1,14 @@
 #include "app/bus/ProgramModules.h"
 
 #include "app/bus/LogicMdl.h"
+#include "app/bus/configure/ConfigureMdl.h"
 #include "app/bus/login/LoginDeviceMdl.h"
 
 CProcessBase* CreateProgramBusModule(MODULE_ID id, CProcessBase* router)
 {
     if (id == MODULE_LOGIN)
         return new CLoginDeviceMdl(router, LOGIN_ENVIRONMENT::Program());
+    if (id == MODULE_CONFIGURE)
+        return new CConfigureMdl(router, CONFIGURE_ENVIRONMENT::Program());
     return CLogicMdl::CreateDefaultModule(id, router);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's bus modules: the router's factory with the real login module over the program's
-// data center, SDK manager and dynamic-DNS client. Kept out of tavren_bus, which the data center
+// The program's bus modules: the router's factory with the real login and configuration modules
+// over the program's data center, SDK manager and dynamic-DNS client. Kept out of tavren_bus, which the data center
 // links, so no library depends on itself.
 
 #include "app/bus/BusRecords.h"

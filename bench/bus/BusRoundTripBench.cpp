@@ -2,8 +2,8 @@
 // MODULE_MSG (the bus copies a record by value at every hop), measured in the same run.
 
 #include "app/bus/BusConstants.h"
+#include "app/bus/IdleMdl.h"
 #include "app/bus/LogicMdl.h"
-#include "app/bus/configure/ConfigureMdl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,7 @@ BENCHMARK(BM_RecordCopy);
 void BM_ModuleHopByHand(benchmark::State& state)
 {
     CProcessBase router(nullptr, true);
-    CConfigureMdl module(&router);
+    CIdleMdl module(&router);
     MODULE_MSG request{};
     request.Code = CMD_UNHANDLED_CONFIG;
     request.Kind = MSG_KIND_REQUEST;

@@ -3,6 +3,8 @@
 // Built twice: in full, and without the QELV_ extras and the searches (FAKE_ADAPTER_LITE).
 #include "tests/app/bus/support/FakeAdapterControl.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -43,6 +45,12 @@ struct FakeState {
     std::vector<KD_Record_Result_Info> records;
     int recordCount = 0;
     int nextHandle = 1;  // vendor libraries number their logins from 1
+    std::map<std::string, std::vector<unsigned char>> blocks;  // the block of an export's last call
+    std::vector<KD_SEARCH_DEVICE_INFO> found;  // what a search reports
+    int reportedCount = 0;
+    bool holdSearch = false;  // searches wait inside the call while set
+    int searching = 0;
+    std::condition_variable released;
 };
 
 FakeState& State()
@@ -68,6 +76,17 @@ void Record(const char* name, const std::vector<const char*>& texts, Args... arg
             record.texts += '|';
         record.texts += texts[i] != nullptr ? texts[i] : "";
     }
+}
+
+// Keeps a copy of the block a call passed by address.
+void KeepBlock(const char* name, const void* block, int size)
+{
+    if (block == nullptr || size <= 0)
+        return;
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    state.blocks[name].assign(bytes, bytes + size);
 }
 
 int Result(const char* name, int fallback)
@@ -101,6 +120,11 @@ FAKE_EXPORT void Fake_Reset()
     state.records.clear();
     state.recordCount = 0;
     state.nextHandle = 1;
+    state.blocks.clear();
+    state.found.clear();
+    state.reportedCount = 0;
+    state.holdSearch = false;
+    state.released.notify_all();
 }
 
 FAKE_EXPORT void Fake_ScriptLogin(const char* address, int failures, int handle, int totalChannels, int alarmInputs)
@@ -193,6 +217,33 @@ FAKE_EXPORT void Fake_ScriptConfig(int type, const void* block, int size, int ok
     }
     const auto* bytes = static_cast<const unsigned char*>(block);
     state.configs[type].assign(bytes, bytes + size);
+}
+
+FAKE_EXPORT void Fake_ScriptSearch(const KD_SEARCH_DEVICE_INFO* found, int count, int reportedCount)
+{
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.found.assign(found, found + count);
+    state.reportedCount = reportedCount;
+}
+
+FAKE_EXPORT int Fake_HoldSearch(int hold)
+{
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.holdSearch = hold != 0;
+    state.released.notify_all();
+    return state.searching;
+}
+
+FAKE_EXPORT int Fake_LastBlock(const char* exportName, unsigned char* out, int size)
+{
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const std::vector<unsigned char>& block = state.blocks[exportName];
+    const int copied = std::min(size, static_cast<int>(block.size()));
+    std::memcpy(out, block.data(), static_cast<size_t>(copied));
+    return copied;
 }
 
 FAKE_EXPORT void Fake_ScriptResult(const char* exportName, int value)
@@ -314,6 +365,7 @@ QELV_EXPORT bool Qelv_MakeKeyFrame(int login, int channel, int stream)
 QELV_EXPORT bool Qelv_SendPtzCtrl(int login, int channel, int command, void* params, int extra, int flag, bool raw)
 {
     Record("Qelv_SendPtzCtrl", {}, login, channel, command, params, extra, flag, raw ? 1 : 0);
+    KeepBlock("Qelv_SendPtzCtrl", params, kFakePtzBlockSize);
     return Result("Qelv_SendPtzCtrl", 1) != 0;
 }
 
@@ -393,8 +445,17 @@ QELV_EXPORT bool Qelv_SeekPlayBack(int handle, int time, int byteOffset, int res
 QELV_EXPORT bool Qelv_SearchDevice(KD_SEARCH_DEVICE_INFO* entries, int* count, int timeoutMs)
 {
     Record("Qelv_SearchDevice", {}, entries, count, timeoutMs);
-    if (count != nullptr)
-        *count = 0;
+    {
+        FakeState& state = State();
+        std::unique_lock<std::mutex> lock(state.mutex);
+        ++state.searching;
+        state.released.wait(lock, [&state] { return !state.holdSearch; });
+        --state.searching;
+        if (entries != nullptr)
+            std::copy_n(state.found.begin(), std::min<size_t>(state.found.size(), kQelvMaxSearchEntries), entries);
+        if (count != nullptr)
+            *count = state.reportedCount;
+    }
     return Result("Qelv_SearchDevice", 1) != 0;
 }
 #endif
@@ -416,6 +477,7 @@ QELV_EXPORT bool Qelv_SynDeviceTime(int login)
 QELV_EXPORT bool Qelv_IoControl(int login, int type, void* value, int size)
 {
     Record("Qelv_IoControl", {}, login, type, value, size);
+    KeepBlock("Qelv_IoControl", value, std::min(size, kFakeIoValueMaxSize));
     return Result("Qelv_IoControl", 1) != 0;
 }
 

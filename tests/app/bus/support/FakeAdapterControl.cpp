@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 FakeAdapterControl::FakeAdapterControl(const std::string& path)
@@ -84,6 +85,25 @@ void FakeAdapterControl::ScriptConfig(int type, const void* block, int size, boo
 void FakeAdapterControl::ScriptResult(const char* exportName, int value)
 {
     Get<PFN_Fake_ScriptResult>("Fake_ScriptResult")(exportName, value);
+}
+
+void FakeAdapterControl::ScriptSearch(const std::vector<KD_SEARCH_DEVICE_INFO>& found, int reportedCount)
+{
+    Get<PFN_Fake_ScriptSearch>("Fake_ScriptSearch")(found.data(), static_cast<int>(found.size()), reportedCount);
+}
+
+int FakeAdapterControl::HoldSearch(bool hold)
+{
+    return Get<PFN_Fake_HoldSearch>("Fake_HoldSearch")(hold ? 1 : 0);
+}
+
+std::vector<unsigned char> FakeAdapterControl::LastBlock(const char* exportName)
+{
+    std::vector<unsigned char> block(std::max(kFakePtzBlockSize, kFakeIoValueMaxSize));
+    const int copied =
+        Get<PFN_Fake_LastBlock>("Fake_LastBlock")(exportName, block.data(), static_cast<int>(block.size()));
+    block.resize(static_cast<size_t>(copied));
+    return block;
 }
 
 void FakeAdapterControl::ScriptRecords(const KD_Record_Result_Info* records, int count)

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// The PTZ parameter block every caller passes, and the most kept of an I/O-control value.
+inline constexpr int kFakePtzBlockSize = 24;
+inline constexpr int kFakeIoValueMaxSize = 64;
+
 extern "C" {
 // Forgets every script, record and callback.
 typedef void (*PFN_Fake_Reset)();
@@ -28,6 +32,13 @@ typedef void (*PFN_Fake_Message)(int login, int type, const void* data, int leng
 typedef void (*PFN_Fake_Event)(int login, int code, const void* data, int length);
 // The answer of Qelv_GetDevConfig for a configuration type (copied into the caller's buffer).
 typedef void (*PFN_Fake_ScriptConfig)(int type, const void* block, int size, int ok);
+// The block the last call of an export passed by address (Qelv_SendPtzCtrl: kFakePtzBlockSize
+// bytes; Qelv_IoControl: its size, at most kFakeIoValueMaxSize); the bytes copied.
+typedef int (*PFN_Fake_LastBlock)(const char* exportName, unsigned char* out, int size);
+// What Qelv_SearchDevice reports: the first entries (at most its array's 100) and the count.
+typedef void (*PFN_Fake_ScriptSearch)(const KD_SEARCH_DEVICE_INFO* found, int count, int reportedCount);
+// While held, searches wait inside the call; the number of searches waiting now.
+typedef int (*PFN_Fake_HoldSearch)(int hold);
 // The answer of Qelv_SendPtzCtrl and Qelv_SetDevConfig.
 typedef void (*PFN_Fake_ScriptResult)(const char* exportName, int value);
 // The records a record search reports (count -1: the search fails).
@@ -51,6 +62,11 @@ public:
     void Event(int login, int code, const void* data, int length);
     void ScriptConfig(int type, const void* block, int size, bool ok);
     void ScriptResult(const char* exportName, int value);
+    void ScriptSearch(const std::vector<KD_SEARCH_DEVICE_INFO>& found, int reportedCount);
+    // Returns the number of searches waiting inside the call now.
+    int HoldSearch(bool hold);
+    // Empty before the export's first call with a block.
+    std::vector<unsigned char> LastBlock(const char* exportName);
     void ScriptRecords(const KD_Record_Result_Info* records, int count);
 
 private:
