@@ -5,6 +5,8 @@
 #include "app/bus/IdleMdl.h"
 #include "app/bus/LogicMdl.h"
 
+#include "bench/support/RecordCopyReference.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,31 +18,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Nanoseconds to copy one MODULE_MSG, measured once per run.
-double CopyReferenceNs()
-{
-    static const double ns = [] {
-        constexpr int kCopies = 2000000;
-        MODULE_MSG from{};
-        MODULE_MSG to{};
-        const auto start = Clock::now();
-        for (int i = 0; i < kCopies; ++i) {
-            from.Seq = i;
-            benchmark::DoNotOptimize(&from);
-            std::memcpy(&to, &from, sizeof(to));
-            benchmark::DoNotOptimize(&to);
-            benchmark::ClobberMemory();
-        }
-        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kCopies;
-    }();
-    return ns;
-}
-
 void ReportRatio(benchmark::State& state, Clock::duration spent, int64_t trips)
 {
     const double ns = std::chrono::duration<double, std::nano>(spent).count() / double(trips);
     state.counters["ns_per_trip"] = ns;
-    state.counters["x_record_copy"] = ns / CopyReferenceNs();
+    state.counters["x_record_copy"] = ns / benchsupport::RecordCopyNs<MODULE_MSG>();
     state.SetItemsProcessed(trips);
 }
 
@@ -54,7 +36,7 @@ void BM_RecordCopy(benchmark::State& state)
         benchmark::DoNotOptimize(&to);
         benchmark::ClobberMemory();
     }
-    state.counters["reference_ns"] = CopyReferenceNs();
+    state.counters["reference_ns"] = benchsupport::RecordCopyNs<MODULE_MSG>();
 }
 BENCHMARK(BM_RecordCopy);
 

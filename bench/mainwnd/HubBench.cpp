@@ -5,6 +5,8 @@
 #include "app/core/AppContext.h"
 #include "app/mainwnd/hub/CommandHub.h"
 
+#include "bench/support/RecordCopyReference.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -21,25 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kResults = 10000;
-
-double CopyReferenceNs()
-{
-    static const double ns = [] {
-        constexpr int kCopies = 2000000;
-        COMMAND_MSG from{};
-        COMMAND_MSG to{};
-        const auto start = Clock::now();
-        for (int i = 0; i < kCopies; ++i) {
-            from.Seq = i;
-            benchmark::DoNotOptimize(&from);
-            std::memcpy(&to, &from, sizeof(to));
-            benchmark::DoNotOptimize(&to);
-            benchmark::ClobberMemory();
-        }
-        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kCopies;
-    }();
-    return ns;
-}
 
 // 10,000 notifications per iteration through a counting receiver. `batch` results are pushed
 // by the callback before the dispatch loop takes them: 10,000 is one burst (the inbox grows to
@@ -65,7 +48,7 @@ void RunCallbackToReceiver(benchmark::State& state, int batch)
     }
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(received);
     state.counters["ns_per_result"] = ns;
-    state.counters["x_record_copy"] = ns / CopyReferenceNs();
+    state.counters["x_record_copy"] = ns / benchsupport::RecordCopyNs<COMMAND_MSG>();
     state.SetItemsProcessed(received);
 }
 
