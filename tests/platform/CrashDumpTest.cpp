@@ -14,7 +14,8 @@
 
 namespace {
 
-void WriteThroughNull()
+// The undefined-behaviour checker would stop the child before the fault the test wants.
+__attribute__((no_sanitize("undefined"))) void WriteThroughNull()
 {
     volatile int* volatile target = nullptr;
     *target = 1;

@@ -35,7 +35,8 @@ TEST_F(NetSdkInterfaceTest, ArgumentsReachTheAdapterUnchanged)
     EXPECT_EQ(fake.LastTexts("Qelv_LoginDevice"), "10.1.2.3|user|pass");
     EXPECT_EQ(fake.LastArgs("Qelv_LoginDevice"), (std::vector<long long>{9000, Low32(&info), 2}));
 
-    char block[16] = {};
+    // Large enough for every call below: the PTZ block and the 1000 bytes the read announces.
+    char block[1024] = {};
     int user = 0;
     struct Row {
         const char* name;
