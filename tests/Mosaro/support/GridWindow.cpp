@@ -65,6 +65,8 @@ void Answer(CMosaro& grid, const QString& command)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The shipped texts, as the program sets them, so the screenshot shows what an operator reads.
+    CMosaro::SetLanguageFile(QCoreApplication::applicationDirPath() + QStringLiteral("/../Language/English.ini"));
     CMosaro grid(nullptr, WND_TYPE_LIVE, 16);
     grid.setWindowFlags(Qt::FramelessWindowHint);
     grid.setGeometry(0, 0, 800, 600);
