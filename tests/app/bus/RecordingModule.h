@@ -64,6 +64,20 @@ public:
         return m_events;
     }
 
+    // Handles everything queued on the calling thread, then returns the messages recorded since
+    // the last call.
+    std::vector<MODULE_MSG> TakeNewMessages()
+    {
+        while (ProcessOneMessage() == 0) {
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<MODULE_MSG> taken;
+        for (size_t i = m_taken; i < m_events.size(); ++i)
+            taken.push_back(m_events[i].msg);
+        m_taken = m_events.size();
+        return taken;
+    }
+
 private:
     int Record(BusEvent::Handler handler, const MODULE_MSG& msg, const MODULE_MSG& request)
     {
@@ -78,6 +92,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_seen;
     std::vector<BusEvent> m_events;
+    size_t m_taken = 0;
     int m_requestResult = 0;
 };
 

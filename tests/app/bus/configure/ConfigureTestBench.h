@@ -94,17 +94,7 @@ public:
     }
 
     // What the module has sent since the last call.
-    std::vector<MODULE_MSG> Sent()
-    {
-        while (router.ProcessOneMessage() == 0) {
-        }
-        std::vector<MODULE_MSG> sent;
-        auto events = router.Events();
-        for (size_t i = m_seen; i < events.size(); ++i)
-            sent.push_back(events[i].msg);
-        m_seen = events.size();
-        return sent;
-    }
+    std::vector<MODULE_MSG> Sent() { return router.TakeNewMessages(); }
 
     // The Result of the single reply the request got, or 99 when it got none.
     int Run(const MODULE_MSG& msg)
@@ -126,9 +116,6 @@ public:
     CHandleTable handles;
     RecordingModule router{nullptr, true};
     std::unique_ptr<CConfigureMdl> module;
-
-private:
-    size_t m_seen = 0;
 };
 
 }  // namespace bustest

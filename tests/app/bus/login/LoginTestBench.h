@@ -77,17 +77,7 @@ public:
     }
 
     // What the module has sent since the last call.
-    std::vector<MODULE_MSG> Sent()
-    {
-        while (router.ProcessOneMessage() == 0) {
-        }
-        std::vector<MODULE_MSG> sent;
-        auto events = router.Events();
-        for (size_t i = m_seen; i < events.size(); ++i)
-            sent.push_back(events[i].msg);
-        m_seen = events.size();
-        return sent;
-    }
+    std::vector<MODULE_MSG> Sent() { return router.TakeNewMessages(); }
 
     // The Result of the reply to a 202, or 99 when none was sent.
     int Login(int deviceId, bool queueFirst = true)
@@ -117,9 +107,6 @@ public:
     std::atomic<int64_t> now{1700000000};
     RecordingModule router{nullptr, true};
     std::unique_ptr<CLoginDeviceMdl> module;
-
-private:
-    size_t m_seen = 0;
 };
 
 }  // namespace bustest
