@@ -27,6 +27,7 @@ DeviceState::DeviceState(DeviceConfig config) : config_(std::move(config)) {
   faults.stall = config_.faults.stall;
   faults.corrupt = config_.faults.corrupt;
   faults.diskFull = config_.faults.diskFull;
+  if (config_.decoder) decoder_ = std::make_unique<DecoderBlocks>(config_.outputs);
 }
 
 simproto::DeviceInfo DeviceState::info() const {
@@ -135,6 +136,7 @@ Status DeviceState::getConfig(uint32_t type, int channel, std::vector<uint8_t>* 
     block->assign(n.begin(), n.end());
     return Status::kOk;
   }
+  if (decoder_ && DecoderBlocks::isDecoderType(type)) return decoder_->get(type, channel, block);
   auto it = blocks_.find({type, channel});
   if (it == blocks_.end()) return Status::kNotFound;
   *block = it->second;
@@ -158,6 +160,7 @@ Status DeviceState::setConfig(uint32_t type, int channel, const std::vector<uint
     channelNames_[static_cast<size_t>(channel)].assign(block.begin(), block.end());
     return Status::kOk;
   }
+  if (decoder_ && DecoderBlocks::isDecoderType(type)) return decoder_->set(type, channel, block);
   if (block.size() > 1024 * 1024) return Status::kBadRequest;
   blocks_[{type, channel}] = block;
   return Status::kOk;
