@@ -91,7 +91,8 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
       if (r.command == PtzCommand::kPresetSet) {
         presets[r.preset] = head;
       } else if (r.command == PtzCommand::kPresetClear) {
-        if (presets.erase(r.preset) == 0) return Status::kNotFound;
+        // Clearing a free slot succeeds: some libraries send every clear twice.
+        presets.erase(r.preset);
       } else {
         auto it = presets.find(r.preset);
         if (it == presets.end()) return Status::kNotFound;

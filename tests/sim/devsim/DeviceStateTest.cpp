@@ -80,6 +80,7 @@ TEST(DeviceState, PresetsAreKeptPerChannel) {
   ASSERT_EQ(state.presets.size(), 1u);
   ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 5)), Status::kOk);
   EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetGoto, 1, 5)), Status::kNotFound);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 5)), Status::kOk);
 
   DeviceState fixed(Config(false));
   EXPECT_EQ(fixed.ptz(Ptz(0, PtzCommand::kUp)), Status::kUnsupported);
