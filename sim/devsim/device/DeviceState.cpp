@@ -15,6 +15,7 @@ DeviceState::DeviceState(DeviceConfig config) : config_(std::move(config)) {
   const size_t n = config_.channels.size();
   heads_.resize(n);
   presets_.resize(n);
+  lastCleared_.assign(n, 0);
   for (const ChannelConfig& c : config_.channels) channelNames_.push_back(c.name);
   network_.ip = config_.ip;
   network_.mask = "255.0.0.0";
@@ -64,6 +65,9 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
   if (!config_.ptz) return Status::kUnsupported;
   if (r.channel < 0 || r.channel >= channelCount()) return Status::kNotFound;
   ++counters.ptzCommands;
+  int32_t& cleared = lastCleared_[static_cast<size_t>(r.channel)];
+  const int32_t clearedBefore = cleared;
+  cleared = 0;
   simproto::PtzPosition& head = heads_[static_cast<size_t>(r.channel)];
   const int step = std::clamp(r.speed, 1, 8) * simproto::kPtzStepPerSpeed;
   int dx = 0, dy = 0;
@@ -91,8 +95,10 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
       if (r.command == PtzCommand::kPresetSet) {
         presets[r.preset] = head;
       } else if (r.command == PtzCommand::kPresetClear) {
-        // Clearing a free slot succeeds: some libraries send every clear twice.
-        presets.erase(r.preset);
+        // Some libraries send every clear twice: the repeat of the clear just done succeeds.
+        if (presets.erase(r.preset) == 0 && clearedBefore != r.preset) return Status::kNotFound;
+        cleared = r.preset;
+        return Status::kOk;
       } else {
         auto it = presets.find(r.preset);
         if (it == presets.end()) return Status::kNotFound;

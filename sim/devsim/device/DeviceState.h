@@ -77,6 +77,7 @@ class DeviceState {
   DeviceConfig config_;
   std::vector<simproto::PtzPosition> heads_;
   std::vector<std::map<int32_t, simproto::PtzPosition>> presets_;
+  std::vector<int32_t> lastCleared_;  // by channel: the preset the last PTZ command cleared (0: none)
   std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> blocks_;
   std::unique_ptr<DecoderBlocks> decoder_;
   std::vector<std::string> channelNames_;

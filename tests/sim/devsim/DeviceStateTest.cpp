@@ -80,7 +80,12 @@ TEST(DeviceState, PresetsAreKeptPerChannel) {
   ASSERT_EQ(state.presets.size(), 1u);
   ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 5)), Status::kOk);
   EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetGoto, 1, 5)), Status::kNotFound);
-  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 5)), Status::kOk);
+  // A clear repeated at once succeeds; after another command, clearing the free slot does not.
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetSet, 1, 6)), Status::kOk);
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kOk);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kOk);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 7)), Status::kNotFound);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kNotFound);
 
   DeviceState fixed(Config(false));
   EXPECT_EQ(fixed.ptz(Ptz(0, PtzCommand::kUp)), Status::kUnsupported);
