@@ -241,6 +241,8 @@ FAKE_EXPORT int Fake_LastBlock(const char* exportName, unsigned char* out, int s
     FakeState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     const std::vector<unsigned char>& block = state.blocks[exportName];
+    if (out == nullptr)
+        return static_cast<int>(block.size());
     const int copied = std::min(size, static_cast<int>(block.size()));
     std::memcpy(out, block.data(), static_cast<size_t>(copied));
     return copied;
@@ -353,6 +355,14 @@ QELV_EXPORT bool Qelv_GetDevConfig(int login, int command, int channel, void* re
 QELV_EXPORT bool Qelv_SetDevConfig(int login, int command, int channel, const void* buffer, int flag, bool raw)
 {
     Record("Qelv_SetDevConfig", {}, login, command, channel, buffer, flag, raw ? 1 : 0);
+    int size = 0;
+    {
+        FakeState& state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        auto found = state.configs.find(command);
+        size = found == state.configs.end() ? 0 : static_cast<int>(found->second.size());
+    }
+    KeepBlock("Qelv_SetDevConfig", buffer, size);
     return Result("Qelv_SetDevConfig", 1) != 0;
 }
 

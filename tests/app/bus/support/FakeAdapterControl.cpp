@@ -99,9 +99,9 @@ int FakeAdapterControl::HoldSearch(bool hold)
 
 std::vector<unsigned char> FakeAdapterControl::LastBlock(const char* exportName)
 {
-    std::vector<unsigned char> block(std::max(kFakePtzBlockSize, kFakeIoValueMaxSize));
-    const int copied =
-        Get<PFN_Fake_LastBlock>("Fake_LastBlock")(exportName, block.data(), static_cast<int>(block.size()));
+    const auto lastBlock = Get<PFN_Fake_LastBlock>("Fake_LastBlock");
+    std::vector<unsigned char> block(static_cast<size_t>(lastBlock(exportName, nullptr, 0)));
+    const int copied = lastBlock(exportName, block.data(), static_cast<int>(block.size()));
     block.resize(static_cast<size_t>(copied));
     return block;
 }

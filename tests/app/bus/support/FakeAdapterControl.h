@@ -33,7 +33,9 @@ typedef void (*PFN_Fake_Event)(int login, int code, const void* data, int length
 // The answer of Qelv_GetDevConfig for a configuration type (copied into the caller's buffer).
 typedef void (*PFN_Fake_ScriptConfig)(int type, const void* block, int size, int ok);
 // The block the last call of an export passed by address (Qelv_SendPtzCtrl: kFakePtzBlockSize
-// bytes; Qelv_IoControl: its size, at most kFakeIoValueMaxSize); the bytes copied.
+// bytes; Qelv_IoControl: its size, at most kFakeIoValueMaxSize; Qelv_SetDevConfig: the size of
+// the scripted answer of its configuration type, nothing when none); the bytes copied, or with
+// no `out` the size kept.
 typedef int (*PFN_Fake_LastBlock)(const char* exportName, unsigned char* out, int size);
 // What Qelv_SearchDevice reports: the first entries (at most its array's 100) and the count.
 typedef void (*PFN_Fake_ScriptSearch)(const KD_SEARCH_DEVICE_INFO* found, int count, int reportedCount);
