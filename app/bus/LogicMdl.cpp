@@ -4,7 +4,6 @@
 #include "app/bus/IdleMdl.h"
 #include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/bus/talk/DevTalkMdl.h"
 
 #include <QMutexLocker>
 
@@ -20,7 +19,7 @@ CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
     case MODULE_CONFIGURE:
         return new CIdleMdl(router);
     case MODULE_TALK:
-        return new CDevTalkMdl(router);
+        return new CIdleMdl(router);
     case MODULE_PLAYBACK:
         return new CPlayBackMdl(router);
     default:

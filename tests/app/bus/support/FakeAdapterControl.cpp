@@ -99,7 +99,7 @@ int FakeAdapterControl::HoldSearch(bool hold)
 
 std::vector<unsigned char> FakeAdapterControl::LastBlock(const char* exportName)
 {
-    std::vector<unsigned char> block(std::max(kFakePtzBlockSize, kFakeIoValueMaxSize));
+    std::vector<unsigned char> block(kFakeLastBlockMaxSize);
     const int copied =
         Get<PFN_Fake_LastBlock>("Fake_LastBlock")(exportName, block.data(), static_cast<int>(block.size()));
     block.resize(static_cast<size_t>(copied));
@@ -119,4 +119,19 @@ std::string FakeAdapterPath()
 std::string FakeAdapterLitePath()
 {
     return std::string(BUS_TEST_PLUGIN_DIR) + "/libFakeAdapterLite.so";
+}
+
+void FakeAdapterControl::TalkAudio(int talkHandle, const std::vector<unsigned char>& data)
+{
+    Get<PFN_Fake_TalkAudio>("Fake_TalkAudio")(talkHandle, data.data(), static_cast<int>(data.size()));
+}
+
+void FakeAdapterControl::PlaybackPos(int total, int done)
+{
+    Get<PFN_Fake_PlaybackPos>("Fake_PlaybackPos")(total, done);
+}
+
+int FakeAdapterControl::PlaybackData(int dataType, const std::vector<unsigned char>& data)
+{
+    return Get<PFN_Fake_PlaybackData>("Fake_PlaybackData")(dataType, data.data(), static_cast<int>(data.size()));
 }
