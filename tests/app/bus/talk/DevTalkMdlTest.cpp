@@ -6,11 +6,11 @@
 #include "app/bus/talk/TalkConstants.h"
 #include "tests/app/bus/RecordingModule.h"
 #include "tests/app/media/MediaTestApp.h"
-#include "tests/app/media/talk/TalkTestBench.h"
+#include "tests/app/media/SessionTestBench.h"
 
 namespace {
 
-using talktest::kTalkHandle;
+using mediatest::kTalkHandle;
 
 class DevTalkMdlTest : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class DevTalkMdlTest : public ::testing::Test {
     EXPECT_TRUE(router.TakeNewMessages().empty());  // notifications are never answered
   }
 
-  talktest::TalkTestBench bench;
+  mediatest::SessionTestBench bench;
   RecordingModule router{nullptr, true};
   CDevTalkMdl module{&router, bench.env};
 };
@@ -104,7 +104,7 @@ TEST_F(DevTalkMdlTest, AudioOfAForeignTalkHandleIsDropped) {
 }
 
 TEST(DevTalkMdlEnd, DestroyingTheModuleStopsItsTalk) {
-  talktest::TalkTestBench bench;
+  mediatest::SessionTestBench bench;
   RecordingModule router{nullptr, true};
   {
     CDevTalkMdl module{&router, bench.env};

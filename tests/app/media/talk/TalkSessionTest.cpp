@@ -8,12 +8,12 @@
 #include "app/media/talk/TalkConstants.h"
 #include "app/media/talk/TalkSession.h"
 #include "tests/app/media/MediaTestApp.h"
-#include "tests/app/media/talk/TalkTestBench.h"
+#include "tests/app/media/SessionTestBench.h"
 
 namespace {
 
 using mediatest::FakePlayerCalls;
-using talktest::kTalkHandle;
+using mediatest::kTalkHandle;
 
 std::vector<std::string> CallNames() {
   std::vector<std::string> names;
@@ -38,7 +38,7 @@ class TalkSessionTest : public ::testing::Test {
     return bench.control.LastBlock("Qelv_SendTalkData");
   }
 
-  talktest::TalkTestBench bench;
+  mediatest::SessionTestBench bench;
 };
 
 TEST_F(TalkSessionTest, ConstructedIdle) {
@@ -66,7 +66,7 @@ TEST_F(TalkSessionTest, StartOpensCaptureThenPlaybackThenTheDevicesTalk) {
   EXPECT_EQ(capture[4], 0);
   EXPECT_EQ(FakePlayerCalls("PlayApi_OpenStream").at(0).args[0], 99);
   const auto talk = bench.control.LastArgs("Qelv_StartTalk");
-  EXPECT_EQ(talk[0], talktest::kLogin);
+  EXPECT_EQ(talk[0], mediatest::kLogin);
   const auto format = bench.control.LastBlock("Qelv_StartTalk");
   ASSERT_EQ(format.size(), sizeof(TALK_AUDIO_FORMAT));
   TALK_AUDIO_FORMAT passed{};

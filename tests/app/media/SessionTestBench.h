@@ -1,8 +1,8 @@
 #pragma once
-// A talk session's world for tests: a data center with three devices, the fake adapter plug-in
-// as protocol 2's adapter, the recording player (id 7) as its player and a decode pool over it.
-// 1: online on protocol 2 with talk formats; 2: on protocol 2, never logged in; 3: protocol 5,
-// which has no adapter.
+// The world of a talk or playback session in tests: a data center with three devices, the fake
+// adapter plug-in as protocol 2's adapter, the recording player (id 7) as its player and a decode
+// pool over it. 1: online on protocol 2 with talk formats; 2: on protocol 2, never logged in;
+// 3: protocol 5, which has no adapter.
 #include <QCoreApplication>
 #include <dlfcn.h>
 
@@ -19,9 +19,9 @@
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"
 
-namespace talktest {
+namespace mediatest {
 
-inline const char* kTalkDevices = R"(<?xml version="1.0" encoding="UTF-8" ?>
+inline const char* kSessionDevices = R"(<?xml version="1.0" encoding="UTF-8" ?>
 <GlobalID ID="10" />
 <OrgInfo>
   <Org ID="0" OrgID="0" OrgName="Root" OrgType="0" />
@@ -37,9 +37,9 @@ inline constexpr int kLogin = 41;
 inline constexpr int kTalkHandle = 55;
 inline constexpr int kPlayer = 7;
 
-class TalkTestBench {
+class SessionTestBench {
  public:
-  TalkTestBench() {
+  SessionTestBench() {
     mediatest::ResetFakePlayer();
     players.AddPlayer(kPlayer);
     players.SetDecode(2, kPlayer);
@@ -63,7 +63,7 @@ class TalkTestBench {
     control.ScriptResult("Qelv_StartTalk", kTalkHandle);
     mediatest::ResetFakePlayer();
   }
-  ~TalkTestBench() {
+  ~SessionTestBench() {
     QCoreApplication::processEvents();
     adapter.reset();
     dlclose(module);
@@ -72,7 +72,7 @@ class TalkTestBench {
   coretest::TempTree tree;
   CAppContext context{tree.ProgramFolder()};
   CDataCenter center;
-  coretest::LoadedDataCenter loaded{center, kTalkDevices};
+  coretest::LoadedDataCenter loaded{center, kSessionDevices};
   FakeAdapterControl control{FakeAdapterPath()};
   void* module = nullptr;
   std::unique_ptr<CNetSdkInterface> adapter;
@@ -81,4 +81,4 @@ class TalkTestBench {
   media::LiveSessionEnv env;
 };
 
-}  // namespace talktest
+}  // namespace mediatest
