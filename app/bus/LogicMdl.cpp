@@ -2,7 +2,6 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/bus/IdleMdl.h"
-#include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
 
 #include <QMutexLocker>
@@ -21,7 +20,7 @@ CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
     case MODULE_TALK:
         return new CIdleMdl(router);
     case MODULE_PLAYBACK:
-        return new CPlayBackMdl(router);
+        return new CIdleMdl(router);
     default:
         return nullptr;
     }

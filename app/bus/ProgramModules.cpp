@@ -3,6 +3,7 @@
 #include "app/bus/LogicMdl.h"
 #include "app/bus/configure/ConfigureMdl.h"
 #include "app/bus/login/LoginDeviceMdl.h"
+#include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/talk/DevTalkMdl.h"
 
 CProcessBase* CreateProgramBusModule(MODULE_ID id, CProcessBase* router)
@@ -13,5 +14,7 @@ CProcessBase* CreateProgramBusModule(MODULE_ID id, CProcessBase* router)
         return new CConfigureMdl(router, CONFIGURE_ENVIRONMENT::Program());
     if (id == MODULE_TALK)
         return new CDevTalkMdl(router);
+    if (id == MODULE_PLAYBACK)
+        return new CPlayBackMdl(router);
     return CLogicMdl::CreateDefaultModule(id, router);
 }
