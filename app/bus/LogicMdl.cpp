@@ -2,9 +2,7 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/bus/IdleMdl.h"
-#include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/bus/talk/DevTalkMdl.h"
 
 #include <QMutexLocker>
 
@@ -20,9 +18,9 @@ CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
     case MODULE_CONFIGURE:
         return new CIdleMdl(router);
     case MODULE_TALK:
-        return new CDevTalkMdl(router);
+        return new CIdleMdl(router);
     case MODULE_PLAYBACK:
-        return new CPlayBackMdl(router);
+        return new CIdleMdl(router);
     default:
         return nullptr;
     }

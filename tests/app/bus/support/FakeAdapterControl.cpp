@@ -120,3 +120,18 @@ std::string FakeAdapterLitePath()
 {
     return std::string(BUS_TEST_PLUGIN_DIR) + "/libFakeAdapterLite.so";
 }
+
+void FakeAdapterControl::TalkAudio(int talkHandle, const std::vector<unsigned char>& data)
+{
+    Get<PFN_Fake_TalkAudio>("Fake_TalkAudio")(talkHandle, data.data(), static_cast<int>(data.size()));
+}
+
+void FakeAdapterControl::PlaybackPos(int total, int done)
+{
+    Get<PFN_Fake_PlaybackPos>("Fake_PlaybackPos")(total, done);
+}
+
+int FakeAdapterControl::PlaybackData(int dataType, const std::vector<unsigned char>& data)
+{
+    return Get<PFN_Fake_PlaybackData>("Fake_PlaybackData")(dataType, data.data(), static_cast<int>(data.size()));
+}

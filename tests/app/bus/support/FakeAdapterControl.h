@@ -45,6 +45,11 @@ typedef int (*PFN_Fake_HoldSearch)(int hold);
 typedef void (*PFN_Fake_ScriptResult)(const char* exportName, int value);
 // The records a record search reports (count -1: the search fails).
 typedef void (*PFN_Fake_ScriptRecords)(const KD_Record_Result_Info* records, int count);
+// Device audio through the callback of the running talk (the handle as given).
+typedef void (*PFN_Fake_TalkAudio)(int talkHandle, const void* data, int length);
+// Position and stream data through the callbacks of the running playback or download.
+typedef void (*PFN_Fake_PlaybackPos)(int total, int done);
+typedef int (*PFN_Fake_PlaybackData)(int dataType, const void* data, int length);
 }
 
 class FakeAdapterControl {
@@ -70,6 +75,9 @@ public:
     // Empty before the export's first call with a block.
     std::vector<unsigned char> LastBlock(const char* exportName);
     void ScriptRecords(const KD_Record_Result_Info* records, int count);
+    void TalkAudio(int talkHandle, const std::vector<unsigned char>& data);
+    void PlaybackPos(int total, int done);
+    int PlaybackData(int dataType, const std::vector<unsigned char>& data);
 
 private:
     template <typename Fn>
