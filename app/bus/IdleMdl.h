@@ -2,7 +2,8 @@
 
 // A module that takes its place on the bus without work of its own: every request is answered
 // with BUS_RESULT_UNHANDLED. Routers built without the program's module factory use it for the
-// login and configuration modules, whose real forms need the data center and the SDK manager.
+// real-time video, login and configuration modules, whose real forms need the data center and
+// the SDK manager.
 
 #include "app/bus/ProcessBase.h"
 

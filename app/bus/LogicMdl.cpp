@@ -3,7 +3,6 @@
 #include "app/bus/BusConstants.h"
 #include "app/bus/IdleMdl.h"
 #include "app/bus/playback/PlayBackMdl.h"
-#include "app/bus/realplay/RealPlayMdl.h"
 #include "app/bus/talk/DevTalkMdl.h"
 
 #include <QMutexLocker>
@@ -14,7 +13,7 @@ CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
 {
     switch (id) {
     case MODULE_REALPLAY:
-        return new CRealPlayMdl(router);
+        return new CIdleMdl(router);
     case MODULE_LOGIN:
         return new CIdleMdl(router);
     case MODULE_CONFIGURE:

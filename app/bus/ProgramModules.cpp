@@ -3,11 +3,14 @@
 #include "app/bus/LogicMdl.h"
 #include "app/bus/configure/ConfigureMdl.h"
 #include "app/bus/login/LoginDeviceMdl.h"
+#include "app/bus/realplay/RealPlayMdl.h"
 
 CProcessBase* CreateProgramBusModule(MODULE_ID id, CProcessBase* router)
 {
     if (id == MODULE_LOGIN)
         return new CLoginDeviceMdl(router, LOGIN_ENVIRONMENT::Program());
+    if (id == MODULE_REALPLAY)
+        return new CRealPlayMdl(router, REALPLAY_ENVIRONMENT::Program());
     if (id == MODULE_CONFIGURE)
         return new CConfigureMdl(router, CONFIGURE_ENVIRONMENT::Program());
     return CLogicMdl::CreateDefaultModule(id, router);
