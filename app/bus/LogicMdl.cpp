@@ -2,7 +2,6 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/bus/IdleMdl.h"
-#include "app/bus/realplay/RealPlayMdl.h"
 
 #include <QMutexLocker>
 
@@ -12,13 +11,9 @@ CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
 {
     switch (id) {
     case MODULE_REALPLAY:
-        return new CRealPlayMdl(router);
     case MODULE_LOGIN:
-        return new CIdleMdl(router);
     case MODULE_CONFIGURE:
-        return new CIdleMdl(router);
     case MODULE_TALK:
-        return new CIdleMdl(router);
     case MODULE_PLAYBACK:
         return new CIdleMdl(router);
     default:

@@ -37,8 +37,6 @@ struct DeviceRef {
   }
 };
 
-int32_t Now() { return static_cast<int32_t>(std::time(nullptr)); }
-
 }  // namespace
 
 CRealPlaySession::CRealPlaySession(int deviceId, int channel, media::LiveSessionEnv env)
@@ -55,6 +53,10 @@ void CRealPlaySession::Reset() {
   m_protocolId = 0;
   m_loginHandle = 0;
   m_port = -1;
+}
+
+int32_t CRealPlaySession::Now() const {
+  return static_cast<int32_t>(m_env.now ? m_env.now() : std::time(nullptr));
 }
 
 CDecodeChannel* CRealPlaySession::Channel() const { return m_env.pool->GetChannel(m_port); }

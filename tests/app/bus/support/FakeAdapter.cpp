@@ -247,6 +247,13 @@ FAKE_EXPORT void Fake_Event(int login, int code, const void* data, int length)
         reinterpret_cast<MessageCallback>(callback.function)(login, code, data, length, callback.user);
 }
 
+FAKE_EXPORT void Fake_StreamEvent(int stream, int code)
+{
+    const Callback callback = CallbackOf(QELV_CALLBACK_LIVE_EVENT);
+    if (callback.function != nullptr)
+        reinterpret_cast<void (*)(int, int, void*)>(callback.function)(stream, code, callback.user);
+}
+
 FAKE_EXPORT void Fake_ScriptConfig(int type, const void* block, int size, int ok)
 {
     FakeState& state = State();
@@ -396,7 +403,10 @@ QELV_EXPORT int Qelv_StartRealPlay(int login, int channel, int streamType, int r
 {
     Record("Qelv_StartRealPlay", {}, login, channel, streamType, reserved, reinterpret_cast<void*>(callback), user,
            error);
-    return Result("Qelv_StartRealPlay", 0);
+    const int handle = Result("Qelv_StartRealPlay", 0);
+    if (handle == 0 && error != nullptr)
+        *error = Result("Qelv_StartRealPlay:error", *error);
+    return handle;
 }
 
 QELV_EXPORT int Qelv_StopRealPlay(int live, int login, int channel)

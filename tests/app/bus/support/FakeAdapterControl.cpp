@@ -77,6 +77,11 @@ void FakeAdapterControl::Event(int login, int code, const void* data, int length
     Get<PFN_Fake_Event>("Fake_Event")(login, code, data, length);
 }
 
+void FakeAdapterControl::StreamEvent(int stream, int code)
+{
+    Get<PFN_Fake_StreamEvent>("Fake_StreamEvent")(stream, code);
+}
+
 void FakeAdapterControl::ScriptConfig(int type, const void* block, int size, bool ok)
 {
     Get<PFN_Fake_ScriptConfig>("Fake_ScriptConfig")(type, block, size, ok ? 1 : 0);
