@@ -154,12 +154,8 @@ void CMainWidget::InitMainWidget()
     m_emap->hide();
 
     qRegisterMetaType<Video_Channel>("Video_Channel");
-    for (int page = 0; page < mainwnd::kPageCount; ++page) {
-        static constexpr void (CMainWidget::*kBuilders[])(bool) = {
-            &CMainWidget::intPageMonitor,   &CMainWidget::intPlayback,      &CMainWidget::intPagePersManage,
-            &CMainWidget::intPageDevManage, &CMainWidget::intPageBusManage, &CMainWidget::intPageSysManage};
-        connect(m_ui.tabs[page], &QToolButton::clicked, this, kBuilders[page]);
-    }
+    for (int page = 0; page < mainwnd::kPageCount; ++page)
+        connect(m_ui.tabs[page], &QToolButton::clicked, this, BuilderOfPage(page));
     connect(this, &CMainWidget::sig_showAlarmVideoDlg, this, &CMainWidget::slot_ShowAlarmmosaro);
     connect(m_playback, &CPlayBackDlg::sig_changeMainPage, this, &CMainWidget::slot_ChangePage);
     connect(this, &CMainWidget::sig_ShowEmap, this, &CMainWidget::slot_ShowEmap);

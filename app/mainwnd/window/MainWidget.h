@@ -158,6 +158,11 @@ private:
     void TakeDownCentrePage();
     void ShowCentrePage(QWidget* page, bool showDirectly = true);
     void PressTab(int page);
+    template <typename Page>
+    void ShowCentreTab(Page*& page, int tab);
+    using PageBuilder = void (CMainWidget::*)(bool);
+    // The builder behind the tab of `page` (0-5).
+    static PageBuilder BuilderOfPage(int page);
     void SetFullScreen(bool on);
     bool PanelOnRight() const;
     // Relays (MainWidgetRelays.cpp).

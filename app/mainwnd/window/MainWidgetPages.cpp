@@ -93,33 +93,26 @@ void CMainWidget::slot_ShowPlaybackDlg()
     m_playback->ShowAt(geometry(), m_fullScreen);
 }
 
-namespace {
-
-// The common steps of the centre pages: built on first use, then kept.
 template <typename Page>
-Page* BuildOnce(Page*& page, QWidget* parent)
-{
-    if (page == nullptr)
-        page = new Page(parent);
-    return page;
-}
-
-}  // namespace
-
-void CMainWidget::intPagePersManage(bool)
+void CMainWidget::ShowCentreTab(Page*& page, int tab)
 {
     m_ui.OptionWidget->hide();
     TakeDownCentrePage();
-    ShowCentrePage(BuildOnce(m_personnelPage, this));
-    PressTab(mainwnd::kPagePersonnelManage);
+    // Built on first use, then kept while the main window lives.
+    if (page == nullptr)
+        page = new Page(this);
+    ShowCentrePage(page);
+    PressTab(tab);
+}
+
+void CMainWidget::intPagePersManage(bool)
+{
+    ShowCentreTab(m_personnelPage, mainwnd::kPagePersonnelManage);
 }
 
 void CMainWidget::intPageDevManage(bool)
 {
-    m_ui.OptionWidget->hide();
-    TakeDownCentrePage();
-    ShowCentrePage(BuildOnce(m_devicePage, this));
-    PressTab(mainwnd::kPageDevManage);
+    ShowCentreTab(m_devicePage, mainwnd::kPageDevManage);
 }
 
 void CMainWidget::intPageBusManage(bool)
@@ -137,19 +130,21 @@ void CMainWidget::intPageBusManage(bool)
 
 void CMainWidget::intPageSysManage(bool)
 {
-    m_ui.OptionWidget->hide();
-    TakeDownCentrePage();
-    ShowCentrePage(BuildOnce(m_systemPage, this));
-    PressTab(mainwnd::kPageSystemManage);
+    ShowCentreTab(m_systemPage, mainwnd::kPageSystemManage);
+}
+
+CMainWidget::PageBuilder CMainWidget::BuilderOfPage(int page)
+{
+    static constexpr PageBuilder kBuilders[] = {
+        &CMainWidget::intPageMonitor,   &CMainWidget::intPlayback,      &CMainWidget::intPagePersManage,
+        &CMainWidget::intPageDevManage, &CMainWidget::intPageBusManage, &CMainWidget::intPageSysManage};
+    return kBuilders[page];
 }
 
 void CMainWidget::slot_ChangePage(int page)
 {
-    static constexpr void (CMainWidget::*kBuilders[])(bool) = {
-        &CMainWidget::intPageMonitor,   &CMainWidget::intPlayback,      &CMainWidget::intPagePersManage,
-        &CMainWidget::intPageDevManage, &CMainWidget::intPageBusManage, &CMainWidget::intPageSysManage};
     if (page >= 0 && page < mainwnd::kPageCount) {
-        (this->*kBuilders[page])(false);
+        (this->*BuilderOfPage(page))(false);
         m_ui.tabs[page]->setChecked(true);
     }
     m_ui.topWiget->show();
@@ -159,7 +154,9 @@ void CMainWidget::intPageRemoteCfg(unsigned long deviceId)
 {
     m_ui.OptionWidget->hide();
     TakeDownCentrePage();
-    ShowCentrePage(BuildOnce(m_remoteConfig, this));
+    if (m_remoteConfig == nullptr)
+        m_remoteConfig = new CSubRemoteCfg(this);
+    ShowCentrePage(m_remoteConfig);
     m_remoteConfig->RefreshDevice(deviceId);
 }
 
