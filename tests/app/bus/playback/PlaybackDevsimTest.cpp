@@ -16,6 +16,7 @@
 #include "app/core/playbackstore/PlaybackStore.h"
 #include "app/media/playback/PlaybackConstants.h"
 #include "tests/app/bus/RecordingModule.h"
+#include "tests/app/bus/playback/PlaybackRequest.h"
 #include "tests/app/media/DevsimSessionBench.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
@@ -40,11 +41,7 @@ class PlaybackDevsimTest : public ::testing::Test {
   void TearDown() override { module.reset(); }
 
   static MODULE_MSG Request(int code, int storeKey, int mode = 0) {
-    MODULE_MSG msg = MakeBusMsg(code, MSG_KIND_REQUEST, 0, MODULE_GUI, MODULE_PLAYBACK);
-    msg.Seq = ++s_seq;
-    msg.Channel = storeKey;
-    msg.SubType = mode;
-    return msg;
+    return bustest::PlaybackRequest(code, storeKey, mode);
   }
   // Handles `msg` and returns the Result of its reply, waiting for a search's answer.
   int Run(const MODULE_MSG& msg) {
@@ -104,7 +101,6 @@ class PlaybackDevsimTest : public ::testing::Test {
     return at == std::string::npos ? -1 : std::stoll(stats.substr(at + name.size() + 2));
   }
 
-  static inline int s_seq = 0;
   std::atomic<int64_t> clockOffset{0};  // seconds the sessions' clock runs ahead
   mediatest::DevsimSessionBench bench;
   CPlaybackStore store;
