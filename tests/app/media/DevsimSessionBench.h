@@ -25,8 +25,9 @@ inline constexpr int kSkFileMinutes[] = {30, 1};
 
 class DevsimSessionBench {
  public:
-  // Starts devsim and loads the staged SDK; false with `error` when devsim did not start.
-  bool Start(std::string* error) {
+  // Starts devsim and loads the SDK beside `programFolder` (empty: the staged program's);
+  // false with `error` when something did not start.
+  bool Start(std::string* error, const QString& programFolder = QString()) {
     std::string xml = "<DevSim>";
     for (int i = 0; i < 2; ++i)
       xml += simtest::DeviceXml(kSkDevices[i], "SK", "talk=\"1\"",
@@ -35,7 +36,9 @@ class DevsimSessionBench {
                                 "from=\"08:00\" to=\"20:00\" fileMinutes=\"" +
                                     std::to_string(kSkFileMinutes[i]) + "\"/>");
     if (!sim.start(xml + "</DevSim>", error)) return false;
-    manager = std::make_unique<CSdkManager>(QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + "/bin", &protocols);
+    const QString folder =
+        programFolder.isEmpty() ? QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + "/bin" : programFolder;
+    manager = std::make_unique<CSdkManager>(folder, &protocols);
     manager->LoadAllSdk();
     adapter = manager->GetNetSdk(kSkProtocol);
     if (adapter == nullptr) {
