@@ -151,6 +151,31 @@ TEST_F(PlaybackDevsimTest, PlaybackByFileReportsRisingProgressAndObeysPauseSeekA
   EXPECT_EQ(Run(Request(CMD_STOP_PLAYBACK, 7, media::kModePlayFile)), 0);
 }
 
+TEST_F(PlaybackDevsimTest, PlaybackByTimeReportsTheFrameTimes) {
+  PLAYBACK_PARAM param;
+  param.nSessionId = 11;
+  param.nDeviceId = 2;
+  param.nChannel = 0;
+  param.nWindow = 1;
+  param.nRangeStart = static_cast<int>(QDateTime(QDate::currentDate().addDays(-1), QTime(9, 0)).toSecsSinceEpoch());
+  param.nPlayStart = param.nRangeStart + 120;
+  param.nRangeEnd = param.nRangeStart + 600;
+  store.SetPlaybackParam(11, &param);
+  ASSERT_EQ(Run(Request(CMD_START_PLAYBACK, 11, media::kModePlayTime)), 0);
+  ASSERT_TRUE(WaitFor([&](const MODULE_MSG&) { return Progress().size() >= 2; }));
+  for (const int time : Progress()) {
+    EXPECT_GE(time, param.nPlayStart);
+    EXPECT_LT(time, param.nPlayStart + 60);
+  }
+  for (const MODULE_MSG& m : seen) {
+    if (m.Code == NOTIFY_PLAYBACK_EVENT) {
+      EXPECT_EQ(m.SubType, media::kModePlayTime);
+      EXPECT_EQ(m.DeviceID, 11);
+    }
+  }
+  EXPECT_EQ(Run(Request(CMD_STOP_PLAYBACK, 11, media::kModePlayTime)), 0);
+}
+
 TEST_F(PlaybackDevsimTest, DownloadByFileWritesTheFileThenFinishesOnce) {
   const auto files = SearchYesterday(2, 42);
   ASSERT_FALSE(files.empty());
