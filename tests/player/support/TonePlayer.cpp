@@ -1,6 +1,6 @@
 // A test variant of the player plug-in: the PlayApi_ exports over the player's core with an
 // audio backend of its own. Its microphone hears a 440 Hz tone in real time (8000 Hz, 16-bit,
-// mono, 20 ms a piece); its outputs take what they are given and play it nowhere.
+// mono, 20 ms a piece); its outputs count the samples they play that are not silence.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -11,9 +11,15 @@
 
 namespace {
 
-class SilentSink : public playapi::AudioSink {
+std::atomic<long long> g_loudSamples{0};
+
+class CountingSink : public playapi::AudioSink {
  public:
-  void Write(const int16_t*, size_t) override {}
+  void Write(const int16_t* samples, size_t count) override {
+    long long loud = 0;
+    for (size_t i = 0; i < count; ++i) loud += (samples[i] > 64 || samples[i] < -64) ? 1 : 0;
+    g_loudSamples += loud;
+  }
 };
 
 class ToneSource : public playapi::AudioSource {
@@ -51,7 +57,7 @@ class ToneSource : public playapi::AudioSource {
 
 class ToneBackend : public playapi::AudioBackend {
  public:
-  std::unique_ptr<playapi::AudioSink> OpenOutput(int) override { return std::make_unique<SilentSink>(); }
+  std::unique_ptr<playapi::AudioSink> OpenOutput(int) override { return std::make_unique<CountingSink>(); }
   std::unique_ptr<playapi::AudioSource> OpenInput(int, int, CaptureCallback callback) override {
     return std::make_unique<ToneSource>(std::move(callback));
   }
@@ -62,3 +68,6 @@ ToneBackend g_backend;
 __attribute__((constructor)) void InstallToneBackend() { playapi::SetAudioBackend(&g_backend); }
 
 }  // namespace
+
+// Samples played so far that are not silence.
+extern "C" __attribute__((visibility("default"))) long long TonePlayer_LoudSamples() { return g_loudSamples.load(); }

@@ -1,12 +1,14 @@
 // The talk module against devsim through the staged SK adapter: with the staged player on a
 // machine without a microphone the talk cannot start and leaves nothing open; with the tone
-// player the microphone's frames reach the device until the talk is stopped.
+// player the microphone's frames reach the device until the talk is stopped, and the device's
+// audio is played on the talk port.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <dlfcn.h>
 
 #include "app/bus/talk/DevTalkMdl.h"
 #include "app/bus/talk/TalkConstants.h"
@@ -75,7 +77,7 @@ class ToneSdkTree {
   QTemporaryDir m_dir;
 };
 
-TEST(TalkDevsim, TheTonePlayersMicrophoneReachesTheDeviceUntilTheStop) {
+TEST(TalkDevsim, TheTonePlayersMicrophoneReachesTheDeviceAndTheDevicesAudioIsPlayed) {
   ToneSdkTree tree;
   mediatest::DevsimSessionBench bench;
   std::string error;
@@ -95,18 +97,25 @@ TEST(TalkDevsim, TheTonePlayersMicrophoneReachesTheDeviceUntilTheStop) {
   };
   ASSERT_EQ(run(CMD_START_TALK, 2), 0);
   EXPECT_EQ(module.TalkingDevice(), 1);
+  void* player = dlopen(TONE_PLAYER, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(player, nullptr);
+  auto loud = reinterpret_cast<long long (*)()>(dlsym(player, "TonePlayer_LoudSamples"));
+  ASSERT_NE(loud, nullptr);
 
   long long first = 0;
   for (int i = 0; i < 250 && (first = TalkBytes(bench)) <= 0; ++i) QThread::msleep(20);
   EXPECT_GT(first, 0);
   QThread::msleep(500);
   EXPECT_GT(TalkBytes(bench), first);  // the frames keep coming
+  for (int i = 0; i < 250 && loud() == 0; ++i) QThread::msleep(20);
+  EXPECT_GT(loud(), 0);  // the device's tone is played on the talk port
 
   EXPECT_EQ(run(CMD_STOP_TALK, 2), 0);
   EXPECT_EQ(module.TalkingDevice(), 0);
   const long long stopped = TalkBytes(bench);
   QThread::msleep(300);
   EXPECT_EQ(TalkBytes(bench), stopped);
+  dlclose(player);
 }
 
 }  // namespace
