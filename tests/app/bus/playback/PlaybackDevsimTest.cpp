@@ -95,6 +95,18 @@ class PlaybackDevsimTest : public ::testing::Test {
     info.files = {entry};
     store.SetPlayInfo(key, &info);
   }
+  // A time request under `key` for device 2 from 09:00 yesterday, `seconds` long; stored and returned.
+  PLAYBACK_PARAM StoreNineOClock(int key, int seconds) {
+    PLAYBACK_PARAM param;
+    param.nSessionId = key;
+    param.nDeviceId = 2;
+    param.nChannel = 0;
+    param.nRangeStart = static_cast<int>(QDateTime(QDate::currentDate().addDays(-1), QTime(9, 0)).toSecsSinceEpoch());
+    param.nPlayStart = param.nRangeStart;
+    param.nRangeEnd = param.nRangeStart + seconds;
+    store.SetPlaybackParam(key, &param);
+    return param;
+  }
   std::string Stats(int device) { return bench.sim.command(std::string("stats ") + mediatest::kSkDevices[device - 1]); }
   static long long Field(const std::string& stats, const std::string& name) {
     const size_t at = stats.find(" " + name + "=");
@@ -152,14 +164,9 @@ TEST_F(PlaybackDevsimTest, PlaybackByFileReportsRisingProgressAndObeysPauseSeekA
 }
 
 TEST_F(PlaybackDevsimTest, PlaybackByTimeReportsTheFrameTimes) {
-  PLAYBACK_PARAM param;
-  param.nSessionId = 11;
-  param.nDeviceId = 2;
-  param.nChannel = 0;
+  PLAYBACK_PARAM param = StoreNineOClock(11, 600);
   param.nWindow = 1;
-  param.nRangeStart = static_cast<int>(QDateTime(QDate::currentDate().addDays(-1), QTime(9, 0)).toSecsSinceEpoch());
   param.nPlayStart = param.nRangeStart + 120;
-  param.nRangeEnd = param.nRangeStart + 600;
   store.SetPlaybackParam(11, &param);
   ASSERT_EQ(Run(Request(CMD_START_PLAYBACK, 11, media::kModePlayTime)), 0);
   ASSERT_TRUE(WaitFor([&](const MODULE_MSG&) { return Progress().size() >= 2; }));
@@ -217,14 +224,7 @@ TEST_F(PlaybackDevsimTest, AStalledDownloadIsReportedOnTheSessionsClock) {
 }
 
 TEST_F(PlaybackDevsimTest, DownloadByTimeIsRefusedWithoutTheAdaptersExport) {
-  PLAYBACK_PARAM param;
-  param.nSessionId = 9;
-  param.nDeviceId = 2;
-  param.nChannel = 0;
-  param.nRangeStart = static_cast<int>(QDateTime(QDate::currentDate().addDays(-1), QTime(9, 0)).toSecsSinceEpoch());
-  param.nPlayStart = param.nRangeStart;
-  param.nRangeEnd = param.nRangeStart + 60;
-  store.SetPlaybackParam(9, &param);
+  StoreNineOClock(9, 60);
   MODULE_MSG start = Request(CMD_START_PLAYBACK, 9, media::kModeDownloadTime);
   std::strcpy(start.Text1, "/tmp/never.h264");
   EXPECT_EQ(Run(start), -1);
