@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -286,6 +287,39 @@ bool IsNonUniform(const QImage& image, const QRect& area)
             if (image.pixel(x, y) != first)
                 return true;
     return false;
+}
+
+int CountCaptions(const QImage& image, const QRect& row, int gap)
+{
+    const QRect inside = row.intersected(image.rect());
+    if (inside.isEmpty())
+        return 0;
+    // The row's own colour is its most common one; a pressed button is one caption of its own.
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    int captions = 0;
+    int lastInk = -gap - 1;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        bool ink = false;
+        for (int y = inside.top(); y <= inside.bottom() && !ink; ++y)
+            ink = image.pixel(x, y) != background;
+        if (!ink)
+            continue;
+        if (x - lastInk > gap)
+            ++captions;
+        lastInk = x;
+    }
+    return captions;
 }
 
 }  // namespace e2e

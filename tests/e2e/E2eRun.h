@@ -83,4 +83,8 @@ private:
 // Whether the rectangle of `image` holds more than one colour.
 bool IsNonUniform(const QImage& image, const QRect& area);
 
+// Runs of columns in `row` that differ from its most common colour, counting runs closer than
+// `gap` columns as one: the captions of a row of buttons.
+int CountCaptions(const QImage& image, const QRect& row, int gap);
+
 }  // namespace e2e

@@ -2,6 +2,9 @@
 // driven with real X input.
 #include "tests/e2e/E2eRun.h"
 
+#include "app/seed/RunTreeSeed.h"
+#include "app/store/XmlUserInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -23,6 +26,9 @@ const QPoint kAutoLoginBox(252, 200);
 const QPoint kOkButton(150, 255);
 const QPoint kKeyMenu(922, 11);
 const QPoint kFirstMenuEntry(30, 10);
+// The captions of the tab row, left of the full-screen button.
+const QRect kTabRow(1, 45, 690, 14);
+constexpr int kCaptionGap = 10;
 
 QByteArray ReadFile(const QString& path)
 {
@@ -51,11 +57,12 @@ protected:
         return program;
     }
 
-    void EnterLogin(const e2e::XWindow& login, const QString& password, bool autoLogin = false)
+    void EnterLogin(const e2e::XWindow& login, const QString& password, bool autoLogin = false,
+                    const QString& user = QStringLiteral("admin"))
     {
         const QPoint origin = login.geometry.topLeft();
         ASSERT_TRUE(run.Click(origin + kUserField));
-        ASSERT_TRUE(run.Type(QStringLiteral("admin")));
+        ASSERT_TRUE(run.Type(user));
         ASSERT_TRUE(run.Click(origin + kPasswordField));
         ASSERT_TRUE(run.Type(password));
         if (autoLogin) {
@@ -111,7 +118,30 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
     EXPECT_FALSE(e2e::IsNonUniform(mainShot, panel.translated(0, 400)));
     // The status line carries the login notice.
     EXPECT_TRUE(e2e::IsNonUniform(mainShot, QRect(main.geometry.left() + 10, main.geometry.bottom() - 24, 300, 24)));
+    // The administrator sees all six tabs.
+    EXPECT_EQ(e2e::CountCaptions(mainShot, kTabRow.translated(main.geometry.topLeft()), kCaptionGap), 6);
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(StartupE2e, PlaybackRightShowsThreeTabs)
+{
+    // A second account with the playback right only.
+    ASSERT_TRUE(seed::SeedAccount(run.RunTree(), QStringLiteral("guard"), QStringLiteral("watch1")).ok);
+    const QByteArray infoPath = (run.RunTree() + QStringLiteral("/User/guard/userinfo.xml")).toUtf8();
+    CXmlUserInfo info;
+    ASSERT_EQ(info.LoadFile(infoPath.constData()), 0);
+    info.UserType = kUserNormal;
+    info.UserPower = 1 << 1;
+    ASSERT_EQ(info.SaveFile(infoPath.constData()), 0);
+
+    e2e::XWindow login;
+    auto program = StartAtLogin(&login);
+    EnterLogin(login, QStringLiteral("watch1"), false, QStringLiteral("guard"));
+    e2e::XWindow main;
+    ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, &main)) << "no main window";
+    run.WaitUntil([] { return false; }, 500);
+    const QImage shot = run.SaveScreenshot(QStringLiteral("main-window-playback-right"));
+    EXPECT_EQ(e2e::CountCaptions(shot, kTabRow.translated(main.geometry.topLeft()), kCaptionGap), 3);
 }
 
 TEST_F(StartupE2e, WrongPasswordPromptsAndChangesNoFile)
