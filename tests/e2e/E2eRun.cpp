@@ -2,6 +2,7 @@
 
 #include "tests/support/XTestWindow.h"
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <QDir>
@@ -39,7 +40,7 @@ QByteArray FreePortDemoConfig()
     return text.toUtf8();
 }
 
-QStringList DeviceNames(const QByteArray& config)
+QStringList DeviceNamesOf(const QByteArray& config)
 {
     QStringList names;
     QRegularExpressionMatchIterator it =
@@ -113,7 +114,8 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
         return false;
     }
     configFile.write(config);
-    for (const QString& name : DeviceNames(config)) {
+    m_deviceNames = DeviceNamesOf(config);
+    for (const QString& name : m_deviceNames) {
         const simtest::Endpoint at = m_devsim.device(name.toStdString());
         linesFile.write(QStringLiteral("device %1 %2 %3\n").arg(name, QString::fromStdString(at.ip)).arg(at.port).toUtf8());
     }
@@ -133,6 +135,13 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
     return true;
 }
 
+int E2eRun::DeviceLogins(const QString& name)
+{
+    const QString answer = QString::fromStdString(m_devsim.command("stats " + name.toStdString()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^OK logins=(\\d+)")).match(answer);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
 QProcessEnvironment E2eRun::ProgramEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -148,7 +157,8 @@ std::unique_ptr<QProcess> E2eRun::StartProgram(const QStringList& arguments)
     auto program = std::make_unique<QProcess>();
     program->setProcessEnvironment(ProgramEnvironment());
     // The program's own output goes to a log beside the screenshots.
-    const QString log = m_outDir + QStringLiteral("/program-%1.log").arg(m_programs.size() + 1);
+    const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const QString log = m_outDir + QStringLiteral("/%1-%2.log").arg(test).arg(m_programs.size() + 1);
     program->setStandardOutputFile(log);
     program->setStandardErrorFile(log, QIODevice::Append);
     program->start(m_runTree + QStringLiteral("/bin/Tavren3"), arguments);

@@ -42,6 +42,10 @@ public:
     QString GlobalConfig() const { return m_runTree + QStringLiteral("/User/Config.ini"); }
     QString UserConfig(const QString& user) const { return m_runTree + QStringLiteral("/User/") + user + QStringLiteral("/Config.ini"); }
 
+    // The demo devices' names, and how many logins devsim has counted for one of them.
+    QStringList DeviceNames() const { return m_deviceNames; }
+    int DeviceLogins(const QString& name);
+
     // Starts the staged program of the scratch tree on the test's display.
     std::unique_ptr<QProcess> StartProgram(const QStringList& arguments = {});
 
@@ -78,6 +82,7 @@ private:
     testsupport::VirtualDisplay m_display;
     simtest::DevsimProcess m_devsim;
     std::vector<QProcess*> m_programs;
+    QStringList m_deviceNames;
 };
 
 // Whether the rectangle of `image` holds more than one colour.

@@ -118,6 +118,13 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
     EXPECT_FALSE(e2e::IsNonUniform(mainShot, panel.translated(0, 400)));
     // The status line carries the login notice.
     EXPECT_TRUE(e2e::IsNonUniform(mainShot, QRect(main.geometry.left() + 10, main.geometry.bottom() - 24, 300, 24)));
+    // The window queued every device for automatic login, and the devices log in to the simulator.
+    // The YOKO adapter makes no connection before a stream opens, so the simulator counts none.
+    for (const QString& name : run.DeviceNames()) {
+        if (!name.startsWith(QLatin1String("YOKO"))) {
+            EXPECT_TRUE(run.WaitUntil([&] { return run.DeviceLogins(name) > 0; }, kWindowDeadlineMs)) << name.toStdString();
+        }
+    }
     // The administrator sees all six tabs.
     EXPECT_EQ(e2e::CountCaptions(mainShot, kTabRow.translated(main.geometry.topLeft()), kCaptionGap), 6);
     EXPECT_EQ(program->state(), QProcess::Running);
