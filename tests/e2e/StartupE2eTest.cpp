@@ -50,9 +50,9 @@ protected:
     }
 
     // Starts the program and waits for its login dialog.
-    std::unique_ptr<QProcess> StartAtLogin(e2e::XWindow* login)
+    QProcess* StartAtLogin(e2e::XWindow* login)
     {
-        auto program = run.StartProgram();
+        QProcess* program = run.StartProgram();
         EXPECT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, login)) << "no login dialog";
         return program;
     }
@@ -71,14 +71,27 @@ protected:
         ASSERT_TRUE(run.Click(origin + kOkButton));
     }
 
-    // A mapped window of neither the login dialog's nor the main window's size: a prompt.
+    // A mapped window of neither the login dialog's nor the main window's size: a prompt. Its
+    // place is read again once it has settled, as a new window may still be moved into place.
     bool WaitForPrompt(e2e::XWindow* prompt)
+    {
+        if (!FindPrompt(prompt))
+            return false;
+        run.WaitUntil([] { return false; }, 500);
+        for (const e2e::XWindow& window : run.VisibleWindows()) {
+            if (window.id == prompt->id)
+                *prompt = window;
+        }
+        return true;
+    }
+
+    bool FindPrompt(e2e::XWindow* prompt)
     {
         return run.WaitUntil(
             [&] {
                 for (const e2e::XWindow& window : run.VisibleWindows()) {
                     if (window.geometry.size() != kLoginSize && window.geometry.size() != kMainSize &&
-                        window.geometry.width() > 100) {
+                        window.geometry.width() > 100 && window.geometry.width() < e2e::kScreenWidth) {
                         *prompt = window;
                         return true;
                     }
@@ -142,7 +155,7 @@ TEST_F(StartupE2e, PlaybackRightShowsThreeTabs)
     ASSERT_EQ(info.SaveFile(infoPath.constData()), 0);
 
     e2e::XWindow login;
-    auto program = StartAtLogin(&login);
+    StartAtLogin(&login);
     EnterLogin(login, QStringLiteral("watch1"), false, QStringLiteral("guard"));
     e2e::XWindow main;
     ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, &main)) << "no main window";
@@ -166,6 +179,17 @@ TEST_F(StartupE2e, WrongPasswordPromptsAndChangesNoFile)
     AnswerOk(prompt);
     EXPECT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs));
     EXPECT_EQ(program->state(), QProcess::Running);
+
+    // The prompt is the program's prompt box with the wrong-password text, pixel for pixel as far
+    // as the text cursor and focus frame allow.
+    program->kill();
+    ASSERT_TRUE(program->waitForFinished(kExitDeadlineMs));
+    ASSERT_NE(run.StartReferencePrompt(QStringLiteral("Tip.The password error!")), nullptr);
+    e2e::XWindow shown;
+    ASSERT_TRUE(run.WaitForWindow(prompt.geometry.size(), kWindowDeadlineMs, &shown)) << "no reference prompt";
+    run.WaitUntil([] { return false; }, 500);
+    const QImage expected = run.SaveScreenshot(QStringLiteral("wrong-password-reference")).copy(shown.geometry);
+    EXPECT_GT(e2e::MatchingShare(shot.copy(prompt.geometry), expected), 0.98);
 }
 
 TEST_F(StartupE2e, SecondStartPromptsAndEndsWithZero)
