@@ -115,8 +115,9 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
 {
     e2e::XWindow login;
     auto program = StartAtLogin(&login);
-    const QImage loginShot = run.SaveScreenshot(QStringLiteral("login"));
-    EXPECT_TRUE(e2e::IsNonUniform(loginShot, login.geometry));
+    // Mapped comes before painted.
+    EXPECT_TRUE(run.WaitUntil([&] { return e2e::IsNonUniform(run.Screenshot(), login.geometry); }, kWindowDeadlineMs));
+    run.SaveScreenshot(QStringLiteral("login"));
 
     EnterLogin(login, QStringLiteral("secret1"));
     e2e::XWindow main;
