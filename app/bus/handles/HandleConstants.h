@@ -22,9 +22,6 @@ inline constexpr int kPlaybackPortBase = 64;
 // Playback speeds: normal, and the slowest and fastest step.
 inline constexpr int kSlowestSpeed = 128;
 inline constexpr int kFastestSpeed = 8192;
-// Decode volume per step of the 0-10 volume scale.
-inline constexpr int kVolumeStep = 6553;
-inline constexpr int kVolumeLevels = 10;
 
 // Window kinds of the relay calls.
 inline constexpr int kLiveKind = 0;

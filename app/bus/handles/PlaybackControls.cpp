@@ -3,6 +3,8 @@
 
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleRecords.h"
+#include "app/media/MediaConstants.h"
 #include "app/core/AppContext.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/core/playbackstore/PlaybackStore.h"
@@ -39,7 +41,7 @@ bool CPlaybackHandle::PausePlayback(int window)
         record->nPlayStatus = paused ? 1 : 2;
         if (record->pPartner != nullptr)
             record->pPartner->CopyState(*record);
-        COMMAND_MSG msg = NewRequest(CMD_PAUSE_PLAYBACK);
+        COMMAND_MSG msg = NewCommand(CMD_PAUSE_PLAYBACK, MSG_KIND_REQUEST);
         msg.Channel = record->nSessionID;
         msg.SubType = record->bByTime ? 1 : 0;
         msg.DeviceID = paused ? 0 : 1;
@@ -68,7 +70,7 @@ bool CPlaybackHandle::SeekPlayback(int window, int position)
         int secondCap = 0;
         int restart = 1;
         ReadDeviceFlags(record->nDevID, &secondCap, &restart, false);
-        COMMAND_MSG msg = NewRequest(CMD_SEEK_PLAYBACK);
+        COMMAND_MSG msg = NewCommand(CMD_SEEK_PLAYBACK, MSG_KIND_REQUEST);
         msg.Channel = record->nSessionID;
         msg.SubType = record->bByTime ? 1 : 0;
         msg.DeviceID = restart;
@@ -90,7 +92,7 @@ bool CPlaybackHandle::SeekPlayback(int window, int position)
 bool CPlaybackHandle::SeekAllPlayback(const PLAYBACK_PARAM& param)
 {
     if (!m_sync) {
-        COMMAND_MSG msg = NewRequest(CMD_SEEK_PLAYBACK);
+        COMMAND_MSG msg = NewCommand(CMD_SEEK_PLAYBACK, MSG_KIND_REQUEST);
         msg.Channel = param.nSessionId;
         msg.SubType = 1;
         msg.DeviceID = 1;
@@ -107,7 +109,7 @@ bool CPlaybackHandle::SeekAllPlayback(const PLAYBACK_PARAM& param)
         const int start = param.nPlayStart;
         if (m_store.ModifyPlaybackParam(id, [start](PLAYBACK_PARAM& stored) { stored.nPlayStart = start; }) != 0)
             continue;
-        COMMAND_MSG msg = NewRequest(CMD_SEEK_PLAYBACK);
+        COMMAND_MSG msg = NewCommand(CMD_SEEK_PLAYBACK, MSG_KIND_REQUEST);
         msg.Channel = id;
         msg.SubType = 1;
         msg.DeviceID = 1;
@@ -140,7 +142,7 @@ bool CPlaybackHandle::StepSpeed(int window, bool faster)
         for (const SpeedStep& step : kSpeedSteps) {
             if (step.speed != speed)
                 continue;
-            COMMAND_MSG msg = NewRequest(CMD_PLAYBACK_SPEED);
+            COMMAND_MSG msg = NewCommand(CMD_PLAYBACK_SPEED, MSG_KIND_REQUEST);
             msg.Channel = record->nSessionID;
             msg.SubType = record->nPlayMode;
             msg.Param1 = step.direction;
@@ -194,7 +196,7 @@ void CPlaybackHandle::SetVolume(int window, int level)
     if (!IsPlaying(record))
         return;
     if (CDecodeChannel* channel = ChannelOf(record))
-        channel->SetVolume(level * kVolumeStep);
+        channel->SetVolume(level * media::kVolumeStep);
 }
 
 int CPlaybackHandle::GetVolume(int window)
@@ -204,8 +206,8 @@ int CPlaybackHandle::GetVolume(int window)
     CDecodeChannel* channel = IsPlaying(record) ? ChannelOf(record) : nullptr;
     if (channel == nullptr)
         return 1;
-    const int v = (channel->GetVolume() & 0xFFFF) * kVolumeLevels / 65535;
-    return v != kVolumeLevels ? v + 1 : kVolumeLevels;
+    const int v = (channel->GetVolume() & 0xFFFF) * media::kVolumeLevels / media::kVolumeMax;
+    return v != media::kVolumeLevels ? v + 1 : media::kVolumeLevels;
 }
 
 bool CPlaybackHandle::CapturePicture(int window, const QString& fileName, int pictureType)
@@ -231,22 +233,24 @@ bool CPlaybackHandle::RecordClip(int window, const QString& fileName, int record
     return channel->StopDataRecord();
 }
 
+CDecodeChannel* CPlaybackHandle::OpenedChannelOf(const CPlayWndInfo* record) const
+{
+    CDecodeChannel* channel = record != nullptr && record->nState != kWndIdle ? ChannelOf(record) : nullptr;
+    return channel != nullptr && channel->IsOpened() ? channel : nullptr;
+}
+
 bool CPlaybackHandle::SetDrawRect(int window, const QPoint& corner1, const QPoint& corner2)
 {
     std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
     CPlayWndInfo* record = Wnd(window);
-    CDecodeChannel* channel = record != nullptr && record->nState != kWndIdle ? ChannelOf(record) : nullptr;
-    if (channel == nullptr || !channel->IsOpened())
-        return false;
-    return channel->DrawRectangle(record->pSurface, corner1, corner2) == 0;
+    CDecodeChannel* channel = OpenedChannelOf(record);
+    return channel != nullptr && channel->DrawRectangle(record->pSurface, corner1, corner2) == 0;
 }
 
 bool CPlaybackHandle::SetZoomRect(int window, const QPoint& corner1, const QPoint& corner2)
 {
     std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
     CPlayWndInfo* record = Wnd(window);
-    CDecodeChannel* channel = record != nullptr && record->nState != kWndIdle ? ChannelOf(record) : nullptr;
-    if (channel == nullptr || !channel->IsOpened())
-        return false;
-    return channel->SetZoomRegion(record->pSurface, corner1, corner2, true) == 0;
+    CDecodeChannel* channel = OpenedChannelOf(record);
+    return channel != nullptr && channel->SetZoomRegion(record->pSurface, corner1, corner2, true) == 0;
 }

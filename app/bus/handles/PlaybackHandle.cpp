@@ -4,6 +4,7 @@
 #include "app/bus/BusConstants.h"
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleRecords.h"
 #include "app/bus/handles/TimeBar.h"
 #include "app/bus/handles/WindowKeys.h"
 #include "app/core/AppContext.h"
@@ -89,15 +90,6 @@ CDecodeChannel* CPlaybackHandle::PairChannelOf(const CPlayWndInfo* record) const
     return ChannelOf(own ? record : record->pPartner);
 }
 
-COMMAND_MSG CPlaybackHandle::NewRequest(int code) const
-{
-    COMMAND_MSG msg;
-    std::memset(&msg, 0, sizeof msg);
-    msg.Code = code;
-    msg.Kind = MSG_KIND_REQUEST;
-    return msg;
-}
-
 void CPlaybackHandle::Post(COMMAND_MSG& msg)
 {
     if (m_poster != nullptr)
@@ -132,7 +124,7 @@ void CPlaybackHandle::ResetPair(CPlayWndInfo* record)
 
 void CPlaybackHandle::QueryRecordFiles(int queryId, uint8_t flag)
 {
-    COMMAND_MSG msg = NewRequest(CMD_SEARCH_RECORD);
+    COMMAND_MSG msg = NewCommand(CMD_SEARCH_RECORD, MSG_KIND_REQUEST);
     msg.Channel = queryId;
     msg.DeviceID = flag;
     Post(msg);
@@ -165,7 +157,7 @@ bool CPlaybackHandle::PlaybackByFile(Series_Play_Info_t& info)
     record->nPlayStatus = 1;
     record->nPlayMode = kByFile;
     record->bHasAudio = info.nChannel < secondCap;
-    COMMAND_MSG msg = NewRequest(CMD_START_PLAYBACK);
+    COMMAND_MSG msg = NewCommand(CMD_START_PLAYBACK, MSG_KIND_REQUEST);
     msg.Channel = info.nSessionId;
     msg.SubType = kByFile;
     msg.DeviceID = byTime;
@@ -173,34 +165,35 @@ bool CPlaybackHandle::PlaybackByFile(Series_Play_Info_t& info)
     return true;
 }
 
-bool CPlaybackHandle::DownloadByFile(Series_Play_Info_t& info, const QString& fileName)
+bool CPlaybackHandle::PostDownload(int mode, const QString& fileName, const std::function<int(int)>& store)
 {
     const QByteArray name = fileName.toUtf8();
     if (!FitsText(name))
         return false;
-    info.nSessionId = m_context.NewRequestSeq();
-    m_store.SetPlayInfo(info.nSessionId, &info);
-    COMMAND_MSG msg = NewRequest(CMD_START_PLAYBACK);
-    msg.Channel = info.nSessionId;
-    msg.SubType = kDownloadFile;
+    COMMAND_MSG msg = NewCommand(CMD_START_PLAYBACK, MSG_KIND_REQUEST);
+    msg.Channel = store(m_context.NewRequestSeq());
+    msg.SubType = mode;
     CopyFixedText(msg.Text1, name.constData());
     Post(msg);
     return true;
 }
 
+bool CPlaybackHandle::DownloadByFile(Series_Play_Info_t& info, const QString& fileName)
+{
+    return PostDownload(kDownloadFile, fileName, [&](int id) {
+        info.nSessionId = id;
+        m_store.SetPlayInfo(id, &info);
+        return id;
+    });
+}
+
 bool CPlaybackHandle::DownloadByTime(PLAYBACK_PARAM& param, const QString& fileName)
 {
-    const QByteArray name = fileName.toUtf8();
-    if (!FitsText(name))
-        return false;
-    param.nSessionId = m_context.NewRequestSeq();
-    m_store.SetPlaybackParam(param.nSessionId, &param);
-    COMMAND_MSG msg = NewRequest(CMD_START_PLAYBACK);
-    msg.Channel = param.nSessionId;
-    msg.SubType = kDownloadTime;
-    CopyFixedText(msg.Text1, name.constData());
-    Post(msg);
-    return true;
+    return PostDownload(kDownloadTime, fileName, [&](int id) {
+        param.nSessionId = id;
+        m_store.SetPlaybackParam(id, &param);
+        return id;
+    });
 }
 
 bool CPlaybackHandle::PlaybackByTime(PLAYBACK_PARAM& param, uint8_t flag)
@@ -236,7 +229,7 @@ bool CPlaybackHandle::PlaybackByTime(PLAYBACK_PARAM& param, uint8_t flag)
         FillTimeBar(bar.data(), list);
     record->SaveTimeBar(bar.data());
 
-    COMMAND_MSG msg = NewRequest(CMD_START_PLAYBACK);
+    COMMAND_MSG msg = NewCommand(CMD_START_PLAYBACK, MSG_KIND_REQUEST);
     msg.Channel = param.nSessionId;
     msg.SubType = kByTime;
     msg.Param1 = flag;
@@ -255,7 +248,7 @@ void CPlaybackHandle::PlaybackByTimeList(const QList<PLAYBACK_PARAM>& list)
 bool CPlaybackHandle::PostStop(int code, int playId, int mode, const CPlayWndInfo* record, int followKey,
                                uint8_t noFollow, int stopOnly)
 {
-    COMMAND_MSG msg = NewRequest(code);
+    COMMAND_MSG msg = NewCommand(code, MSG_KIND_REQUEST);
     msg.Channel = playId;
     msg.SubType = mode;
     msg.DeviceID = stopOnly;
@@ -299,7 +292,7 @@ bool CPlaybackHandle::StopPlaybackByFile(int playId, uint8_t stopOnly, int next,
     int secondCap = 0;
     int byTime = 1;
     ReadDeviceFlags(info.nDeviceId, &secondCap, &byTime, false);
-    COMMAND_MSG msg = NewRequest(CMD_START_PLAYBACK);
+    COMMAND_MSG msg = NewCommand(CMD_START_PLAYBACK, MSG_KIND_REQUEST);
     msg.Channel = playId;
     msg.SubType = kByFile;
     msg.DeviceID = byTime;

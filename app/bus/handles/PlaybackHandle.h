@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 class CAppContext;
 class CDataCenter;
@@ -94,7 +95,9 @@ private:
     CPlayWndInfo* Wnd(int window) const;
     CDecodeChannel* ChannelOf(const CPlayWndInfo* record) const;
     CDecodeChannel* PairChannelOf(const CPlayWndInfo* record) const;
-    COMMAND_MSG NewRequest(int code) const;
+    CDecodeChannel* OpenedChannelOf(const CPlayWndInfo* record) const;
+    // Stores the download under a new play id (`store` gets the id, returns it) and posts its start.
+    bool PostDownload(int mode, const QString& fileName, const std::function<int(int)>& store);
     void Post(COMMAND_MSG& msg);
     bool PostStop(int code, int playId, int mode, const CPlayWndInfo* record, int followKey, uint8_t noFollow,
                   int stopOnly);
