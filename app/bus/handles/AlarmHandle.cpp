@@ -141,8 +141,10 @@ void CAlarmHandle::HandleAlarm(const COMMAND_MSG& alarm)
                                                      SourceChannelType(type));
         CAlarmLinkRule* rule = source != nullptr ? source->FindRule(static_cast<int16_t>(type)) : nullptr;
         // The copy, not the stored rule, leaves the lock: the page may replace the store meanwhile.
-        if (rule != nullptr && !rule->IsEmpty())
-            copy.reset(rule->Clone());
+        if (rule != nullptr && !rule->IsEmpty()) {
+            copy = std::make_shared<CAlarmLinkRule>(rule->GetAlarmType());
+            copy->CopyFrom(rule);
+        }
     }
     m_center.UnlockAlarmLink();
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <thread>
 
 using namespace handletest;
@@ -217,6 +218,69 @@ TEST(PlaybackHandle, TheTimeBarPaintsEachRecordingsSecondsInItsTypeColour)
     for (int s = 0; s < core::kTimeBarSeconds; ++s)
         ASSERT_EQ(expected[s], bar[s]) << "second " << s;
     EXPECT_EQ(36000, SecondOfDay(QDateTime(day, QTime(10, 0))));
+}
+
+// The zone of the process for one test; the day of a clock change takes the slow path of the bar.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+int32_t LocalInstant(int year, int month, int day, int hour, int minute)
+{
+    struct tm parts {};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_isdst = -1;
+    return static_cast<int32_t>(mktime(&parts));
+}
+
+TEST(PlaybackHandle, TheTimeBarKeepsLocalSecondsOnTheDayTheClockChanges)
+{
+    ScopedZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    for (int day : {28, 29, 30}) {
+        SCOPED_TRACE(day);
+        RECORD_LIST list;
+        KD_Record_Result_Info early{};
+        early.StartTime = LocalInstant(2026, 3, day, 1, 0);
+        early.EndTime = LocalInstant(2026, 3, day, 1, 30);
+        KD_Record_Result_Info late{};
+        late.StartTime = LocalInstant(2026, 3, day, 10, 0);
+        late.EndTime = LocalInstant(2026, 3, day, 10, 30);
+        late.RecordType = 1;
+        list.records = {early, late};
+        list.nCount = 2;
+        std::vector<uint32_t> bar(core::kTimeBarSeconds);
+        ClearTimeBar(bar.data());
+        FillTimeBar(bar.data(), list);
+        EXPECT_EQ(0x80808080u, bar[3599]);
+        EXPECT_EQ(Colour(0), bar[3600]);
+        EXPECT_EQ(Colour(0), bar[5399]);
+        EXPECT_EQ(0x80808080u, bar[5400]);
+        EXPECT_EQ(0x80808080u, bar[35999]);
+        EXPECT_EQ(Colour(1), bar[36000]);
+        EXPECT_EQ(Colour(1), bar[37799]);
+        EXPECT_EQ(0x80808080u, bar[37800]);
+    }
 }
 
 TEST(PlaybackHandle, PlaybackByTimeStopsTheFileFirstAndKeepsTheBar)
