@@ -5,7 +5,10 @@
 #include "app/bus/LogicMdl.h"
 #include "app/bus/handles/AlarmHandle.h"
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/PlaybackHandle.h"
 #include "app/bus/handles/ProjectCommandHandler.h"
+#include "app/bus/handles/TimeBar.h"
+#include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/bus/login/LoginDeviceMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
@@ -15,6 +18,7 @@
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
+#include "app/core/playbackstore/PlaybackStore.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/MediaConstants.h"
@@ -32,10 +36,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 using namespace handletest;
@@ -67,7 +73,8 @@ protected:
         const std::string channels =
             "<Channels count=\"4\" width=\"352\" height=\"288\" fps=\"25\" subWidth=\"176\" subHeight=\"144\" "
             "subFps=\"10\"/>";
-        const std::string xml = "<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels) +
+        const std::string record = "<Record days=\"2\" from=\"08:00\" to=\"10:00\" fileMinutes=\"30\"/>";
+        const std::string xml = "<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels + record) +
                                 simtest::DeviceXml("GT-Lobby", "GT", "", channels) + "</DevSim>";
         std::string error;
         if (!sim->start(xml, &error)) {
@@ -118,6 +125,7 @@ protected:
         pool->CreateChannels(media::kChannelCount);
         for (int n = 0; n < 4; ++n)
             context.SetWndSurface(&cells[n], cells[n].winId(), n);
+        context.SetPlaybackWndSurface(&playbackCell, playbackCell.winId(), 0);
 
         LOGIN_ENVIRONMENT login;
         login.center = &center;
@@ -137,11 +145,19 @@ protected:
         live.session.center = &center;
         live.session.adapter = [](int protocol) { return manager->GetNetSdk(protocol); };
         live.session.now = live.clock.now;
-        router = std::make_unique<CLogicMdl>([login, live](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
+        PLAYBACK_ENVIRONMENT recorded;
+        recorded.store = &store;
+        recorded.session.live = live.session;
+        recorded.session.clock = live.clock;
+        recorded.session.window = [](int key) { return CHandleTable::GetInstance().Resolve(key); };
+        recorded.session.openFile = [](const QString&) {};
+        router = std::make_unique<CLogicMdl>([login, live, recorded](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
             if (id == MODULE_LOGIN)
                 return new CLoginDeviceMdl(logic, login);
             if (id == MODULE_REALPLAY)
                 return new CRealPlayMdl(logic, live);
+            if (id == MODULE_PLAYBACK)
+                return new CPlayBackMdl(logic, recorded);
             return new CIdleMdl(logic);
         });
 
@@ -169,6 +185,14 @@ protected:
                         [this](const COMMAND_MSG& msg, const COMMAND_MSG*) { alarms->PushAlarm(msg); });
         hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) {
             log.Add(QStringLiteral("AlarmNotice %1:%2 type %3").arg(msg.DeviceID).arg(msg.Channel).arg(msg.SubType));
+        });
+        playback.SetPoster(&poster);
+        hub.SetReceiver(mainwnd::Receiver::PlaybackReply, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
+            if (request == nullptr)
+                return;
+            if (msg.Code == CMD_SEARCH_RECORD)
+                log.Add(QStringLiteral("SearchReply %1").arg(msg.Result));
+            playback.OnCommandResult(*request, msg);
         });
         hub.RegisterCallbacks(router.get());
         hub.StartDispatchThread();
@@ -235,6 +259,8 @@ protected:
     mediatest::FakePlayers players;
     std::unique_ptr<CDecodeChannelPool> pool;
     mediatest::FakeSurface cells[4];
+    mediatest::FakeSurface playbackCell;
+    CPlaybackStore store;
     std::atomic<int64_t> offset{0};
     CallLog log;
     QStringList seen;
@@ -247,6 +273,7 @@ protected:
     std::unique_ptr<CLogicMdl> router;
     std::unique_ptr<CRealPlayHandle> handle;
     std::unique_ptr<CAlarmHandle> alarms;
+    CPlaybackHandle playback{context, center, store, nullptr};
 };
 
 simtest::DevsimProcess* HandlesDevsimTest::sim = nullptr;
@@ -345,6 +372,51 @@ TEST_F(HandlesDevsimTest, AMotionAlarmWithALinkageRuleHandsAJobAndANotice)
     EXPECT_TRUE(seen.contains("ShowAlarmVideoDlg"));
     ASSERT_TRUE(WaitLine("AlarmNotice 1:3 type 1"));
     ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 4 off"), "OK");
+}
+
+TEST_F(HandlesDevsimTest, PlaybackByTimePaintsTheBarFromTheDevicesScheduleAndPlays)
+{
+    handle->LoginDevice(kSkId);
+    ASSERT_TRUE(WaitLine("NotifyDeviceLogined 1"));
+    const int64_t now = QDateTime::currentSecsSinceEpoch();
+    KD_Record_Query_Info query{};
+    query.DeviceId = kSkId;
+    query.Channel = 0;
+    query.StartTime = static_cast<int>(now - 3 * 86400);
+    query.EndTime = static_cast<int>(now);
+    query.RecordType = 0xff;
+    query.MaxCount = 100;
+    store.SetRecordQuery(31, &query);
+    playback.QueryRecordFiles(31, 0);
+    ASSERT_TRUE(WaitLine("SearchReply 0"));
+    RECORD_LIST list;
+    ASSERT_TRUE(store.FindRecordListOf(kSkId, 0, &list));
+    ASSERT_GT(list.nCount, 0);
+
+    std::vector<uint32_t> expected(core::kTimeBarSeconds);
+    ClearTimeBar(expected.data());
+    FillTimeBar(expected.data(), list);
+    // devsim records from 08:00 to 10:00 every day: 09:00 is painted, 12:00 is not.
+    EXPECT_NE(0x80808080u, expected[9 * 3600]);
+    EXPECT_EQ(0x80808080u, expected[12 * 3600]);
+
+    const KD_Record_Result_Info& first = list.records.front();
+    PLAYBACK_PARAM param;
+    param.nDeviceId = kSkId;
+    param.nChannel = 0;
+    param.nWindow = 0;
+    param.nRangeStart = first.StartTime;
+    param.nPlayStart = first.StartTime;
+    param.nRangeEnd = first.EndTime;
+    ASSERT_TRUE(playback.PlaybackByTime(param, 0));
+    const CPlayWndInfo* record = context.GetPlaybackWndInfo(0);
+    ASSERT_NE(nullptr, record->pTimeBar);
+    EXPECT_EQ(0, std::memcmp(expected.data(), record->pTimeBar, sizeof(uint32_t) * core::kTimeBarSeconds));
+    // The start reply clears the seek-pending flag and leaves the window playing.
+    ASSERT_TRUE(WaitRecord([record] { return !record->bWaitStart; }));
+    EXPECT_EQ(2, record->nState);
+    EXPECT_EQ(param.nSessionId, record->nSessionID);
+    playback.StopAllWindows();
 }
 
 }  // namespace
