@@ -236,8 +236,12 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < limitMs) {
-            if (done())
-                return true;
+            {
+                // Window records are written on the dispatch thread under the context's lock.
+                std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+                if (done())
+                    return true;
+            }
             QCoreApplication::processEvents();
             QThread::msleep(10);
         }
@@ -290,10 +294,13 @@ TEST_F(HandlesDevsimTest, AnOpenOnALoggedOutDeviceLogsInOpensAndTitlesTheWindow)
     EXPECT_TRUE(seen.contains("InsertOperateInfo Oper.Device[SK-NVR-Hall]Tip.Login success"));
     EXPECT_TRUE(seen.contains("NotifyDeviceLogined 1"));
     EXPECT_EQ(0u, handle->ParkedCount());
-    const CPlayWndInfo* record = context.GetWndInfo(0);
-    EXPECT_EQ(1, record->nState);
-    EXPECT_EQ(kSkId, record->nDevID);
-    EXPECT_EQ(2, record->nChannelNo);
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        const CPlayWndInfo* record = context.GetWndInfo(0);
+        EXPECT_EQ(1, record->nState);
+        EXPECT_EQ(kSkId, record->nDevID);
+        EXPECT_EQ(2, record->nChannelNo);
+    }
     CHANNEL_PLAY_STATE play;
     ASSERT_TRUE(center.GetChannelPlayState("1:2", play));
     EXPECT_EQ(1, play.laseOpenBack);
@@ -303,7 +310,7 @@ TEST_F(HandlesDevsimTest, AnOpenOnALoggedOutDeviceLogsInOpensAndTitlesTheWindow)
     ASSERT_EQ(sim->command("drop SK-NVR-Hall"), "OK");
     ASSERT_TRUE(WaitLine("InsertAlarmInfo 7 1"));
     EXPECT_TRUE(seen.contains("StartReconnectTimer"));
-    EXPECT_TRUE(context.GetWndInfo(0)->bReconnecting);
+    EXPECT_TRUE(WaitRecord([this] { return context.GetWndInfo(0)->bReconnecting; }));
     ASSERT_TRUE(WaitLine("UpdateDevice 1"));
     EXPECT_EQ(core::kDeviceOnline, center.GetDeviceState(kSkId));
 }
@@ -343,7 +350,7 @@ TEST_F(HandlesDevsimTest, AFourWindowTourOverTwoDevicesRotatesOnTheInjectedClock
         ASSERT_TRUE(WaitLine(QStringLiteral("SetWndTitle %1 0 %2").arg(w).arg(
             Title(device, device == kSkId ? "SK-NVR-Hall" : "GT-Lobby", w))))
             << w;
-        EXPECT_EQ(handles::kOpenByTour, context.GetWndInfo(w)->nOpenMode);
+        EXPECT_TRUE(WaitRecord([this, w] { return context.GetWndInfo(w)->nOpenMode == handles::kOpenByTour; }));
     }
     tour.Runner().StopMonitor();
     EXPECT_TRUE(WaitRecord([this] {
@@ -410,12 +417,18 @@ TEST_F(HandlesDevsimTest, PlaybackByTimePaintsTheBarFromTheDevicesScheduleAndPla
     param.nRangeEnd = first.EndTime;
     ASSERT_TRUE(playback.PlaybackByTime(param, 0));
     const CPlayWndInfo* record = context.GetPlaybackWndInfo(0);
-    ASSERT_NE(nullptr, record->pTimeBar);
-    EXPECT_EQ(0, std::memcmp(expected.data(), record->pTimeBar, sizeof(uint32_t) * core::kTimeBarSeconds));
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        ASSERT_NE(nullptr, record->pTimeBar);
+        EXPECT_EQ(0, std::memcmp(expected.data(), record->pTimeBar, sizeof(uint32_t) * core::kTimeBarSeconds));
+    }
     // The start reply clears the seek-pending flag and leaves the window playing.
     ASSERT_TRUE(WaitRecord([record] { return !record->bWaitStart; }));
-    EXPECT_EQ(2, record->nState);
-    EXPECT_EQ(param.nSessionId, record->nSessionID);
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        EXPECT_EQ(2, record->nState);
+        EXPECT_EQ(param.nSessionId, record->nSessionID);
+    }
     playback.StopAllWindows();
 }
 
