@@ -49,6 +49,12 @@ class LiveOffscreen : public ::testing::TestWithParam<mediatest::LiveFamily> {
     startError = nullptr;
   }
   void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+    // Qt spreads a large paint over its own drawing threads and orders them through its own
+    // uninstrumented locks: the thread checker reports every frame painted here as a race
+    // inside Qt. The buffer hand-over this path relies on is checked by media_render_test.
+    GTEST_SKIP() << "painting through Qt's drawing threads cannot be followed by the thread checker";
+#endif
     ASSERT_EQ(startError, nullptr) << *startError;
     rig.Open(GetParam());
   }
