@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's bus modules: the router's factory with the real login and configuration modules
+// The program's bus modules: the router's factory with the real login, configuration and real-time video modules
 // over the program's data center, SDK manager and dynamic-DNS client. Kept out of tavren_bus, which the data center
 // links, so no library depends on itself.
 

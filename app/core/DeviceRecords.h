@@ -137,8 +137,8 @@ struct Video_Channel {
 // Live state of one device channel, keyed "<device id>:<channel>".
 struct CHANNEL_PLAY_STATE {
     int32_t status = 0;       // 1 while a live stream of the channel is open
-    int32_t OpenMode = 0;     // mode of the request that opened it
-    int32_t StreamMask = 0;   // bit t-1 for an open stream of type t
+    int32_t OpenMode = 0;     // stream type of the open stream: 1 main, 2 sub
+    int32_t StreamMask = 0;   // bit m-1 for each open mode m the channel is shown in
     int32_t laseOpenBack = 1;
 };
 

@@ -21,6 +21,8 @@ struct LiveSessionEnv {
   CDecodeChannelPool* pool = nullptr;
   CDataCenter* center = nullptr;
   std::function<CNetSdkInterface*(int protocolId)> adapter;
+  // Seconds since 1970 for the record start and stop times; unset, the system clock.
+  std::function<int64_t()> now;
 
   static LiveSessionEnv Program();
 };
@@ -62,10 +64,15 @@ class CRealPlaySession {
 
   void Reset();
 
+  int DeviceId() const { return m_deviceId; }
+  int ChannelNo() const { return m_channel; }
+  int ProtocolId() const { return m_protocolId; }
   int StreamHandle() const { return m_streamHandle; }
   int Port() const { return m_port; }
   void SetStreamType(int type) { m_streamType = type; }
   bool IsRecording() const { return m_recording; }
+  int32_t RecordStartTime() const { return m_recordStart; }
+  int32_t RecordStopTime() const { return m_recordStop; }
   QString RecordFileName() const { return m_recordFileName; }
   QString RecordFolder() const { return m_recordFolder; }
 
@@ -75,6 +82,7 @@ class CRealPlaySession {
   CDecodeChannel* OpenChannel() const;
   // Stops the adapter's stream and the channel's; `removeAll` also drops every window.
   void StopStream(CDecodeChannel* channel, bool removeAll);
+  int32_t Now() const;
 
   const int m_deviceId;
   const int m_channel;

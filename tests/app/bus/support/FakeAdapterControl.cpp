@@ -77,6 +77,11 @@ void FakeAdapterControl::Event(int login, int code, const void* data, int length
     Get<PFN_Fake_Event>("Fake_Event")(login, code, data, length);
 }
 
+void FakeAdapterControl::StreamEvent(int stream, int code)
+{
+    Get<PFN_Fake_StreamEvent>("Fake_StreamEvent")(stream, code);
+}
+
 void FakeAdapterControl::ScriptConfig(int type, const void* block, int size, bool ok)
 {
     Get<PFN_Fake_ScriptConfig>("Fake_ScriptConfig")(type, block, size, ok ? 1 : 0);
@@ -119,4 +124,19 @@ std::string FakeAdapterPath()
 std::string FakeAdapterLitePath()
 {
     return std::string(BUS_TEST_PLUGIN_DIR) + "/libFakeAdapterLite.so";
+}
+
+void FakeAdapterControl::TalkAudio(int talkHandle, const std::vector<unsigned char>& data)
+{
+    Get<PFN_Fake_TalkAudio>("Fake_TalkAudio")(talkHandle, data.data(), static_cast<int>(data.size()));
+}
+
+void FakeAdapterControl::PlaybackPos(int total, int done)
+{
+    Get<PFN_Fake_PlaybackPos>("Fake_PlaybackPos")(total, done);
+}
+
+int FakeAdapterControl::PlaybackData(int dataType, const std::vector<unsigned char>& data)
+{
+    return Get<PFN_Fake_PlaybackData>("Fake_PlaybackData")(dataType, data.data(), static_cast<int>(data.size()));
 }

@@ -30,6 +30,8 @@ typedef int (*PFN_Fake_HasCallback)(int kind);
 typedef void (*PFN_Fake_LoseConnection)(int login);
 typedef void (*PFN_Fake_Message)(int login, int type, const void* data, int length);
 typedef void (*PFN_Fake_Event)(int login, int code, const void* data, int length);
+// Calls the live-stream event callback (kind 10) as (stream handle, event code, user).
+typedef void (*PFN_Fake_StreamEvent)(int stream, int code);
 // The answer of Qelv_GetDevConfig for a configuration type (copied into the caller's buffer).
 typedef void (*PFN_Fake_ScriptConfig)(int type, const void* block, int size, int ok);
 // The block the last call of an export passed by address (Qelv_SendPtzCtrl: kFakePtzBlockSize
@@ -41,10 +43,16 @@ typedef int (*PFN_Fake_LastBlock)(const char* exportName, unsigned char* out, in
 typedef void (*PFN_Fake_ScriptSearch)(const KD_SEARCH_DEVICE_INFO* found, int count, int reportedCount);
 // While held, searches wait inside the call; the number of searches waiting now.
 typedef int (*PFN_Fake_HoldSearch)(int hold);
-// The answer of Qelv_SendPtzCtrl and Qelv_SetDevConfig.
+// The answer of Qelv_SendPtzCtrl and Qelv_SetDevConfig; "Qelv_StartRealPlay:error" is the error
+// a refused live stream writes back.
 typedef void (*PFN_Fake_ScriptResult)(const char* exportName, int value);
 // The records a record search reports (count -1: the search fails).
 typedef void (*PFN_Fake_ScriptRecords)(const KD_Record_Result_Info* records, int count);
+// Device audio through the callback of the running talk (the handle as given).
+typedef void (*PFN_Fake_TalkAudio)(int talkHandle, const void* data, int length);
+// Position and stream data through the callbacks of the running playback or download.
+typedef void (*PFN_Fake_PlaybackPos)(int total, int done);
+typedef int (*PFN_Fake_PlaybackData)(int dataType, const void* data, int length);
 }
 
 class FakeAdapterControl {
@@ -62,6 +70,7 @@ public:
     void LoseConnection(int login);
     void Message(int login, int type, const void* data, int length);
     void Event(int login, int code, const void* data, int length);
+    void StreamEvent(int stream, int code);
     void ScriptConfig(int type, const void* block, int size, bool ok);
     void ScriptResult(const char* exportName, int value);
     void ScriptSearch(const std::vector<KD_SEARCH_DEVICE_INFO>& found, int reportedCount);
@@ -70,6 +79,9 @@ public:
     // Empty before the export's first call with a block.
     std::vector<unsigned char> LastBlock(const char* exportName);
     void ScriptRecords(const KD_Record_Result_Info* records, int count);
+    void TalkAudio(int talkHandle, const std::vector<unsigned char>& data);
+    void PlaybackPos(int total, int done);
+    int PlaybackData(int dataType, const std::vector<unsigned char>& data);
 
 private:
     template <typename Fn>
