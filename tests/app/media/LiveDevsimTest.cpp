@@ -42,18 +42,13 @@ class LiveDevsim : public ::testing::TestWithParam<Family> {
  protected:
   static void SetUpTestSuite() {
     if (!XvfbApp::Up()) return;
-    std::string error;
-    if (!LiveSim::Start(&error)) startError = new std::string(error);
+    LiveSim::Start();
   }
-  static void TearDownTestSuite() {
-    LiveSim::Stop();
-    delete startError;
-    startError = nullptr;
-  }
+  static void TearDownTestSuite() { LiveSim::Stop(); }
 
   void SetUp() override {
     if (!XvfbApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
-    ASSERT_EQ(startError, nullptr) << *startError;
+    ASSERT_EQ(LiveSim::Error(), "");
     rig.Open(GetParam());
   }
   void TearDown() override { rig.Close(); }
@@ -76,18 +71,10 @@ class LiveDevsim : public ::testing::TestWithParam<Family> {
     return picture;
   }
 
-  // Waits until the cell shows a picture (many colours) other than `before`; its pixels.
   std::vector<uint32_t> WaitForPicture(QWidget& cell, const std::vector<uint32_t>& before = {}) {
-    std::vector<uint32_t> p;
-    for (int i = 0; i < 100; ++i) {
-      QTest::qWait(100);
-      p = Pixels(cell);
-      if (DistinctColours(p) >= 4 && p != before) return p;
-    }
-    return p;
+    return mediatest::WaitForPicture(&Pixels, cell, before);
   }
 
-  static inline std::string* startError = nullptr;
   mediatest::LiveRig rig;
 };
 

@@ -26,28 +26,16 @@ std::vector<uint32_t> Grab(QWidget& cell) {
   return pixels;
 }
 
-// Waits until the cell shows a picture (many colours) other than `before`; its pixels.
 std::vector<uint32_t> WaitForPicture(QWidget& cell, const std::vector<uint32_t>& before = {}) {
-  std::vector<uint32_t> p;
-  for (int i = 0; i < 100; ++i) {
-    QTest::qWait(100);
-    p = Grab(cell);
-    if (DistinctColours(p) >= 4 && p != before) return p;
-  }
-  return p;
+  return mediatest::WaitForPicture(&Grab, cell, before);
 }
 
 class LiveOffscreen : public ::testing::TestWithParam<mediatest::LiveFamily> {
  protected:
   static void SetUpTestSuite() {
-    std::string error;
-    if (!LiveSim::Start(&error)) startError = new std::string(error);
+    LiveSim::Start();
   }
-  static void TearDownTestSuite() {
-    LiveSim::Stop();
-    delete startError;
-    startError = nullptr;
-  }
+  static void TearDownTestSuite() { LiveSim::Stop(); }
   void SetUp() override {
 #if defined(__SANITIZE_THREAD__)
     // Qt spreads a large paint over its own drawing threads and orders them through its own
@@ -55,12 +43,11 @@ class LiveOffscreen : public ::testing::TestWithParam<mediatest::LiveFamily> {
     // inside Qt. The buffer hand-over this path relies on is checked by media_render_test.
     GTEST_SKIP() << "painting through Qt's drawing threads cannot be followed by the thread checker";
 #endif
-    ASSERT_EQ(startError, nullptr) << *startError;
+    ASSERT_EQ(LiveSim::Error(), "");
     rig.Open(GetParam());
   }
   void TearDown() override { rig.Close(); }
 
-  static inline std::string* startError = nullptr;
   mediatest::LiveRig rig;
 };
 

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,22 +44,41 @@ inline int DistinctColours(const std::vector<uint32_t>& p) {
   return static_cast<int>(seen.size());
 }
 
+// Reads a cell's pixels as 0xRRGGBB.
+using PixelReader = std::function<std::vector<uint32_t>(QWidget& cell)>;
+
+// Waits until the cell shows a picture (many colours) other than `before`; its pixels.
+inline std::vector<uint32_t> WaitForPicture(const PixelReader& read, QWidget& cell,
+                                            const std::vector<uint32_t>& before = {}) {
+  std::vector<uint32_t> p;
+  for (int i = 0; i < 100; ++i) {
+    QTest::qWait(100);
+    p = read(cell);
+    if (DistinctColours(p) >= 4 && p != before) return p;
+  }
+  return p;
+}
+
 class LiveSim {
  public:
-  // Starts devsim and loads the staged adapters once for the program; false with `error`.
-  static bool Start(std::string* error) {
+  // Starts devsim and loads the staged adapters once for the program; what went wrong is kept
+  // for Error().
+  static void Start() {
+    error_.clear();
     sim_ = new simtest::DevsimProcess;
     std::string xml = "<DevSim>";
     for (const LiveFamily& f : kLiveFamilies)
       xml += simtest::DeviceXml(f.device, f.family, "",
                                 "<Channels count=\"2\" width=\"352\" height=\"288\" fps=\"25\" "
                                 "subWidth=\"176\" subHeight=\"144\" subFps=\"10\"/>");
-    if (!sim_->start(xml + "</DevSim>", error)) return false;
+    if (!sim_->start(xml + "</DevSim>", &error_)) {
+      if (error_.empty()) error_ = "devsim did not start";
+      return;
+    }
     static CDataCenter protocols;
     manager_ = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + QStringLiteral("/bin"),
                                &protocols);
     manager_->LoadAllSdk();
-    return true;
   }
   static void Stop() {
     delete manager_;
@@ -64,12 +86,15 @@ class LiveSim {
     delete sim_;
     sim_ = nullptr;
   }
+  // Empty when Start() succeeded.
+  static const std::string& Error() { return error_; }
   static simtest::DevsimProcess* Sim() { return sim_; }
   static CSdkManager* Manager() { return manager_; }
 
  private:
   static inline simtest::DevsimProcess* sim_ = nullptr;
   static inline CSdkManager* manager_ = nullptr;
+  static inline std::string error_;
 };
 
 class LiveRig {
