@@ -359,6 +359,22 @@ TEST_F(ConfigureDevsimTest, ChannelNames)
     EXPECT_EQ(NameOf(names, 2), "Lobby");
 }
 
+TEST_F(ConfigureDevsimTest, GenericReadOfTheNetworkThroughTheTestAdapter)
+{
+    Login(kSkDirectId);
+    KD_NET_CONFIGURE net;
+    std::memset(&net, 0, sizeof net);
+    MODULE_MSG get = Request(CMD_GET_CONFIG, kSkDirectId);
+    get.Param5 = QELV_CFG_NET;
+    get.SubType = kWholeDevice;
+    get.Param3 = handles.Register(&net);
+    ASSERT_EQ(Run(get), 0);
+    const simtest::Endpoint at = sim->device(kSk.name);
+    EXPECT_EQ(FieldText(net.IpAddress), at.ip);
+    EXPECT_EQ(net.Port, at.port);
+    EXPECT_EQ(net.ReadOk, 1);
+}
+
 TEST_F(ConfigureDevsimTest, AlarmOutputSwitch)
 {
     Login(kSkId);
