@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,23 +25,19 @@ extern "C" {
 #include "app/media/WindowEntry.h"
 #include "player/PlayerConstants.h"
 #include "player/port/Port.h"
+#include "bench/support/ProcessCpu.h"
 #include "tests/player/support/TestStream.h"
 #include "tests/support/VirtualDisplay.h"
 
 namespace {
 
+using benchsupport::ProcessCpuSeconds;
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 704;
 constexpr int kHeight = 576;
 constexpr int kRate = 25;
 constexpr int kClipFrames = 50;
 constexpr auto kTick = std::chrono::milliseconds(1000 / kRate);
-
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Clip {
   std::vector<playtest::EncodedFrame> frames;
