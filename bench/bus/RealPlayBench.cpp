@@ -42,7 +42,7 @@ constexpr int kPerFamily = 4;
 constexpr int kChannels = 4;
 constexpr int kStreams = 64;
 // Rounds per figure: the fastest counts.
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct FamilyInfo {
     const char* name;
@@ -62,7 +62,7 @@ public slots:
     void slot_BufferChange(ulong, int, int) {}
 };
 
-// A router stand-in that counts the open results it is sent.
+// A router stand-in that counts the open results it is sent, as it routes them.
 class CountingRouter : public CProcessBase {
 public:
     CountingRouter() : CProcessBase(nullptr, true) {}
@@ -169,27 +169,38 @@ LiveWorld& World()
 
 double g_straightMs = 0;
 
+// Opens the 64 channels with live sessions of their own, then closes them; false when an open
+// failed.
+bool StraightPass(LiveWorld& w)
+{
+    std::vector<std::unique_ptr<CRealPlaySession>> sessions;
+    bool opened = true;
+    for (size_t i = 0; i < w.channels.size() && opened; ++i) {
+        auto session = std::make_unique<CRealPlaySession>(w.channels[i].device, w.channels[i].channel, w.session);
+        session->SetStreamType(realplay::kSubStream);
+        opened = session->OpenVideo(w.surfaces[i].get(), 0) == 0;
+        sessions.push_back(std::move(session));
+    }
+    for (size_t i = 0; i < sessions.size(); ++i)
+        sessions[i]->CloseVideo(w.surfaces[i].get());
+    return opened;
+}
+
 void BM_SessionsOpenedAndClosedStraight(benchmark::State& state)
 {
     LiveWorld& w = World();
+    // One pass before the figures, so neither side pays for devsim's first streams.
+    StraightPass(w);
+    LiveWorld::Settle();
     g_straightMs = 0;
     for (auto _ : state) {
-        std::vector<std::unique_ptr<CRealPlaySession>> sessions;
         const auto start = Clock::now();
-        for (size_t i = 0; i < w.channels.size(); ++i) {
-            auto session = std::make_unique<CRealPlaySession>(w.channels[i].device, w.channels[i].channel, w.session);
-            session->SetStreamType(realplay::kSubStream);
-            if (session->OpenVideo(w.surfaces[i].get(), 0) != 0) {
-                state.SkipWithError("a straight open failed");
-                return;
-            }
-            sessions.push_back(std::move(session));
+        if (!StraightPass(w)) {
+            state.SkipWithError("a straight open failed");
+            return;
         }
-        for (size_t i = 0; i < sessions.size(); ++i)
-            sessions[i]->CloseVideo(w.surfaces[i].get());
         const double ms = Ms(Clock::now() - start);
         g_straightMs = g_straightMs == 0 ? ms : std::min(g_straightMs, ms);
-        sessions.clear();
         LiveWorld::Settle();
     }
     state.counters["ms_64_open_close"] = g_straightMs;
@@ -234,6 +245,8 @@ void BM_OpenedAndClosedThroughTheModule(benchmark::State& state)
             module.PushMessage(open);
             module.ProcessOneMessage();
         }
+        while (router.ProcessOneMessage() == 0) {
+        }
         if (router.opened != kStreams) {
             state.SkipWithError("not every open was announced");
             return;
@@ -243,6 +256,8 @@ void BM_OpenedAndClosedThroughTheModule(benchmark::State& state)
             close.Param2 = realplay::kOpenModeLive;
             module.PushMessage(close);
             module.ProcessOneMessage();
+        }
+        while (router.ProcessOneMessage() == 0) {
         }
         const double ms = Ms(Clock::now() - start);
         best = best == 0 ? ms : std::min(best, ms);
