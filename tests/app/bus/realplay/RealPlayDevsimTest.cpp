@@ -4,6 +4,7 @@
 #include "app/bus/realplay/RealPlayConstants.h"
 #include "app/bus/realplay/RealPlayMdl.h"
 #include "app/bus/sdk/NetSdkInterface.h"
+#include "app/bus/sdk/PlaySdkInterface.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
@@ -28,6 +29,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -226,6 +228,30 @@ protected:
         }
         return false;
     }
+    // Plays a recorded file with the protocol's player library; the pictures of the channel's
+    // size it decoded within a few seconds.
+    static int PlayedFrames(int protocolId, const QString& path)
+    {
+        CPlaySdkInterface* player = manager->GetPlaySdk(manager->GetDecodeIndex(protocolId));
+        if (player == nullptr)
+            return -1;
+        static std::atomic<int> frames;
+        frames = 0;
+        const auto display = [](int, char*, int, int width, int height, int, int, void*) {
+            if (width == kWidth && height == kHeight)
+                ++frames;
+        };
+        constexpr int kPort = media::kChannelCount - 1;
+        if (!player->PlayApi_OpenFileEx(kPort, path.toUtf8().constData(), nullptr, display, nullptr))
+            return -1;
+        player->PlayApi_StartPlay(kPort, 0);
+        for (int i = 0; i < 100 && frames < 3; ++i)
+            QThread::msleep(50);
+        player->PlayApi_StopPlay(kPort);
+        player->PlayApi_CloseFile(kPort);
+        return frames;
+    }
+
     // Lets the streams run for a while; devsim's frame count grown meanwhile.
     long long FramesDuring(const std::string& device, int ms)
     {
@@ -330,6 +356,9 @@ TEST_F(RealPlayDevsim, SnapshotAndRecordings)
         EXPECT_GE(stopped->Param6, stopped->Param5);
         const QString path = QString::fromUtf8(stopped->Text2) + QLatin1Char('/') + name;
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+        if (row.type == 0) {
+            EXPECT_GE(PlayedFrames(11, path), 3) << "the recording does not play back";
+        }
         if (row.type == 1) {
             QProcess probe;
             probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
@@ -361,6 +390,7 @@ TEST_F(RealPlayDevsim, ReleasingARecordingDeviceStopsEverything)
     EXPECT_LE(FramesDuring("Klw-R", 700), 1);
     const QString path = QString::fromUtf8(stopped->Text2) + QLatin1Char('/') + QString::fromUtf8(stopped->Text1);
     EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_GE(PlayedFrames(10, path), 3) << "the recording with damaged frames does not play back";
 }
 
 }  // namespace
