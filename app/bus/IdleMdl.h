@@ -2,8 +2,7 @@
 
 // A module that takes its place on the bus without work of its own: every request is answered
 // with BUS_RESULT_UNHANDLED. Routers built without the program's module factory use it for the
-// real-time video, login and configuration modules, whose real forms need the data center and
-// the SDK manager.
+// modules whose real forms need the data center, the SDK manager and the media path.
 
 #include "app/bus/ProcessBase.h"
 

@@ -2,8 +2,6 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/bus/IdleMdl.h"
-#include "app/bus/playback/PlayBackMdl.h"
-#include "app/bus/talk/DevTalkMdl.h"
 
 #include <QMutexLocker>
 
@@ -13,15 +11,11 @@ CProcessBase* CLogicMdl::CreateDefaultModule(MODULE_ID id, CProcessBase* router)
 {
     switch (id) {
     case MODULE_REALPLAY:
-        return new CIdleMdl(router);
     case MODULE_LOGIN:
-        return new CIdleMdl(router);
     case MODULE_CONFIGURE:
-        return new CIdleMdl(router);
     case MODULE_TALK:
-        return new CDevTalkMdl(router);
     case MODULE_PLAYBACK:
-        return new CPlayBackMdl(router);
+        return new CIdleMdl(router);
     default:
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include <qwindowdefs.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -71,6 +72,8 @@ public:
     void SetPlaybackWndSurface(QWidget* surface, WId nativeHandle, int n);
     CPlayWndInfo* FindLiveWnd(int devId, int channel) const;
     CPlayWndInfo* FindPlaybackWnd(int devId, int channel) const;
+    // Held around every change of a window record by the GUI, dispatch and tour threads.
+    std::recursive_mutex& WndLock() const { return m_wndLock; }
 
     int GetOEMType() const { return m_oemType; }
     const QString& ButtonsFolder() const { return m_folders.buttons; }
@@ -105,7 +108,7 @@ public:
 
     // Shared fields that other subsystems read and write directly (single words, GUI thread).
     APP_RUN_STATE m_runState;
-    int m_nTalkingDevice = 0;
+    std::atomic<int> m_nTalkingDevice{0};  // written by the GUI and the dispatch thread
     int m_nActiveLiveWnd = 0;
     int m_nShownLiveWnds = 0;
     int m_nActivePlaybackWnd = 0;
@@ -139,6 +142,7 @@ private:
     BusModuleFactory m_busModuleFactory;
 
     std::array<CPlayWndInfo*, core::kWndTableSize> m_wndTable{};
+    mutable std::recursive_mutex m_wndLock;
 
     std::map<int, ALARM_LINK_JOB> m_linkageJobs;
     std::mutex m_jobMutex;

@@ -3,9 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 
-#include <cstring>
 #include <ctime>
-#include <vector>
 
 #include "app/bus/sdk/NetSdkInterface.h"
 #include "app/bus/sdk/SdkManager.h"
@@ -13,6 +11,7 @@
 #include "app/core/util/DebugPrint.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"
+#include "app/media/DecodePassword.h"
 #include "app/media/MediaConstants.h"
 #include "app/media/RecordFileName.h"
 
@@ -235,16 +234,7 @@ bool CRealPlaySession::SetZoomRegion(void* window, const QPoint& corner1, const 
 bool CRealPlaySession::SetDecodePassword(int mode, const char* password, void* window, uintptr_t nativeWindow) {
   CDecodeChannel* channel = Channel();
   if (channel == nullptr) return false;
-  int32_t decryptMode = 0;
-  if (mode == 2) decryptMode = 1;
-  if (mode == 3) decryptMode = 2;
-  if (window != nullptr && nativeWindow != 0) channel->AddWindow(window, nativeWindow);
-  // The password stays in this block only; it is never written to any output.
-  std::vector<char> block(media::kPasswordBlockSize, 0);
-  if (password != nullptr) std::memcpy(block.data() + media::kPasswordOffset, password, media::kPasswordSize);
-  channel->SetParam(media::kParamDecryptMode, reinterpret_cast<intptr_t>(&decryptMode));
-  channel->SetParam(media::kParamPassword, reinterpret_cast<intptr_t>(block.data()));
-  std::memset(block.data(), 0, block.size());
+  media::ApplyDecodePassword(channel, mode, password, window, nativeWindow, true);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Values of the configuration module shared by its handlers and their tests.
+#include <cstddef>
 #include <cstdint>
 
 namespace configure {
@@ -71,6 +72,34 @@ inline constexpr PTZ_ACTIVITY_RULE kPtzActivityRules[] = {
     {kPtzCruiseRun, 0, 3}, {kPtzCruiseRun, 1, 0}, {40, -1, 4}, {41, -1, 0},
     {44, -1, 1},           {45, -1, 0},           {48, -1, 2}, {49, -1, 0},
 };
+
+// Decoders. Configuration 49: an int, then one entry per output; the fields a link writes, as
+// offsets within an entry. Configuration 5: the screen division of the outputs.
+inline constexpr int kDecoderOutputs = 32;
+inline constexpr size_t kTourHeaderSize = 4;
+inline constexpr size_t kTourEntrySize = 21208;
+inline constexpr size_t kTourBlockSize = kTourHeaderSize + kDecoderOutputs * kTourEntrySize;
+inline constexpr size_t kTourEnabled = 0;
+inline constexpr size_t kTourZeroFields[] = {8, 16, 672, 692};
+inline constexpr size_t kTourRemoteOn = 56;
+inline constexpr size_t kTourAddress = 92;
+inline constexpr size_t kTourAddressSize = 64;
+inline constexpr size_t kTourPort = 604;
+inline constexpr size_t kTourUserName = 608;
+inline constexpr size_t kTourPassWord = 640;
+inline constexpr size_t kTourCredentialSize = 32;
+inline constexpr size_t kTourChannel = 676;
+inline constexpr size_t kScreenBlockSize = 2624;
+inline constexpr size_t kScreenMode = 4;
+inline constexpr size_t kScreenMask = 8;
+inline constexpr size_t kScreenIndex = 12;
+inline constexpr size_t kScreenClearedByte = 16;
+inline constexpr int32_t kScreenOneOutput = 0;
+inline constexpr int32_t kScreenAllOutputs = 2;
+// The Channel of 271 that shows one output; the results of the decoder handlers.
+inline constexpr int kScreenShowOne = 1;
+inline constexpr int kDecoderDone = 1;
+inline constexpr int kScreenSetDone = 0;
 
 // 261 commands whose first parameter carries the caller's value (besides 14).
 inline constexpr int kPtzValueCommands[] = {42, 43, 44, 45, 46, 47, 48, 49, 53, 54};

@@ -1,5 +1,6 @@
 #include "app/bus/configure/ConfigureDevice.h"
 
+#include "app/bus/HandleTable.h"
 #include "app/bus/configure/LoginInfo.h"
 #include "app/bus/sdk/NetSdkInterface.h"
 #include "app/bus/sdk/SdkManager.h"
@@ -49,4 +50,13 @@ int CConfigureDevice::ConfigLoginHandle()
 QString PtzChannelKey(int deviceId, int channel)
 {
     return QStringLiteral("%1:%2").arg(deviceId).arg(channel);
+}
+
+bool ResolveBuffer(CHandleTable* handles, int32_t key, bool optional, void** buffer)
+{
+    *buffer = nullptr;
+    if (key == 0)
+        return optional;
+    *buffer = handles != nullptr ? handles->Resolve(key) : nullptr;
+    return *buffer != nullptr;
 }

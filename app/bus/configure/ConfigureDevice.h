@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class CDataCenter;
+class CHandleTable;
 class CNetSdkInterface;
 class CSdkManager;
 
@@ -19,6 +22,8 @@ public:
 
     // False when the device or its adapter is missing.
     bool IsUsable() const { return m_record != nullptr && m_adapter != nullptr; }
+    // False when the device is missing; a device without an adapter still has its record.
+    bool Exists() const { return m_record != nullptr; }
     const DEVICE_INFO& Record() const { return m_copy; }
     CNetSdkInterface* Adapter() const { return m_adapter; }
     // The handle of the configuration handlers: for a cloud-id device that asks for a
@@ -35,3 +40,7 @@ private:
 
 // The key of a channel in the data center's PTZ tables: "device:channel".
 QString PtzChannelKey(int deviceId, int channel);
+
+// The sender's buffer behind a key of the handle table; key 0 stands for no buffer when
+// `optional`. False when the key resolves to nothing.
+bool ResolveBuffer(CHandleTable* handles, int32_t key, bool optional, void** buffer);

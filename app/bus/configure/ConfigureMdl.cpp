@@ -73,6 +73,16 @@ int CConfigureMdl::RunRequest(const MODULE_MSG& msg)
         return HandleGetChannelName(msg);
     case CMD_SET_CHANNEL_NAME:
         return HandleSetChannelName(msg);
+    case CMD_GET_DECODER_TOUR:
+        return HandleGetDecoderTour(msg);
+    case CMD_SET_DECODER_TOUR:
+        return HandleSetDecoderTour(msg);
+    case CMD_LINK_DECODER:
+        return HandleLinkDecoder(msg);
+    case CMD_GET_SCREEN_DIV:
+        return HandleGetScreenDiv(msg);
+    case CMD_SET_SCREEN_DIV:
+        return HandleSetScreenDiv(msg);
     case CMD_STREAM_CONFIG:
         return HandleStreamConfig(msg);
     case CMD_IO_CONTROL:

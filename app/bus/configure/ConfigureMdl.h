@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class CConfigureDevice;
 class CDataCenter;
 class CHandleTable;
 class CMyThread;
@@ -74,6 +75,16 @@ private:
     int HandleSetChannelName(const MODULE_MSG& msg);
     int HandleStreamConfig(const MODULE_MSG& msg);
     int HandleIoControl(const MODULE_MSG& msg);
+
+    // Decoders (267-271) over the decoder's login handle. RunDecoder takes the decoder and its
+    // handle, runs `work` with the reply to send (Result `done`) and sends it when that gave true.
+    int RunDecoder(const MODULE_MSG& msg, int done,
+                   const std::function<bool(const CConfigureDevice& decoder, int handle, MODULE_MSG& reply)>& work);
+    int HandleGetDecoderTour(const MODULE_MSG& msg);
+    int HandleSetDecoderTour(const MODULE_MSG& msg);
+    int HandleLinkDecoder(const MODULE_MSG& msg);
+    int HandleGetScreenDiv(const MODULE_MSG& msg);
+    int HandleSetScreenDiv(const MODULE_MSG& msg);
 
     // Network settings and time sync (274-276).
     int HandleChangeNet(const MODULE_MSG& msg);

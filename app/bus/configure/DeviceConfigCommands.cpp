@@ -2,7 +2,7 @@
 // handle; the data center changes only after a successful read.
 #include "app/bus/configure/ConfigureMdl.h"
 
-#include "app/bus/HandleTable.h"
+#include "app/bus/configure/BlockFields.h"
 #include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/ConfigureDevice.h"
 #include "app/bus/sdk/NetSdkInterface.h"
@@ -16,28 +16,11 @@ using namespace configure;
 
 namespace {
 
-// The sender's buffer behind a key; key 0 stands for no buffer when `optional`.
-bool ResolveBuffer(CHandleTable* handles, int32_t key, bool optional, void** buffer)
-{
-    *buffer = nullptr;
-    if (key == 0)
-        return optional;
-    *buffer = handles != nullptr ? handles->Resolve(key) : nullptr;
-    return *buffer != nullptr;
-}
-
 std::unique_ptr<KD_CHANNELNAME_CFG> ZeroNames()
 {
     auto names = std::make_unique<KD_CHANNELNAME_CFG>();
     std::memset(names.get(), 0, sizeof *names);
     return names;
-}
-
-int32_t IntAt(const unsigned char* block, size_t offset)
-{
-    int32_t value = 0;
-    std::memcpy(&value, block + offset, sizeof value);
-    return value;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace configure;
 
@@ -150,7 +151,14 @@ int CConfigureMdl::HandleDeleteCruisePoint(const MODULE_MSG& msg)
     return RunPtz(msg, kPtzDeleteCruisePoint, block, kPtzFlagPreset, [&](const QString& key) {
         const PTZ_CRUISE_POINT point =
             CruisePoint(msg, m_env.center->FindPreset(key, msg.Param1).value_or(PresetNumbered(msg.Param1)));
-        m_env.center->DeleteCruisePoint(key, &point, dc::kCruisePointByPreset);
+        // The device drops every visit of the preset from the cruise; the store takes one a call.
+        std::vector<PTZ_PRESET> points;
+        m_env.center->GetCruisePointList(key, msg.SubType, points);
+        const auto visits = std::count_if(points.begin(), points.end(), [&point](const PTZ_PRESET& visit) {
+            return visit.PresetNo == point.Point.PresetNo;
+        });
+        for (auto i = visits; i > 0; --i)
+            m_env.center->DeleteCruisePoint(key, &point, dc::kCruisePointByPreset);
     });
 }
 

@@ -172,9 +172,12 @@ bool ReadDevice(const TiXmlElement* e, DeviceConfig* d, std::string* error) {
   d->mac = r.text("mac", "");
   if (!r.number("type", -1000000, 1000000, &d->typeCode) || !r.number("alarmIn", 0, 32, &d->alarmInputs) ||
       !r.number("alarmOut", 0, 32, &d->alarmOutputs) || !r.number("audio", 0, 64, &d->audioChannels) ||
-      !r.flag("talk", &d->talk) || !r.flag("ptz", &d->ptz)) {
+      !r.flag("talk", &d->talk) || !r.flag("ptz", &d->ptz) || !r.flag("decoder", &d->decoder) ||
+      !r.number("outputs", 0, 32, &d->outputs)) {
     return false;
   }
+  if (d->decoder && d->outputs == 0) return r.fail("a decoder needs outputs 1-32");
+  if (!d->decoder && d->outputs != 0) return r.fail("outputs belong to a decoder");
   if (!ReadChannels(e, d, error) || !ReadRecord(e, d, error) || !ReadAlarms(e, d, error)) return false;
   if (d->audioChannels > static_cast<int>(d->channels.size())) return r.fail("more audio channels than channels");
   for (const ScriptedAlarm& a : d->alarms) {

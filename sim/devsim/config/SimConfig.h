@@ -3,7 +3,8 @@
 //
 // <DevSim>
 //   <Device name="..." family="GT|KLW|SK|YOKO" ip="127.0.x.y" port="..." user="..." password="..."
-//           type="2" serial="..." mac="..." alarmIn="4" alarmOut="2" audio="1" talk="1" ptz="1">
+//           type="2" serial="..." mac="..." alarmIn="4" alarmOut="2" audio="1" talk="1" ptz="1"
+//           decoder="1" outputs="4">                                   (decoder: outputs 1-32)
 //     <Channels count="8" width="704" height="576" fps="25" subWidth="352" subHeight="288" subFps="15"/>
 //     <Channel index="1" name="Gate" width="1920" height="1080" fps="25"/>      (optional, 1-based)
 //     <Record days="3" from="08:00" to="20:00" fileMinutes="30" type="regular" alarmEvery="4"
@@ -67,6 +68,9 @@ struct DeviceConfig {
   int audioChannels = 0;
   bool talk = false;
   bool ptz = false;
+  // A decoder shows other devices' video on its outputs; it keeps their sources.
+  bool decoder = false;
+  int outputs = 0;
   std::vector<ChannelConfig> channels;
   RecordConfig record;
   std::vector<ScriptedAlarm> alarms;

@@ -15,6 +15,7 @@ DeviceState::DeviceState(DeviceConfig config) : config_(std::move(config)) {
   const size_t n = config_.channels.size();
   heads_.resize(n);
   presets_.resize(n);
+  lastCleared_.assign(n, 0);
   for (const ChannelConfig& c : config_.channels) channelNames_.push_back(c.name);
   network_.ip = config_.ip;
   network_.mask = "255.0.0.0";
@@ -27,6 +28,7 @@ DeviceState::DeviceState(DeviceConfig config) : config_(std::move(config)) {
   faults.stall = config_.faults.stall;
   faults.corrupt = config_.faults.corrupt;
   faults.diskFull = config_.faults.diskFull;
+  if (config_.decoder) decoder_ = std::make_unique<DecoderBlocks>(config_.outputs);
 }
 
 simproto::DeviceInfo DeviceState::info() const {
@@ -63,6 +65,9 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
   if (!config_.ptz) return Status::kUnsupported;
   if (r.channel < 0 || r.channel >= channelCount()) return Status::kNotFound;
   ++counters.ptzCommands;
+  int32_t& cleared = lastCleared_[static_cast<size_t>(r.channel)];
+  const int32_t clearedBefore = cleared;
+  cleared = 0;
   simproto::PtzPosition& head = heads_[static_cast<size_t>(r.channel)];
   const int step = std::clamp(r.speed, 1, 8) * simproto::kPtzStepPerSpeed;
   int dx = 0, dy = 0;
@@ -90,7 +95,10 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
       if (r.command == PtzCommand::kPresetSet) {
         presets[r.preset] = head;
       } else if (r.command == PtzCommand::kPresetClear) {
-        if (presets.erase(r.preset) == 0) return Status::kNotFound;
+        // Some libraries send every clear twice: the repeat of the clear just done succeeds.
+        if (presets.erase(r.preset) == 0 && clearedBefore != r.preset) return Status::kNotFound;
+        cleared = r.preset;
+        return Status::kOk;
       } else {
         auto it = presets.find(r.preset);
         if (it == presets.end()) return Status::kNotFound;
@@ -135,6 +143,7 @@ Status DeviceState::getConfig(uint32_t type, int channel, std::vector<uint8_t>* 
     block->assign(n.begin(), n.end());
     return Status::kOk;
   }
+  if (decoder_ && DecoderBlocks::isDecoderType(type)) return decoder_->get(type, channel, block);
   auto it = blocks_.find({type, channel});
   if (it == blocks_.end()) return Status::kNotFound;
   *block = it->second;
@@ -158,6 +167,7 @@ Status DeviceState::setConfig(uint32_t type, int channel, const std::vector<uint
     channelNames_[static_cast<size_t>(channel)].assign(block.begin(), block.end());
     return Status::kOk;
   }
+  if (decoder_ && DecoderBlocks::isDecoderType(type)) return decoder_->set(type, channel, block);
   if (block.size() > 1024 * 1024) return Status::kBadRequest;
   blocks_[{type, channel}] = block;
   return Status::kOk;

@@ -4,11 +4,13 @@
 // counters. Plain logic, so tests can drive it without sockets.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sim/devsim/config/SimConfig.h"
+#include "sim/devsim/device/DecoderBlocks.h"
 #include "sim/protocol/Messages.h"
 
 namespace devsim {
@@ -54,6 +56,8 @@ class DeviceState {
     if (network_.port == 0) network_.port = port;
   }
   std::string channelName(int channel) const;
+  // Null unless the device is a decoder.
+  const DecoderBlocks* decoder() const { return decoder_.get(); }
 
   // The device clock runs at real speed with an offset that time sync sets.
   int64_t clockMs(int64_t realMs) const { return realMs + clockOffsetMs_; }
@@ -73,7 +77,9 @@ class DeviceState {
   DeviceConfig config_;
   std::vector<simproto::PtzPosition> heads_;
   std::vector<std::map<int32_t, simproto::PtzPosition>> presets_;
+  std::vector<int32_t> lastCleared_;  // by channel: the preset the last PTZ command cleared (0: none)
   std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> blocks_;
+  std::unique_ptr<DecoderBlocks> decoder_;
   std::vector<std::string> channelNames_;
   simproto::NetworkSettings network_;
   int64_t clockOffsetMs_ = 0;

@@ -43,6 +43,29 @@ bool Number(const std::string& word, int lo, int hi, int* out) {
 }
 }  // namespace
 
+std::string ControlServer::decoderStats(Device& decoder) const {
+  const DecoderBlocks* blocks = decoder.state().decoder();
+  if (!blocks) return std::string();
+  std::string out;
+  for (int output = 0; output < blocks->outputs(); ++output) {
+    const OutputSource s = blocks->source(output);
+    out += " out" + std::to_string(output) + "=";
+    if (!s.linked) {
+      out += "none";
+      continue;
+    }
+    // Whether the decoder could log in to the source it was given.
+    std::string login = "unknown";
+    for (Device* d : sim_.devices()) {
+      if (d->boundIp() != s.ip || d->boundPort() != s.port) continue;
+      const DeviceConfig& c = d->state().config();
+      login = s.user == c.user && s.password == c.password ? "right" : "wrong";
+    }
+    out += s.ip + ":" + std::to_string(s.port) + "/ch" + std::to_string(s.channel) + "/" + login;
+  }
+  return out;
+}
+
 ControlServer::ControlServer(Simulator& sim, QObject* parent) : QObject(parent), sim_(sim) {
   server_.setProxy(QNetworkProxy::NoProxy);
   connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -112,7 +135,7 @@ std::string ControlServer::execute(const std::string& line) {
     return "OK logins=" + std::to_string(c.logins) + " failed=" + std::to_string(c.failedLogins) +
            " frames=" + std::to_string(c.framesSent) + " bytes=" + std::to_string(c.bytesSent) +
            " talk=" + std::to_string(c.talkBytesReceived) + " ptz=" + std::to_string(c.ptzCommands) +
-           " sessions=" + std::to_string(d->sessionCount());
+           " sessions=" + std::to_string(d->sessionCount()) + decoderStats(*d);
   }
   if (cmd == "alarm" && w.size() == 5) {
     simproto::AlarmKind kind;

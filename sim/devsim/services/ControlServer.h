@@ -13,7 +13,9 @@
 //   diskfull <device> on|off          fills (or empties) the disk and raises the alarm
 //   alarm <device> <kind> <n> on|off  kind: sensor motion shelter videoloss diskfull diskerror;
 //                                     n: channel or alarm input, from 1
-//   stats <device>                    counters
+//   stats <device>                    counters; a decoder adds each output's source
+//                                     (out<n>=none or out<n>=<ip>:<port>/ch<channel>/right|wrong|unknown,
+//                                     whether its login fits the device at that address)
 //   quit                              ends devsim
 #include <QObject>
 #include <QTcpServer>
@@ -22,6 +24,7 @@
 
 namespace devsim {
 
+class Device;
 class Simulator;
 
 class ControlServer : public QObject {
@@ -34,6 +37,8 @@ class ControlServer : public QObject {
   std::string execute(const std::string& line);
 
  private:
+  std::string decoderStats(Device& decoder) const;
+
   Simulator& sim_;
   QTcpServer server_;
 };

@@ -13,6 +13,7 @@ struct Record {
   std::vector<PlayerCall> calls;
   std::map<std::string, long long> results;
   std::vector<unsigned char> passwordBlock;
+  std::vector<int32_t> frameTime;  // what a frame-time query answers; empty: no answer
 };
 
 Record& State() {
@@ -40,6 +41,7 @@ void ResetFakePlayer() {
   r.results.clear();
   r.results["PlayApi_GetVolume"] = 0;
   r.passwordBlock.clear();
+  r.frameTime.clear();
 }
 
 std::vector<PlayerCall> FakePlayerCalls() {
@@ -59,6 +61,12 @@ void ScriptFakePlayer(const std::string& name, long long result) {
   Record& r = State();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.results[name] = result;
+}
+
+void ScriptFakeFrameTime(const std::vector<int32_t>& fields) {
+  Record& r = State();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.frameTime = fields;
 }
 
 std::vector<unsigned char> FakePlayerPasswordBlock() {
@@ -141,7 +149,14 @@ PLAYAPI_EXPORT bool PlayApi_SetPlayPos(int port, float position) {
   FAKE_BOOL(("PlayApi_SetPlayPos", nullptr, port, static_cast<long long>(position * 100)));
 }
 PLAYAPI_EXPORT bool PlayApi_QueryInfo(int port, int type, char* buffer, int size, int* returned) {
-  FAKE_BOOL(("PlayApi_QueryInfo", nullptr, port, type, P(buffer), size, P(returned)));
+  if (mediatest::Note("PlayApi_QueryInfo", nullptr, port, type, P(buffer), size, P(returned)) == 0) return false;
+  mediatest::Record& r = mediatest::State();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  const int bytes = static_cast<int>(r.frameTime.size() * sizeof(int32_t));
+  if (bytes == 0 || buffer == nullptr || size < bytes) return false;
+  std::memcpy(buffer, r.frameTime.data(), static_cast<size_t>(bytes));
+  if (returned != nullptr) *returned = bytes;
+  return true;
 }
 PLAYAPI_EXPORT bool PlayApi_CatchPic(int port, const char* file, int type) {
   FAKE_BOOL(("PlayApi_CatchPic", file, port, type));

@@ -2,6 +2,7 @@
 // A player library inside the test program: its PlayApi_ exports record every call and answer
 // as scripted. Wrappers over it are built on the program's own module, so several player ids
 // share one record.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ std::vector<PlayerCall> FakePlayerCalls();
 std::vector<PlayerCall> FakePlayerCalls(const std::string& name);
 // The result an export gives from now on (booleans as 0/1).
 void ScriptFakePlayer(const std::string& name, long long result);
+// The six ints (year, month, day, hour, minute, second) a frame-time query answers from now on;
+// empty: the query fails.
+void ScriptFakeFrameTime(const std::vector<int32_t>& fields);
 // The bytes of the last SetParam 11 block.
 std::vector<unsigned char> FakePlayerPasswordBlock();
 

@@ -2,6 +2,8 @@
 
 #include "sim/devsim/device/DeviceState.h"
 
+#include <cstring>
+
 namespace devsim {
 namespace {
 
@@ -78,6 +80,12 @@ TEST(DeviceState, PresetsAreKeptPerChannel) {
   ASSERT_EQ(state.presets.size(), 1u);
   ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 5)), Status::kOk);
   EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetGoto, 1, 5)), Status::kNotFound);
+  // A clear repeated at once succeeds; after another command, clearing the free slot does not.
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetSet, 1, 6)), Status::kOk);
+  ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kOk);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kOk);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 7)), Status::kNotFound);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kNotFound);
 
   DeviceState fixed(Config(false));
   EXPECT_EQ(fixed.ptz(Ptz(0, PtzCommand::kUp)), Status::kUnsupported);
@@ -156,6 +164,89 @@ TEST(DeviceState, ClockFollowsTimeSync) {
   st.setClock(1368779415, real);
   EXPECT_EQ(st.clockMs(real), 1368779415000);
   EXPECT_EQ(st.clockMs(real + 2500), 1368779417500);
+}
+
+
+std::vector<uint8_t> TourWithSource(int output, const char* ip, int32_t port, const char* user, int32_t channel) {
+  std::vector<uint8_t> block(kTourSize, 0);
+  uint8_t* entry = block.data() + kTourHeader + static_cast<size_t>(output) * kTourEntry;
+  const int32_t one = 1;
+  std::memcpy(entry + kSourceEnabled, &one, sizeof one);
+  std::memcpy(entry + kSourceAddress, ip, std::strlen(ip));
+  std::memcpy(entry + kSourcePort, &port, sizeof port);
+  std::memcpy(entry + kSourceUser, user, std::strlen(user));
+  std::memcpy(entry + kSourcePassword, "pw", 2);
+  std::memcpy(entry + kSourceChannel, &channel, sizeof channel);
+  return block;
+}
+
+TEST(DeviceState, DecoderStartsWithEmptyOutputsShowingAll) {
+  DeviceConfig c = Config();
+  c.decoder = true;
+  c.outputs = 4;
+  DeviceState st(c);
+  ASSERT_NE(st.decoder(), nullptr);
+  std::vector<uint8_t> tour, screen;
+  ASSERT_EQ(st.getConfig(kDecoderTourType, -1, &tour), Status::kOk);
+  EXPECT_EQ(tour.size(), kTourSize);
+  ASSERT_EQ(st.getConfig(kDecoderScreenType, -1, &screen), Status::kOk);
+  ASSERT_EQ(screen.size(), kScreenSize);
+  EXPECT_EQ(st.decoder()->screenMode(), kScreenAll);
+  EXPECT_EQ(screen[kScreenMaskAt], 0x0f);
+  for (int output = 0; output < 4; ++output) EXPECT_FALSE(st.decoder()->source(output).linked);
+  EXPECT_EQ(DeviceState(Config()).decoder(), nullptr);
+}
+
+TEST(DeviceState, DecoderWriteOfOneOutputTakesOnlyItsEntry) {
+  DeviceConfig c = Config();
+  c.decoder = true;
+  c.outputs = 4;
+  DeviceState st(c);
+  bool moved = false;
+  ASSERT_EQ(st.setConfig(kDecoderTourType, -1, TourWithSource(0, "127.0.0.9", 9000, "a", 1), &moved), Status::kOk);
+  // The write names output 2 but carries output 0 and 2: output 0 keeps what it had.
+  std::vector<uint8_t> both = TourWithSource(2, "127.0.0.3", 8000, "admin", 2);
+  const std::vector<uint8_t> other = TourWithSource(0, "127.0.0.7", 7000, "b", 3);
+  std::memcpy(both.data() + kTourHeader, other.data() + kTourHeader, kTourEntry);
+  ASSERT_EQ(st.setConfig(kDecoderTourType, 2, both, &moved), Status::kOk);
+  EXPECT_FALSE(moved);
+
+  const OutputSource first = st.decoder()->source(0);
+  EXPECT_TRUE(first.linked);
+  EXPECT_EQ(first.ip, "127.0.0.9");
+  const OutputSource linked = st.decoder()->source(2);
+  EXPECT_TRUE(linked.linked);
+  EXPECT_EQ(linked.ip, "127.0.0.3");
+  EXPECT_EQ(linked.port, 8000);
+  EXPECT_EQ(linked.user, "admin");
+  EXPECT_EQ(linked.password, "pw");
+  EXPECT_EQ(linked.channel, 2);
+  EXPECT_FALSE(st.decoder()->source(1).linked);
+}
+
+TEST(DeviceState, DecoderRefusesWrongSizesAndOutputs) {
+  DeviceConfig c = Config();
+  c.decoder = true;
+  c.outputs = 4;
+  DeviceState st(c);
+  bool moved = false;
+  std::vector<uint8_t> block;
+  struct Row {
+    uint32_t type;
+    int output;
+    size_t size;
+    Status expected;
+  } rows[] = {
+      {kDecoderTourType, 1, 100, Status::kBadRequest},
+      {kDecoderTourType, 4, kTourSize, Status::kNotFound},
+      {kDecoderScreenType, -1, kScreenSize + 1, Status::kBadRequest},
+      {kDecoderScreenType, -1, kScreenSize, Status::kOk},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(st.setConfig(row.type, row.output, std::vector<uint8_t>(row.size, 0), &moved), row.expected)
+        << row.type << "/" << row.output << "/" << row.size;
+  EXPECT_EQ(st.getConfig(kDecoderTourType, 4, &block), Status::kNotFound);
+  EXPECT_EQ(st.decoder()->screenMode(), 0);
 }
 
 }  // namespace

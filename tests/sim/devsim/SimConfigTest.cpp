@@ -42,6 +42,18 @@ TEST(SimConfig, ReadsDevicesWithDefaultsAndOverrides) {
   EXPECT_EQ(cfg.devices[1].ip, "127.0.0.1");
 }
 
+TEST(SimConfig, ReadsADecoder) {
+  SimConfig cfg;
+  std::string error;
+  ASSERT_TRUE(ParseSimConfig(Doc("<Device name=\"D\" family=\"GT\" decoder=\"1\" outputs=\"4\">" +
+                                 std::string(kChannels) + "</Device>"),
+                             &cfg, &error))
+      << error;
+  ASSERT_EQ(cfg.devices.size(), 1u);
+  EXPECT_TRUE(cfg.devices[0].decoder);
+  EXPECT_EQ(cfg.devices[0].outputs, 4);
+}
+
 // Every mistake names what is wrong; nothing half-read is returned.
 TEST(SimConfig, RefusesBadConfigurations) {
   struct Row {
@@ -77,6 +89,12 @@ TEST(SimConfig, RefusesBadConfigurations) {
            "<Alarm kind=\"motion\" duration=\"10\" every=\"10\"/></Device>"),
        "repeats"},
       {Doc("<Device name=\"A\" family=\"GT\" audio=\"5\">" + std::string(kChannels) + "</Device>"), "audio"},
+      {Doc("<Device name=\"A\" family=\"GT\" decoder=\"1\">" + std::string(kChannels) + "</Device>"),
+       "decoder needs outputs"},
+      {Doc("<Device name=\"A\" family=\"GT\" decoder=\"1\" outputs=\"33\">" + std::string(kChannels) + "</Device>"),
+       "outputs"},
+      {Doc("<Device name=\"A\" family=\"GT\" outputs=\"4\">" + std::string(kChannels) + "</Device>"),
+       "belong to a decoder"},
       {Doc("<Device name=\"A\" family=\"GT\">" + std::string(kChannels) + "</Device><Device name=\"A\" family=\"SK\">" +
            kChannels + "</Device>"),
        "second device"},

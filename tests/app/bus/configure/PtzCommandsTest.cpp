@@ -193,6 +193,19 @@ TEST_F(PtzCommandsTest, CruisePointCommands)
     EXPECT_TRUE(CruisePresets(4).empty());
 }
 
+TEST_F(PtzCommandsTest, DeleteCruisePointRemovesEveryVisitOfThePreset)
+{
+    for (int preset : {5, 6, 5, 7, 5})
+        StoreCruisePoint(1, preset);
+    StoreCruisePoint(2, 5);
+    EXPECT_EQ(bench.Run(Ptz(CMD_DELETE_CRUISE_POINT, 1, 5)), 0);
+    EXPECT_EQ(CruisePresets(1), (std::vector<int>{6, 7}));
+    EXPECT_EQ(CruisePresets(2), std::vector<int>{5});
+
+    EXPECT_EQ(bench.Run(Ptz(CMD_DELETE_CRUISE_POINT, 1, 9)), 0);
+    EXPECT_EQ(CruisePresets(1), (std::vector<int>{6, 7}));
+}
+
 TEST_F(PtzCommandsTest, MovementsCarrySpeedAndStop)
 {
     struct Row {

@@ -51,6 +51,13 @@ struct FakeState {
     bool holdSearch = false;  // searches wait inside the call while set
     int searching = 0;
     std::condition_variable released;
+    // The callbacks of the last talk and of the last playback or download, with their handles.
+    TalkDataCallback talkCallback = nullptr;
+    void* talkUser = nullptr;
+    PlaybackPosCallback posCallback = nullptr;
+    StreamDataCallback dataCallback = nullptr;
+    void* playbackUser = nullptr;
+    int playbackHandle = 0;
 };
 
 FakeState& State()
@@ -97,6 +104,33 @@ int Result(const char* name, int fallback)
     return found == state.results.end() ? fallback : found->second;
 }
 
+// Keeps the callbacks of a playback or download the adapter started (a nonzero handle).
+int KeepPlayback(int handle, PlaybackPosCallback posCallback, StreamDataCallback dataCallback, void* user)
+{
+    if (handle == 0)
+        return 0;
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.posCallback = posCallback;
+    state.dataCallback = dataCallback;
+    state.playbackUser = user;
+    state.playbackHandle = handle;
+    return handle;
+}
+
+// Like the vendor libraries: no callback of a playback after its stop has returned.
+void ForgetPlayback(int handle)
+{
+    FakeState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (handle != state.playbackHandle)
+        return;
+    state.posCallback = nullptr;
+    state.dataCallback = nullptr;
+    state.playbackUser = nullptr;
+    state.playbackHandle = 0;
+}
+
 Callback CallbackOf(int kind)
 {
     FakeState& state = State();
@@ -125,6 +159,12 @@ FAKE_EXPORT void Fake_Reset()
     state.reportedCount = 0;
     state.holdSearch = false;
     state.released.notify_all();
+    state.talkCallback = nullptr;
+    state.talkUser = nullptr;
+    state.posCallback = nullptr;
+    state.dataCallback = nullptr;
+    state.playbackUser = nullptr;
+    state.playbackHandle = 0;
 }
 
 FAKE_EXPORT void Fake_ScriptLogin(const char* address, int failures, int handle, int totalChannels, int alarmInputs)
@@ -248,6 +288,8 @@ FAKE_EXPORT int Fake_LastBlock(const char* exportName, unsigned char* out, int s
     FakeState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     const std::vector<unsigned char>& block = state.blocks[exportName];
+    if (out == nullptr)
+        return static_cast<int>(block.size());
     const int copied = std::min(size, static_cast<int>(block.size()));
     std::memcpy(out, block.data(), static_cast<size_t>(copied));
     return copied;
@@ -266,6 +308,51 @@ FAKE_EXPORT void Fake_ScriptRecords(const KD_Record_Result_Info* records, int co
     std::lock_guard<std::mutex> lock(state.mutex);
     state.recordCount = count;
     state.records.assign(records, records + (count > 0 ? count : 0));
+}
+
+FAKE_EXPORT void Fake_TalkAudio(int talkHandle, const void* data, int length)
+{
+    TalkDataCallback callback = nullptr;
+    void* user = nullptr;
+    {
+        FakeState& state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        callback = state.talkCallback;
+        user = state.talkUser;
+    }
+    if (callback != nullptr)
+        callback(talkHandle, data, length, 0, user);
+}
+
+FAKE_EXPORT void Fake_PlaybackPos(int total, int done)
+{
+    PlaybackPosCallback callback = nullptr;
+    void* user = nullptr;
+    int handle = 0;
+    {
+        FakeState& state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        callback = state.posCallback;
+        user = state.playbackUser;
+        handle = state.playbackHandle;
+    }
+    if (callback != nullptr)
+        callback(handle, total, done, user);
+}
+
+FAKE_EXPORT int Fake_PlaybackData(int dataType, const void* data, int length)
+{
+    StreamDataCallback callback = nullptr;
+    void* user = nullptr;
+    int handle = 0;
+    {
+        FakeState& state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        callback = state.dataCallback;
+        user = state.playbackUser;
+        handle = state.playbackHandle;
+    }
+    return callback != nullptr ? callback(handle, dataType, data, length, user) : 0;
 }
 
 // ---- The adapter interface ----
@@ -331,18 +418,34 @@ QELV_EXPORT int Qelv_StopRealPlay(int live, int login, int channel)
 QELV_EXPORT int Qelv_StartTalk(int login, const void* talkFormat, TalkDataCallback callback, void* user)
 {
     Record("Qelv_StartTalk", {}, login, talkFormat, reinterpret_cast<void*>(callback), user);
-    return Result("Qelv_StartTalk", 0);
+    KeepBlock("Qelv_StartTalk", talkFormat, static_cast<int>(sizeof(TALK_AUDIO_FORMAT)));
+    const int handle = Result("Qelv_StartTalk", 0);
+    if (handle != 0) {
+        FakeState& state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.talkCallback = callback;
+        state.talkUser = user;
+    }
+    return handle;
 }
 
 QELV_EXPORT bool Qelv_StopTalk(int talk, int reserved)
 {
     Record("Qelv_StopTalk", {}, talk, reserved);
+    {
+        // Like the vendor libraries: no talk audio after the stop has returned.
+        FakeState& state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.talkCallback = nullptr;
+        state.talkUser = nullptr;
+    }
     return Result("Qelv_StopTalk", 1) != 0;
 }
 
 QELV_EXPORT int Qelv_SendTalkData(int talk, const char* frame, int length)
 {
     Record("Qelv_SendTalkData", {}, talk, frame, length);
+    KeepBlock("Qelv_SendTalkData", frame, length);
     return Result("Qelv_SendTalkData", length);
 }
 
@@ -363,6 +466,14 @@ QELV_EXPORT bool Qelv_GetDevConfig(int login, int command, int channel, void* re
 QELV_EXPORT bool Qelv_SetDevConfig(int login, int command, int channel, const void* buffer, int flag, bool raw)
 {
     Record("Qelv_SetDevConfig", {}, login, command, channel, buffer, flag, raw ? 1 : 0);
+    int size = 0;
+    {
+        FakeState& state = State();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        auto found = state.configs.find(command);
+        size = found == state.configs.end() ? 0 : static_cast<int>(found->second.size());
+    }
+    KeepBlock("Qelv_SetDevConfig", buffer, size);
     return Result("Qelv_SetDevConfig", 1) != 0;
 }
 
@@ -383,6 +494,11 @@ QELV_EXPORT bool Qelv_SendPtzCtrl(int login, int channel, int command, void* par
 QELV_EXPORT int Qelv_QueryRecrodFile(const KD_Record_Query_Info* query, RecordQueryCallback callback, void* user)
 {
     Record("Qelv_QueryRecrodFile", {}, query, reinterpret_cast<void*>(callback), user);
+    KeepBlock("Qelv_QueryRecrodFile", query, static_cast<int>(sizeof(KD_Record_Query_Info)));
+    // A refused search (a nonzero script) never calls back.
+    const int refused = Result("Qelv_QueryRecrodFile", 0);
+    if (refused != 0)
+        return refused;
     std::vector<KD_Record_Result_Info> records;
     int count = 0;
     {
@@ -402,7 +518,8 @@ QELV_EXPORT int Qelv_PlaybackByRecordFile(int login, int channel, const KD_Recor
 {
     Record("Qelv_PlaybackByRecordFile", {}, login, channel, record, reinterpret_cast<void*>(posCallback),
            reinterpret_cast<void*>(dataCallback), user);
-    return Result("Qelv_PlaybackByRecordFile", 0);
+    KeepBlock("Qelv_PlaybackByRecordFile", record, static_cast<int>(sizeof(KD_Record_Result_Info)));
+    return KeepPlayback(Result("Qelv_PlaybackByRecordFile", 0), posCallback, dataCallback, user);
 }
 
 QELV_EXPORT int Qelv_DownLoadByRecordFile(int login, int channel, const KD_Record_Result_Info* record,
@@ -410,7 +527,8 @@ QELV_EXPORT int Qelv_DownLoadByRecordFile(int login, int channel, const KD_Recor
 {
     Record("Qelv_DownLoadByRecordFile", {localFile}, login, channel, record, reinterpret_cast<void*>(posCallback),
            user);
-    return Result("Qelv_DownLoadByRecordFile", 0);
+    KeepBlock("Qelv_DownLoadByRecordFile", record, static_cast<int>(sizeof(KD_Record_Result_Info)));
+    return KeepPlayback(Result("Qelv_DownLoadByRecordFile", 0), posCallback, nullptr, user);
 }
 
 QELV_EXPORT int Qelv_PlaybackByTime(int login, int channel, int start, int end, PlaybackPosCallback posCallback,
@@ -418,7 +536,7 @@ QELV_EXPORT int Qelv_PlaybackByTime(int login, int channel, int start, int end, 
 {
     Record("Qelv_PlaybackByTime", {}, login, channel, start, end, reinterpret_cast<void*>(posCallback),
            reinterpret_cast<void*>(dataCallback), user, window);
-    return Result("Qelv_PlaybackByTime", 0);
+    return KeepPlayback(Result("Qelv_PlaybackByTime", 0), posCallback, dataCallback, user);
 }
 
 QELV_EXPORT bool Qelv_PlaybackControl(int handle, int direction, int level, int reserved1, int reserved2)
@@ -436,12 +554,14 @@ QELV_EXPORT bool Qelv_PausePlayback(int handle, int reserved1, int reserved2, bo
 QELV_EXPORT bool Qelv_StopPlayback(int handle, int reserved1, int reserved2)
 {
     Record("Qelv_StopPlayback", {}, handle, reserved1, reserved2);
+    ForgetPlayback(handle);
     return Result("Qelv_StopPlayback", 1) != 0;
 }
 
 QELV_EXPORT bool Qelv_StopDownLoad(int handle, int reserved1, int reserved2)
 {
     Record("Qelv_StopDownLoad", {}, handle, reserved1, reserved2);
+    ForgetPlayback(handle);
     return Result("Qelv_StopDownLoad", 1) != 0;
 }
 
@@ -516,6 +636,6 @@ FAKE_EXPORT int QELV_DownLoadByTime(int login, int channel, int start, int end, 
 {
     Record("QELV_DownLoadByTime", {localFile}, login, channel, start, end, reserved, flag ? 1 : 0,
            reinterpret_cast<void*>(posCallback), user, reserved2);
-    return Result("QELV_DownLoadByTime", 0);
+    return KeepPlayback(Result("QELV_DownLoadByTime", 0), posCallback, nullptr, user);
 }
 #endif

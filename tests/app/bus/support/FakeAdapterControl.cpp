@@ -104,9 +104,9 @@ int FakeAdapterControl::HoldSearch(bool hold)
 
 std::vector<unsigned char> FakeAdapterControl::LastBlock(const char* exportName)
 {
-    std::vector<unsigned char> block(std::max(kFakePtzBlockSize, kFakeIoValueMaxSize));
-    const int copied =
-        Get<PFN_Fake_LastBlock>("Fake_LastBlock")(exportName, block.data(), static_cast<int>(block.size()));
+    const auto lastBlock = Get<PFN_Fake_LastBlock>("Fake_LastBlock");
+    std::vector<unsigned char> block(static_cast<size_t>(lastBlock(exportName, nullptr, 0)));
+    const int copied = lastBlock(exportName, block.data(), static_cast<int>(block.size()));
     block.resize(static_cast<size_t>(copied));
     return block;
 }
@@ -124,4 +124,19 @@ std::string FakeAdapterPath()
 std::string FakeAdapterLitePath()
 {
     return std::string(BUS_TEST_PLUGIN_DIR) + "/libFakeAdapterLite.so";
+}
+
+void FakeAdapterControl::TalkAudio(int talkHandle, const std::vector<unsigned char>& data)
+{
+    Get<PFN_Fake_TalkAudio>("Fake_TalkAudio")(talkHandle, data.data(), static_cast<int>(data.size()));
+}
+
+void FakeAdapterControl::PlaybackPos(int total, int done)
+{
+    Get<PFN_Fake_PlaybackPos>("Fake_PlaybackPos")(total, done);
+}
+
+int FakeAdapterControl::PlaybackData(int dataType, const std::vector<unsigned char>& data)
+{
+    return Get<PFN_Fake_PlaybackData>("Fake_PlaybackData")(dataType, data.data(), static_cast<int>(data.size()));
 }

@@ -35,7 +35,9 @@ typedef void (*PFN_Fake_StreamEvent)(int stream, int code);
 // The answer of Qelv_GetDevConfig for a configuration type (copied into the caller's buffer).
 typedef void (*PFN_Fake_ScriptConfig)(int type, const void* block, int size, int ok);
 // The block the last call of an export passed by address (Qelv_SendPtzCtrl: kFakePtzBlockSize
-// bytes; Qelv_IoControl: its size, at most kFakeIoValueMaxSize); the bytes copied.
+// bytes; Qelv_IoControl: its size, at most kFakeIoValueMaxSize; Qelv_SetDevConfig: the size of
+// the scripted answer of its configuration type, nothing when none); the bytes copied, or with
+// no `out` the size kept.
 typedef int (*PFN_Fake_LastBlock)(const char* exportName, unsigned char* out, int size);
 // What Qelv_SearchDevice reports: the first entries (at most its array's 100) and the count.
 typedef void (*PFN_Fake_ScriptSearch)(const KD_SEARCH_DEVICE_INFO* found, int count, int reportedCount);
@@ -46,6 +48,11 @@ typedef int (*PFN_Fake_HoldSearch)(int hold);
 typedef void (*PFN_Fake_ScriptResult)(const char* exportName, int value);
 // The records a record search reports (count -1: the search fails).
 typedef void (*PFN_Fake_ScriptRecords)(const KD_Record_Result_Info* records, int count);
+// Device audio through the callback of the running talk (the handle as given).
+typedef void (*PFN_Fake_TalkAudio)(int talkHandle, const void* data, int length);
+// Position and stream data through the callbacks of the running playback or download.
+typedef void (*PFN_Fake_PlaybackPos)(int total, int done);
+typedef int (*PFN_Fake_PlaybackData)(int dataType, const void* data, int length);
 }
 
 class FakeAdapterControl {
@@ -72,6 +79,9 @@ public:
     // Empty before the export's first call with a block.
     std::vector<unsigned char> LastBlock(const char* exportName);
     void ScriptRecords(const KD_Record_Result_Info* records, int count);
+    void TalkAudio(int talkHandle, const std::vector<unsigned char>& data);
+    void PlaybackPos(int total, int done);
+    int PlaybackData(int dataType, const std::vector<unsigned char>& data);
 
 private:
     template <typename Fn>

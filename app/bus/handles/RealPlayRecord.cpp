@@ -1,0 +1,121 @@
+// Manual local recordings of live windows: start and stop, all at once or one window, with the
+// free-space check and the recycler of the recording index.
+#include "app/bus/handles/RealPlayHandle.h"
+
+#include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleText.h"
+#include "app/core/AppContext.h"
+#include "app/core/CoreConstants.h"
+#include "app/core/DataCenter.h"
+#include "app/core/PlayWndInfo.h"
+#include "app/core/util/DiskQueries.h"
+#include "app/store/LocalRecordIndex.h"
+
+#include <mutex>
+
+using namespace handles;
+
+void CRealPlayHandle::StartRecord(CPlayWndInfo* record)
+{
+    if (record == nullptr)
+        return;
+    COMMAND_MSG msg = NewRecord(CMD_START_LOCAL_RECORD, MSG_KIND_REQUEST);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        msg.DeviceID = record->nDevID;
+        msg.Channel = record->nChannelNo;
+        msg.ContextID = record->nWndNo;
+    }
+    msg.SubType = m_center.GetConfig().Read([](const CONFIG_INFO& c) { return c.storage.nRecordType; });
+    Post(msg);
+}
+
+void CRealPlayHandle::StopRecord(CPlayWndInfo* record)
+{
+    if (record == nullptr)
+        return;
+    COMMAND_MSG msg = NewRecord(CMD_STOP_LOCAL_RECORD, MSG_KIND_REQUEST);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        msg.DeviceID = record->nDevID;
+        msg.Channel = record->nChannelNo;
+        msg.ContextID = record->nWndNo;
+    }
+    Post(msg);
+}
+
+// Steps 2-4 of a start: the path, the free space (recycling when overwriting), the request.
+int CRealPlayHandle::CheckSpaceAndRecord(CPlayWndInfo* record)
+{
+    STORAGE_CONFIG storage;
+    m_center.GetStorageConfig(&storage);
+    if (storage.strManualRecordPath.isEmpty())
+        return kRecordNoPath;
+    const QByteArray path = storage.strManualRecordPath.toUtf8();
+    const int space = CheckDiskSpace(path.constData(), kRecordMinimumMiB);
+    if (space == -1)
+        return kRecordNoSpace;
+    if (space == -2) {
+        if (!storage.bOverwrite)
+            return kRecordOk;
+        if (m_host.recordIndex != nullptr)
+            m_host.recordIndex->StartRecycle(kRecycleLarge, true);
+        if (CheckDiskSpace(path.constData(), kRecordMinimumMiB) != 0)
+            return kRecordNoSpace;
+    }
+    StartRecord(record);
+    return kRecordOk;
+}
+
+int CRealPlayHandle::StartRecordAll()
+{
+    for (int n = 0; n < core::kLiveWndCount; ++n) {
+        CPlayWndInfo* record = LiveWnd(n);
+        QString key;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+            if (record == nullptr || record->nState != kWndLive)
+                continue;
+            key = ChannelKey(record->nDevID, record->nChannelNo);
+        }
+        if (m_center.GetManualRecordState(key) != 0)
+            continue;
+        const int result = CheckSpaceAndRecord(record);
+        if (result != kRecordOk)
+            return result;
+    }
+    return kRecordOk;
+}
+
+void CRealPlayHandle::StopRecordAll()
+{
+    for (int n = 0; n < core::kLiveWndCount; ++n) {
+        CPlayWndInfo* record = LiveWnd(n);
+        QString key;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+            if (record == nullptr || record->nState != kWndLive)
+                continue;
+            key = ChannelKey(record->nDevID, record->nChannelNo);
+        }
+        if (m_center.GetManualRecordState(key) != 0)
+            StopRecord(record);
+    }
+}
+
+int CRealPlayHandle::ToggleRecord(int window)
+{
+    CPlayWndInfo* record = LiveWnd(window);
+    QString key;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        if (record == nullptr || record->nState != kWndLive)
+            return kRecordOk;
+        key = ChannelKey(record->nDevID, record->nChannelNo);
+    }
+    if (m_center.GetManualRecordState(key) != 0) {
+        StopRecord(record);
+        return kRecordOk;
+    }
+    return CheckSpaceAndRecord(record);
+}

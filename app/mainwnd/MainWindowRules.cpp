@@ -1,0 +1,51 @@
+#include "app/mainwnd/MainWindowRules.h"
+
+#include "app/mainwnd/ResultRouting.h"
+
+#include <algorithm>
+
+namespace mainwnd {
+
+std::vector<MenuEntry> UserMenuEntries(bool isAdmin)
+{
+    std::vector<MenuEntry> entries{{"LoginOut", kMenuLogout}};
+    if (isAdmin)
+        entries.push_back({"ChangePassWord", kMenuChangePassword});
+    entries.push_back({"LockScreen", kMenuLockScreen});
+    return entries;
+}
+
+QPoint CentredTopLeft(const QRect& area, const QSize& size)
+{
+    const int x = std::max(area.left(), (area.width() - size.width()) / 2);
+    const int y = std::max(area.top(), (area.height() - size.height()) / 2);
+    return {x, y};
+}
+
+EdgeReveal RevealAt(const QPoint& pos, int windowWidth, bool panelOnRight)
+{
+    EdgeReveal reveal;
+    reveal.titleBar = pos.y() < kRevealEdge;
+    reveal.optionPanel = panelOnRight ? pos.x() > windowWidth - kRevealEdge : pos.x() < kRevealEdge;
+    return reveal;
+}
+
+int ActiveWindowToEmit(int window, int shownWindows)
+{
+    return window < shownWindows ? window : 0;
+}
+
+bool VolumeReachesDisplay(const VolumeWindow& target, int currentLiveWindow)
+{
+    constexpr int kLiveState = 1;
+    return target.found && target.state == kLiveState && target.soundOn && target.window == currentLiveWindow;
+}
+
+DecodePasswordWindow DecodePasswordTarget(int window)
+{
+    if (window >= kFirstPlaybackWindow)
+        return {true, window - kFirstPlaybackWindow};
+    return {false, window};
+}
+
+}  // namespace mainwnd

@@ -1,0 +1,257 @@
+// Pages and navigation of the main window: the page builders behind the tabs, the playback window
+// over the main window, full screen, maximise, and the user menu.
+#include "app/mainwnd/window/MainWidget.h"
+
+#include "app/core/DataCenter.h"
+#include "app/core/InitLanguage.h"
+#include "app/mainwnd/MainTabs.h"
+#include "app/mainwnd/MainWindowRules.h"
+#include "app/mainwnd/pages/PlaceholderPages.h"
+#include "app/widgets/buttons/PictureButton.h"
+#include "app/widgets/containers/TopMoveWiget.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+QString Tr(const char* key)
+{
+    return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
+}
+
+}  // namespace
+
+void CMainWidget::TakeDownCentrePage()
+{
+    if (m_centrePage == nullptr)
+        return;
+    m_ui.CenterLayout->removeWidget(m_centrePage);
+    m_centrePage->hide();
+    m_centrePage = nullptr;
+}
+
+void CMainWidget::ShowCentrePage(QWidget* page, bool showDirectly)
+{
+    m_ui.CenterLayout->addWidget(page);
+    if (showDirectly)
+        page->show();
+    m_centrePage = page;
+}
+
+void CMainWidget::PressTab(int page)
+{
+    QToolButton* next = m_ui.tabs[page];
+    if (m_currentTab != nullptr && m_currentTab != next) {
+        const QFont previous = m_currentTab->font();
+        m_currentTab->setFont(next->font());
+        next->setFont(previous);
+        m_currentTab->setChecked(false);
+    }
+    next->setChecked(true);
+    m_currentTab = next;
+}
+
+void CMainWidget::intPageMonitor(bool)
+{
+    if (m_optionPage != nullptr) {
+        m_ui.vLayout_option->removeWidget(m_optionPage);
+        m_optionPage->hide();
+    }
+    if (m_monitorOption == nullptr)
+        m_monitorOption = new CRTMonitorOption(this);
+    m_ui.vLayout_option->addWidget(m_monitorOption);
+    m_monitorOption->show();
+    m_optionPage = m_monitorOption;
+    TakeDownCentrePage();
+    if (m_display == nullptr)
+        m_display = new CDisplayWidget(this);
+    ShowCentrePage(m_display);
+    PressTab(mainwnd::kPageMonitor);
+    m_ui.OptionWidget->show();
+}
+
+void CMainWidget::intPlayback(bool)
+{
+    if (m_playback == nullptr)
+        m_playback = new CPlayBackDlg(this);
+    slot_ShowPlaybackDlg();
+}
+
+void CMainWidget::slot_ShowPlaybackDlg()
+{
+    m_playback->SetMaxBtnChecked(m_ui.maxBtn->isChecked());
+    m_playback->ShowAt(geometry(), m_fullScreen);
+}
+
+template <typename Page>
+void CMainWidget::ShowCentreTab(Page*& page, int tab)
+{
+    m_ui.OptionWidget->hide();
+    TakeDownCentrePage();
+    // Built on first use, then kept while the main window lives.
+    if (page == nullptr)
+        page = new Page(this);
+    ShowCentrePage(page);
+    PressTab(tab);
+}
+
+void CMainWidget::intPagePersManage(bool)
+{
+    ShowCentreTab(m_personnelPage, mainwnd::kPagePersonnelManage);
+}
+
+void CMainWidget::intPageDevManage(bool)
+{
+    ShowCentreTab(m_devicePage, mainwnd::kPageDevManage);
+}
+
+void CMainWidget::intPageBusManage(bool)
+{
+    m_ui.OptionWidget->hide();
+    TakeDownCentrePage();
+    if (m_businessPage == nullptr) {
+        m_businessPage = new CBusManagePage(this);
+        connect(this, &CMainWidget::sig_ShowbusPage, m_businessPage, &CBusManagePage::slot_showBusImage);
+    }
+    ShowCentrePage(m_businessPage, false);
+    emit sig_ShowbusPage();
+    PressTab(mainwnd::kPageBusinessManage);
+}
+
+void CMainWidget::intPageSysManage(bool)
+{
+    ShowCentreTab(m_systemPage, mainwnd::kPageSystemManage);
+}
+
+CMainWidget::PageBuilder CMainWidget::BuilderOfPage(int page)
+{
+    static constexpr PageBuilder kBuilders[] = {
+        &CMainWidget::intPageMonitor,   &CMainWidget::intPlayback,      &CMainWidget::intPagePersManage,
+        &CMainWidget::intPageDevManage, &CMainWidget::intPageBusManage, &CMainWidget::intPageSysManage};
+    return kBuilders[page];
+}
+
+void CMainWidget::slot_ChangePage(int page)
+{
+    if (page >= 0 && page < mainwnd::kPageCount) {
+        (this->*BuilderOfPage(page))(false);
+        m_ui.tabs[page]->setChecked(true);
+    }
+    m_ui.topWiget->show();
+}
+
+void CMainWidget::intPageRemoteCfg(unsigned long deviceId)
+{
+    m_ui.OptionWidget->hide();
+    TakeDownCentrePage();
+    if (m_remoteConfig == nullptr)
+        m_remoteConfig = new CSubRemoteCfg(this);
+    ShowCentrePage(m_remoteConfig);
+    m_remoteConfig->RefreshDevice(deviceId);
+}
+
+void CMainWidget::on_Minibtn_clicked()
+{
+    showMinimized();
+}
+
+void CMainWidget::on_maxBtn_clicked(bool checked)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (checked) {
+        m_normalGeometry = geometry();
+        if (screen != nullptr)
+            setGeometry(screen->availableGeometry());
+    } else if (m_normalGeometry.isValid()) {
+        setGeometry(m_normalGeometry);
+    }
+}
+
+void CMainWidget::on_m_btnFullScreen_clicked(bool checked)
+{
+    SetFullScreen(checked);
+}
+
+void CMainWidget::SetFullScreen(bool on)
+{
+    setMouseTracking(on);
+    m_ui.topWiget->setVisible(!on);
+    m_ui.maxBtn->setEnabled(!on);
+    m_ui.m_btnFullScreen->setChecked(on);
+    if (on) {
+        m_ui.topWiget->installEventFilter(this);
+        m_ui.OptionWidget->installEventFilter(this);
+        showFullScreen();
+    } else {
+        m_ui.topWiget->removeEventFilter(this);
+        m_ui.OptionWidget->removeEventFilter(this);
+        showNormal();
+    }
+    m_fullScreen = on;
+    m_ui.m_btnFullScreen->setText(Tr(on ? "Tab.ExitFullScreen" : "Tab.FullScreen"));
+    m_ui.OptionWidget->setVisible(!on && m_centrePage != nullptr && m_centrePage == m_display);
+}
+
+void CMainWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_fullScreen) {
+        const mainwnd::EdgeReveal reveal = mainwnd::RevealAt(event->position().toPoint(), width(), PanelOnRight());
+        if (reveal.titleBar)
+            m_ui.topWiget->show();
+        if (reveal.optionPanel)
+            m_ui.OptionWidget->show();
+    }
+    QFrame::mouseMoveEvent(event);
+}
+
+bool CMainWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Leave:
+        if (watched == m_ui.topWiget || watched == m_ui.OptionWidget)
+            static_cast<QWidget*>(watched)->hide();
+        break;
+    case QEvent::Resize:
+        if (watched == m_ui.m_topWidget)
+            m_ui.sysButton->move(m_ui.m_topWidget->width() - m_ui.sysButton->width() - 1, 0);
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void CMainWidget::changeEvent(QEvent* event)
+{
+    // The window manager's maximise goes through the window's own maximise button, as the title
+    // bar's does: the frameless window keeps its saved geometry that way.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) && !m_fullScreen) {
+        const bool restoring = m_ui.maxBtn->isChecked();
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+        m_ui.maxBtn->setChecked(!restoring);
+        on_maxBtn_clicked(!restoring);
+    }
+    QFrame::changeEvent(event);
+}
+
+void CMainWidget::slot_KeyBtnClick()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const mainwnd::MenuEntry& entry : mainwnd::UserMenuEntries(CDataCenter::GetInstance()->IsAdmin())) {
+        QAction* action = menu->addAction(Tr(entry.key));
+        action->setData(entry.data);
+    }
+    connect(menu, &QMenu::triggered, this, &CMainWidget::slot_ButtonClick);
+    menu->popup(QCursor::pos());
+}

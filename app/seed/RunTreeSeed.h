@@ -1,0 +1,40 @@
+#pragma once
+// Creating the first account of a new installation and, for demonstrations and tests, the devices
+// of a device simulator in that account, through the program's own stores.
+#include <QList>
+#include <QString>
+
+namespace seed {
+
+struct SeedDevice {
+    QString name;
+    int protocolId = -1;
+    QString address;
+    int port = 0;
+    QString user;
+    QString password;
+    int channels = 0;
+};
+
+struct SeedResult {
+    bool ok = false;
+    QString error;
+};
+
+// The adapter protocol id of a device family (GT, KLW, SK, YOKO); -1 for any other.
+int ProtocolOfFamily(const QString& family);
+
+// The simulator's devices: its "device NAME ADDRESS PORT" lines joined by name with the devices of
+// its configuration file (family, credentials, channel count). A line without a configured device
+// or a device of an unknown family is an error.
+SeedResult ReadDevsimDevices(const QString& configPath, const QString& deviceLines, QList<SeedDevice>* devices);
+
+// Writes "<runTree>/User/<user>/userinfo.xml" (a system manager with every right, the password
+// protected) and the folder's "userlist.xml". Refuses a name that is not letters and digits and
+// an account that exists; nothing is written then.
+SeedResult SeedAccount(const QString& runTree, const QString& user, const QString& password);
+
+// Adds the devices to the account's device list under its root group (made when the list is new).
+SeedResult SeedDevices(const QString& runTree, const QString& user, const QList<SeedDevice>& devices);
+
+}  // namespace seed

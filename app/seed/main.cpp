@@ -1,0 +1,76 @@
+// tavren-seed: creates the first administrator account of a new installation and, optionally, the
+// devices a device simulator plays. The password comes on standard input, never on the command line.
+#include "app/seed/RunTreeSeed.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: tavren-seed --run-tree DIR [--user NAME] [--devsim-config FILE --device-lines FILE]\n"
+                 "  Reads the password from the first line of standard input and creates the account\n"
+                 "  NAME (default admin) in DIR/User. With a simulator configuration and the device lines\n"
+                 "  the simulator printed, adds those devices to the account.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString runTree, user = QStringLiteral("admin"), config, lines;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == QLatin1String("--run-tree") && hasValue)
+            runTree = args[++i];
+        else if (args[i] == QLatin1String("--user") && hasValue)
+            user = args[++i];
+        else if (args[i] == QLatin1String("--devsim-config") && hasValue)
+            config = args[++i];
+        else if (args[i] == QLatin1String("--device-lines") && hasValue)
+            lines = args[++i];
+        else {
+            Usage();
+            return 2;
+        }
+    }
+    if (runTree.isEmpty() || config.isEmpty() != lines.isEmpty()) {
+        Usage();
+        return 2;
+    }
+
+    QList<seed::SeedDevice> devices;
+    if (!config.isEmpty()) {
+        QFile lineFile(lines);
+        if (!lineFile.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "tavren-seed: cannot read %s\n", qPrintable(lines));
+            return 1;
+        }
+        const seed::SeedResult read = seed::ReadDevsimDevices(config, QString::fromUtf8(lineFile.readAll()), &devices);
+        if (!read.ok || devices.isEmpty()) {
+            std::fprintf(stderr, "tavren-seed: %s\n",
+                         read.ok ? "no device lines in the given file" : qPrintable(read.error));
+            return 1;
+        }
+    }
+
+    QTextStream input(stdin);
+    const QString password = input.readLine();
+    seed::SeedResult result = seed::SeedAccount(runTree, user, password);
+    if (result.ok && !devices.isEmpty())
+        result = seed::SeedDevices(runTree, user, devices);
+    if (!result.ok) {
+        std::fprintf(stderr, "tavren-seed: %s\n", qPrintable(result.error));
+        return 1;
+    }
+    std::printf("tavren-seed: account %s created with %lld device(s)\n", qPrintable(user),
+                static_cast<long long>(devices.size()));
+    return 0;
+}

@@ -1,0 +1,265 @@
+// The main window offscreen: pages and tabs by rights, the hub's own receivers, the emitters'
+// rules, and the close and logout questions. The bus stays unconnected.
+#include "app/mainwnd/window/MainWidget.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/DataCenter.h"
+#include "app/core/PlayWndInfo.h"
+#include "app/mainwnd/MainTabs.h"
+#include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/pages/PlaceholderPages.h"
+#include "app/store/XmlUserInfo.h"
+#include "app/widgets/TipsDlg.h"
+#include "tests/app/core/DataCenterTestUtil.h"
+#include "tests/app/widgets/WidgetTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using mainwnd::Page;
+
+class MainWidgetTest : public ::testing::Test {
+protected:
+    std::unique_ptr<coretest::LoadedDataCenter> loaded;
+    std::vector<QString> prompts;
+    int answer = 1;
+
+    void SetUp() override
+    {
+        CDataCenter* center = CDataCenter::GetInstance();
+        loaded = std::make_unique<coretest::LoadedDataCenter>(*center);
+        center->SetProgramFolder(loaded->Tree().ProgramFolder());
+        TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
+            prompts.push_back(prompt.Text());
+            return answer;
+        });
+    }
+    void TearDown() override { TipsDlg::SetAnswerer(TipsDlg::Answerer()); }
+
+    // The user the window is built for.
+    static void LogInAs(const char* name, int rights)
+    {
+        CDataCenter* center = CDataCenter::GetInstance();
+        center->SetCurrentUserName(QLatin1String(name));
+        center->GetUserInfo()->UserPower = rights;
+    }
+
+    static COMMAND_MSG Notification(int code, int subType, int channel = 0)
+    {
+        COMMAND_MSG msg{};
+        msg.Kind = 2;
+        msg.Code = code;
+        msg.SubType = subType;
+        msg.Channel = channel;
+        return msg;
+    }
+};
+
+TEST_F(MainWidgetTest, TabsFollowTheUsersRights)
+{
+    struct Row {
+        const char* user;
+        int rights;
+        bool visible[mainwnd::kPageCount];
+    };
+    const Row rows[] = {
+        {"admin", 0, {true, true, true, true, true, true}},
+        {"guard", 0, {true, false, false, false, false, true}},
+        {"guard", 1 << 1, {true, true, false, false, false, true}},
+    };
+    for (const Row& row : rows) {
+        SetUp();
+        LogInAs(row.user, row.rights);
+        CMainWidget window(nullptr, false);
+        for (int page = 0; page < mainwnd::kPageCount; ++page)
+            EXPECT_EQ(!window.form().tabs[page]->isHidden(), row.visible[page]) << row.user << " page " << page;
+    }
+}
+
+TEST_F(MainWidgetTest, StartsOnTheLiveViewWithTheUsersDevicesAndTheLoginLine)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    EXPECT_EQ(window.objectName(), QStringLiteral("CMainWidget"));
+    EXPECT_EQ(window.size(), QSize(1010, 700));
+    auto* panel = qobject_cast<CRTMonitorOption*>(window.CurrentOptionPage());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->DeviceCount(), 5);
+    EXPECT_NE(qobject_cast<CDisplayWidget*>(window.CurrentCentrePage()), nullptr);
+    EXPECT_EQ(window.CurrentTab(), window.form().tabs[mainwnd::kPageMonitor]);
+    EXPECT_EQ(window.form().m_alarmNoticeBar->text(), QStringLiteral("Tip.Login System[admin]"));
+}
+
+TEST_F(MainWidgetTest, PlaybackTabOpensItsWindowAndKeepsMonitorPressed)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    QWidget* centre = window.CurrentCentrePage();
+    window.form().tabs[mainwnd::kPagePlayBack]->click();
+    EXPECT_TRUE(window.PlaybackWindow()->isVisible());
+    EXPECT_TRUE(window.form().tabs[mainwnd::kPageMonitor]->isChecked());
+    EXPECT_FALSE(window.form().tabs[mainwnd::kPagePlayBack]->isChecked());
+    EXPECT_EQ(window.CurrentCentrePage(), centre);
+}
+
+TEST_F(MainWidgetTest, CentrePagesAreBuiltOnceAndSwapped)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    window.show();
+    window.form().tabs[mainwnd::kPageDevManage]->click();
+    QWidget* devices = window.CurrentCentrePage();
+    ASSERT_NE(qobject_cast<CDeviceManagePage*>(devices), nullptr);
+    EXPECT_FALSE(window.form().OptionWidget->isVisible());
+    window.form().tabs[mainwnd::kPageSystemManage]->click();
+    EXPECT_NE(qobject_cast<CSystemManagePage*>(window.CurrentCentrePage()), nullptr);
+    EXPECT_FALSE(devices->isVisible());
+    EXPECT_FALSE(window.form().tabs[mainwnd::kPageDevManage]->isChecked());
+    window.form().tabs[mainwnd::kPageDevManage]->click();
+    EXPECT_EQ(window.CurrentCentrePage(), devices);
+    window.slot_ChangePage(mainwnd::kPageMonitor);
+    EXPECT_NE(qobject_cast<CDisplayWidget*>(window.CurrentCentrePage()), nullptr);
+    EXPECT_TRUE(window.form().OptionWidget->isVisible());
+}
+
+TEST_F(MainWidgetTest, NoticesOfTheBusBecomeOperationAndAlarmLines)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    QSignalSpy operations(&window, &CMainWidget::sig_InsertOperateInfo);
+    QSignalSpy alarms(&window, &CMainWidget::sig_InsertAlarmInfo);
+
+    COMMAND_MSG operation = Notification(5, 10);
+    std::strcpy(operation.Text1, "Record started");
+    window.Hub().DispatchMessage(operation);
+    ASSERT_EQ(operations.size(), 1);
+    EXPECT_EQ(operations[0][1].toString(), QStringLiteral("Record started"));
+    EXPECT_EQ(alarms.size(), 0);
+
+    window.Hub().DispatchMessage(Notification(5, 3, 2));
+    ASSERT_EQ(alarms.size(), 1);
+    // The notice dialog gave the item back to the pool on receipt.
+    EXPECT_EQ(CAppContext::GetInstance()->FindAlarmNotice(alarms[0][0].toInt()), nullptr);
+    EXPECT_EQ(window.form().m_alarmNoticeBar->text(), QStringLiteral("Record started"));
+}
+
+TEST_F(MainWidgetTest, VolumeReachesOnlyTheCurrentWindowWithSound)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    CAppContext* context = CAppContext::GetInstance();
+    CPlayWndInfo* cell = context->GetWndInfo(3);
+    ASSERT_NE(cell, nullptr);
+    cell->nState = 1;
+    cell->nDevID = 1;
+    cell->nChannelNo = 0;
+    cell->bSoundOn = true;
+    QSignalSpy volume(&window, &CMainWidget::sig_SetAudioVoice);
+    COMMAND_MSG msg = Notification(12, 40, 0);
+    msg.DeviceID = 1;
+
+    context->m_nActiveLiveWnd = 4;
+    window.Hub().DispatchMessage(msg);
+    EXPECT_EQ(volume.size(), 0);
+    context->m_nActiveLiveWnd = 3;
+    window.Hub().DispatchMessage(msg);
+    ASSERT_EQ(volume.size(), 1);
+    EXPECT_EQ(volume[0][0].toInt(), 40);
+    cell->bSoundOn = false;
+    window.Hub().DispatchMessage(msg);
+    EXPECT_EQ(volume.size(), 1);
+    cell->nState = 0;
+    context->m_nActiveLiveWnd = 0;
+}
+
+TEST_F(MainWidgetTest, DecodePasswordPromptGoesToTheLiveWindow)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    QSignalSpy messages(&window, &CMainWidget::sig_SetWndMessage);
+    window.Hub().DispatchMessage(Notification(13, 0, 5));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0][0].toInt(), 5);
+    EXPECT_EQ(messages[0][1].toInt(), 0);
+    EXPECT_EQ(messages[0][2].toString(), QStringLiteral("Tip.Please input right decode password!"));
+    // A playback cell has no live message.
+    window.Hub().DispatchMessage(Notification(13, 0, 70));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MainWidgetTest, EmittersFollowTheirRules)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    CAppContext::GetInstance()->m_nShownLiveWnds = 16;
+    QSignalSpy active(&window, &CMainWidget::sig_setActiceWnd);
+    window.SetActiveWnd(20);
+    window.SetActiveWnd(7);
+    ASSERT_EQ(active.size(), 2);
+    EXPECT_EQ(active[0][0].toInt(), 0);
+    EXPECT_EQ(active[1][0].toInt(), 7);
+
+    QSignalSpy tips(&window, &CMainWidget::sig_showTipMessage);
+    window.ShowTipMessage(QStringLiteral("saved"), false);
+    EXPECT_EQ(tips.size(), 0);
+
+    QSignalSpy live(&window, &CMainWidget::sig_resetWnd);
+    QSignalSpy alarm(&window, &CMainWidget::sig_resetAlarmWnd);
+    window.ResetWnd(2, 0);
+    window.ResetWnd(2, 1);
+    window.ResetWnd(2, 5);
+    EXPECT_EQ(live.size(), 1);
+    EXPECT_EQ(alarm.size(), 1);
+}
+
+TEST_F(MainWidgetTest, CancelledCloseAndLogoutKeepTheWindow)
+{
+    loaded->Tree().Write(QStringLiteral("User/Config.ini"), "[Login]\nUser=admin\nAutoLogin=true\n");
+    LogInAs("admin", 0);
+    CDataCenter::GetInstance()->LoadConfig();
+    CMainWidget window(nullptr, false);
+    window.show();
+    answer = 0;
+
+    EXPECT_FALSE(window.on_closeBtn_clicked());
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], QStringLiteral("Tip.Are you sure to Shutdown?"));
+    EXPECT_TRUE(window.isVisible());
+
+    QAction logout;
+    logout.setData(410);
+    window.slot_ButtonClick(&logout);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1], QStringLiteral("Tip.Are you sure to Logout?"));
+    EXPECT_TRUE(window.isVisible());
+    // Automatic login went off before the question and stays off.
+    const auto autoLogin = [this](const char* file) {
+        return QSettings(loaded->Tree().Path(QLatin1String(file)), QSettings::IniFormat)
+            .value(QStringLiteral("Login/AutoLogin"))
+            .toBool();
+    };
+    EXPECT_FALSE(autoLogin("User/Config.ini"));
+}
+
+TEST_F(MainWidgetTest, MissingUserFolderLeavesAWindowWithoutPages)
+{
+    coretest::TempTree bare;
+    CDataCenter::GetInstance()->SetProgramFolder(bare.ProgramFolder());
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], QStringLiteral("Tip.Can't find the user!"));
+    EXPECT_EQ(window.CurrentCentrePage(), nullptr);
+    EXPECT_EQ(window.PlaybackWindow(), nullptr);
+}
+
+}  // namespace

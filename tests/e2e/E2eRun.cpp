@@ -1,0 +1,291 @@
+#include "tests/e2e/E2eRun.h"
+
+#include "tests/support/XTestWindow.h"
+
+#include <xcb/xcb.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace e2e {
+namespace {
+
+// Every external step has a bound: a tool that hangs fails the row instead of the whole run.
+constexpr int kToolDeadlineMs = 20000;
+constexpr int kPollMs = 100;
+
+QString StageDir()
+{
+    return QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR"));
+}
+
+// The demo world with every device on a free port, so parallel runs never meet.
+QByteArray FreePortDemoConfig()
+{
+    QFile file(StageDir() + QStringLiteral("/bin/devsim-demo.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QRegularExpression(QStringLiteral("<Device name=\"([^\"]*)\"")),
+                 QStringLiteral("<Device name=\"\\1\" port=\"0\""));
+    return text.toUtf8();
+}
+
+QStringList DeviceNames(const QByteArray& config)
+{
+    QStringList names;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<Device name=\"([^\"]*)\"")).globalMatch(QString::fromUtf8(config));
+    while (it.hasNext())
+        names << it.next().captured(1);
+    return names;
+}
+
+uint32_t RootWindow()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    uint32_t root = 0;
+    if (!xcb_connection_has_error(connection))
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_disconnect(connection);
+    return root;
+}
+
+}  // namespace
+
+E2eRun::E2eRun(const QString& suite)
+    : m_outDir(QString::fromLocal8Bit(qgetenv("TAVREN_E2E_OUT")) + QLatin1Char('/') + suite),
+      m_display((std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24").c_str())
+{
+    QDir().mkpath(m_outDir);
+    // The screenshots and xdotool of this process look at the test's own display.
+    qputenv("DISPLAY", QByteArray::fromStdString(m_display.name()));
+}
+
+E2eRun::~E2eRun()
+{
+    for (QProcess* program : m_programs) {
+        if (program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished(kToolDeadlineMs);
+        }
+    }
+}
+
+bool E2eRun::Prepare(const QString& user, const QString& password, QString* error)
+{
+    if (m_display.name().empty()) {
+        *error = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    if (!m_scratch.isValid() || !m_xdg.isValid() || !m_home.isValid()) {
+        *error = QStringLiteral("no scratch folders");
+        return false;
+    }
+    m_runTree = m_scratch.path() + QStringLiteral("/run");
+    // Programs and libraries hard-linked, the user folder a copy the program may change.
+    if (RunTool(QStringLiteral("cp"), {QStringLiteral("-al"), StageDir(), m_runTree}) != 0 ||
+        !QDir(m_runTree + QStringLiteral("/User")).removeRecursively() ||
+        RunTool(QStringLiteral("cp"), {QStringLiteral("-a"), StageDir() + QStringLiteral("/User"), m_runTree}) != 0) {
+        *error = QStringLiteral("cannot copy the staged tree");
+        return false;
+    }
+
+    const QByteArray config = FreePortDemoConfig();
+    std::string devsimError;
+    if (config.isEmpty() || !m_devsim.start(config.toStdString(), &devsimError)) {
+        *error = QStringLiteral("devsim: ") + QString::fromStdString(devsimError);
+        return false;
+    }
+    const QString configPath = m_scratch.path() + QStringLiteral("/devsim.xml");
+    const QString linesPath = m_scratch.path() + QStringLiteral("/devices.txt");
+    QFile configFile(configPath), linesFile(linesPath);
+    if (!configFile.open(QIODevice::WriteOnly) || !linesFile.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write the seeding input");
+        return false;
+    }
+    configFile.write(config);
+    for (const QString& name : DeviceNames(config)) {
+        const simtest::Endpoint at = m_devsim.device(name.toStdString());
+        linesFile.write(QStringLiteral("device %1 %2 %3\n").arg(name, QString::fromStdString(at.ip)).arg(at.port).toUtf8());
+    }
+    configFile.close();
+    linesFile.close();
+
+    QProcess seed;
+    seed.start(m_runTree + QStringLiteral("/bin/tavren-seed"),
+               {QStringLiteral("--run-tree"), m_runTree, QStringLiteral("--user"), user, QStringLiteral("--devsim-config"),
+                configPath, QStringLiteral("--device-lines"), linesPath});
+    seed.write((password + QLatin1Char('\n')).toUtf8());
+    seed.closeWriteChannel();
+    if (!seed.waitForFinished(kToolDeadlineMs) || seed.exitStatus() != QProcess::NormalExit || seed.exitCode() != 0) {
+        *error = QStringLiteral("seeding failed: ") + QString::fromUtf8(seed.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment E2eRun::ProgramEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_display.name()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_xdg.path());
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    return environment;
+}
+
+std::unique_ptr<QProcess> E2eRun::StartProgram(const QStringList& arguments)
+{
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(ProgramEnvironment());
+    // The program's own output goes to a log beside the screenshots.
+    const QString log = m_outDir + QStringLiteral("/program-%1.log").arg(m_programs.size() + 1);
+    program->setStandardOutputFile(log);
+    program->setStandardErrorFile(log, QIODevice::Append);
+    program->start(m_runTree + QStringLiteral("/bin/Tavren3"), arguments);
+    program->waitForStarted(kToolDeadlineMs);
+    m_programs.push_back(program.get());
+    return program;
+}
+
+int E2eRun::RunTool(const QString& program, const QStringList& arguments, QByteArray* out)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(ProgramEnvironment());
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(kToolDeadlineMs) || tool.exitStatus() != QProcess::NormalExit) {
+        tool.kill();
+        tool.waitForFinished(kToolDeadlineMs);
+        return -1;
+    }
+    if (out != nullptr)
+        *out = tool.readAllStandardOutput();
+    return tool.exitCode();
+}
+
+std::vector<XWindow> E2eRun::VisibleWindows()
+{
+    std::vector<XWindow> windows;
+    QByteArray ids;
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                        QStringLiteral(".*")},
+            &ids);
+    for (const QByteArray& id : ids.split('\n')) {
+        if (id.trimmed().isEmpty())
+            continue;
+        QByteArray shell;
+        if (RunTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(id.trimmed())},
+                    &shell) != 0)
+            continue;
+        int x = 0, y = 0, w = 0, h = 0;
+        for (const QByteArray& line : shell.split('\n')) {
+            const QList<QByteArray> pair = line.split('=');
+            if (pair.size() != 2)
+                continue;
+            const int value = pair[1].toInt();
+            if (pair[0] == "X") x = value;
+            else if (pair[0] == "Y") y = value;
+            else if (pair[0] == "WIDTH") w = value;
+            else if (pair[0] == "HEIGHT") h = value;
+        }
+        windows.push_back({QString::fromLatin1(id.trimmed()), QRect(x, y, w, h)});
+    }
+    return windows;
+}
+
+bool E2eRun::WaitUntil(const std::function<bool()>& condition, int deadlineMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > deadlineMs)
+            return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+
+bool E2eRun::WaitForWindow(const QSize& size, int deadlineMs, XWindow* found)
+{
+    return WaitUntil(
+        [&] {
+            for (const XWindow& window : VisibleWindows()) {
+                if (window.geometry.size() == size) {
+                    if (found != nullptr)
+                        *found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        deadlineMs);
+}
+
+bool E2eRun::Click(const QPoint& screenPos)
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPos.x()),
+                                               QString::number(screenPos.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+bool E2eRun::Type(const QString& text)
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0;
+}
+
+bool E2eRun::Key(const QString& key)
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}) == 0;
+}
+
+bool E2eRun::KillWindowOwner(const XWindow& window)
+{
+    QByteArray pidText;
+    if (RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window.id}, &pidText) != 0)
+        return false;
+    const pid_t pid = static_cast<pid_t>(pidText.trimmed().toLongLong());
+    if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
+        return false;
+    return WaitUntil([pid] { return ::kill(pid, 0) != 0; }, kToolDeadlineMs);
+}
+
+QImage E2eRun::Screenshot()
+{
+    const std::vector<uint32_t> pixels = testsupport::ReadWindowPixels(RootWindow(), kScreenWidth, kScreenHeight);
+    if (pixels.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight)
+        return QImage();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kScreenHeight; ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + static_cast<size_t>(y) * kScreenWidth, kScreenWidth * 4);
+    return image;
+}
+
+QImage E2eRun::SaveScreenshot(const QString& name)
+{
+    const QImage image = Screenshot();
+    image.save(m_outDir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return image;
+}
+
+bool IsNonUniform(const QImage& image, const QRect& area)
+{
+    const QRect inside = area.intersected(image.rect());
+    if (inside.isEmpty())
+        return false;
+    const QRgb first = image.pixel(inside.topLeft());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+}  // namespace e2e
