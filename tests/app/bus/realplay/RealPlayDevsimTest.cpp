@@ -378,10 +378,12 @@ TEST_F(RealPlayDevsim, ReleasingARecordingDeviceStopsEverything)
     const auto started = Run(Message(CMD_START_LOCAL_RECORD, MSG_KIND_REQUEST, 2, 0));
     ASSERT_NE(Find(started, CMD_START_LOCAL_RECORD), nullptr);
     ASSERT_EQ(Find(started, CMD_START_LOCAL_RECORD)->Result, 0);
-    ASSERT_GT(FramesDuring("Klw-R", 500), 3);
+    // Long enough for key frames before and after the damaged ones, also on a busy machine.
+    ASSERT_GT(FramesDuring("Klw-R", 2000), 3);
     ASSERT_EQ(sim->command("corrupt Klw-R on"), "OK");  // damaged frames: the recording goes on
     QTest::qWait(500);
     ASSERT_EQ(sim->command("corrupt Klw-R off"), "OK");
+    QTest::qWait(2000);
     const auto sent = Run(Message(CMD_CLOSE_DEVICE_LIVE, MSG_KIND_NOTIFY, 2, 0));
     const MODULE_MSG* stopped = Find(sent, NOTIFY_LOCAL_RECORD_STOPPED);
     ASSERT_NE(stopped, nullptr);
