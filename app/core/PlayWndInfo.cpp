@@ -1,5 +1,6 @@
 #include "app/core/PlayWndInfo.h"
 
+#include "app/bus/HandleTable.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "platform/DebugOutput.h"
@@ -15,6 +16,7 @@ CPlayWndInfo::CPlayWndInfo(int wndNo)
 
 CPlayWndInfo::~CPlayWndInfo()
 {
+    SetSurface(nullptr, 0);
     delete[] pTimeBar;
 }
 
@@ -113,6 +115,11 @@ bool CPlayWndInfo::GetDeviceName(QString& name) const
 
 void CPlayWndInfo::SetSurface(QWidget* surface, WId nativeHandle)
 {
+    if (surface != pSurface || surface == nullptr) {
+        if (nSurfaceKey != 0)
+            CHandleTable::GetInstance().Release(nSurfaceKey);
+        nSurfaceKey = surface != nullptr ? CHandleTable::GetInstance().Register(surface) : 0;
+    }
     pSurface = surface;
     hSurfaceWnd = nativeHandle;
 }

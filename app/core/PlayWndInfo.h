@@ -26,11 +26,15 @@ public:
     void SaveTimeBar(const uint32_t* timeBar);
     // The device's name, or its address when the name is empty. False when the device is unknown.
     bool GetDeviceName(QString& name) const;
+    // Takes the cell's render surface: its key in the process-wide handle table (what bus
+    // requests carry in place of the surface's address) is registered here and released when
+    // the surface leaves the record.
     void SetSurface(QWidget* surface, WId nativeHandle);
 
     QWidget* pSurface = nullptr;
     int32_t nWndNo = 0;
     WId hSurfaceWnd = 0;
+    int32_t nSurfaceKey = 0;    // handle-table key of pSurface, 0 when none
     int32_t nPlayStatus = 0;    // 1 playing, 2 playback paused
     int32_t nState = 0;         // 0 idle, 1 live, 2 device playback, 3 local file playback
     int32_t nOpenMode = 0;      // 1 user, 2 alarm linkage, 3 tour

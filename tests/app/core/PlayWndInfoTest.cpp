@@ -1,5 +1,6 @@
 #include "app/core/PlayWndInfo.h"
 
+#include "app/bus/HandleTable.h"
 #include "app/core/CoreConstants.h"
 
 #include "DataCenterTestUtil.h"
@@ -21,6 +22,38 @@ TEST(PlayWndInfo, NewRecordIsIdle)
     EXPECT_EQ(nullptr, record.pSurface);
     EXPECT_EQ(WId(0), record.hSurfaceWnd);
     EXPECT_TRUE(record.strTitle.isEmpty());
+}
+
+TEST(PlayWndInfo, TheSurfaceKeyFollowsTheSurface)
+{
+    CHandleTable& handles = CHandleTable::GetInstance();
+    auto* first = reinterpret_cast<QWidget*>(0x1000);
+    auto* second = reinterpret_cast<QWidget*>(0x2000);
+    int32_t firstKey = 0;
+    int32_t secondKey = 0;
+    {
+        CPlayWndInfo record(0);
+        EXPECT_EQ(0, record.nSurfaceKey);
+        record.SetSurface(first, 1);
+        firstKey = record.nSurfaceKey;
+        EXPECT_EQ(first, handles.Resolve(firstKey));
+        // The same surface again keeps its key; a reset keeps the surface and its key.
+        record.SetSurface(first, 2);
+        record.Reset();
+        EXPECT_EQ(firstKey, record.nSurfaceKey);
+        record.SetSurface(second, 3);
+        secondKey = record.nSurfaceKey;
+        EXPECT_NE(firstKey, secondKey);
+        EXPECT_EQ(nullptr, handles.Resolve(firstKey));
+        EXPECT_EQ(second, handles.Resolve(secondKey));
+        record.SetSurface(nullptr, 0);
+        EXPECT_EQ(0, record.nSurfaceKey);
+        EXPECT_EQ(nullptr, handles.Resolve(secondKey));
+        record.SetSurface(first, 1);
+        firstKey = record.nSurfaceKey;
+    }
+    // The record's end releases its key.
+    EXPECT_EQ(nullptr, handles.Resolve(firstKey));
 }
 
 TEST(PlayWndInfo, ResetKeepsIdentityAndPlaybackMode)

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <cstring>
+
 namespace {
 
 using bustest::RealPlayTestBench;
@@ -148,6 +150,24 @@ TEST(RealPlayRecord, StartAndStop)
     // Not recording any more: -1 and no notification 10.
     EXPECT_EQ(bench.Run(StopRecord(1, 0)), -1);
     EXPECT_EQ(bench.last.size(), 1u);
+}
+
+TEST(RealPlayRecord, ALongFolderIsCutAtACharacterBoundary)
+{
+    RealPlayTestBench bench;
+    const QString part(100, QChar(0x00E9));  // two bytes each in UTF-8
+    const QString folder = bench.Path("records") + QLatin1Char('/') + part + QLatin1Char('/') + part;
+    bench.center.GetConfig().Modify([&folder](CONFIG_INFO& c) { c.storage.strManualRecordPath = folder; });
+    ASSERT_EQ(bench.OpenResult(bench.Open(1, 0, 0)), 0);
+    ASSERT_EQ(bench.Run(StartRecord(1, 0)), 0);
+    ASSERT_EQ(bench.Run(StopRecord(1, 0)), 0);
+    ASSERT_EQ(bench.last.size(), 2u);
+    const MODULE_MSG& stop = bench.last[1];
+    const QByteArray text(stop.Text2, static_cast<int>(strnlen(stop.Text2, sizeof stop.Text2)));
+    EXPECT_LE(text.size(), 255);
+    EXPECT_GE(text.size(), 254);
+    EXPECT_TRUE(folder.toUtf8().startsWith(text));
+    EXPECT_EQ(QString::fromUtf8(text).toUtf8(), text);  // no half character at the end
 }
 
 TEST(RealPlayRecord, RefusedStarts)
