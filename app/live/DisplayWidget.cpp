@@ -1,0 +1,146 @@
+#include "app/live/DisplayWidget.h"
+
+#include "app/bus/handles/RealPlayHandle.h"
+#include "app/core/AppContext.h"
+#include "app/core/DataCenter.h"
+#include "app/core/PlayWndInfo.h"
+#include "app/live/LiveConstants.h"
+#include "app/live/WindowWalk.h"
+
+#include <QVBoxLayout>
+
+#include <mutex>
+
+CDisplayWidget::CDisplayWidget(QWidget* parent)
+    : CDisplayWidget(parent, *CRealPlayHandle::GetInstance(), *CAppContext::GetInstance(), *CDataCenter::GetInstance())
+{
+}
+
+CDisplayWidget::CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppContext& context, CDataCenter& center)
+    : QFrame(parent), m_handle(handle), m_context(context), m_center(center)
+{
+    setObjectName(QStringLiteral("CDisplayWidget"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    qRegisterMetaType<COMMAND_MSG>("COMMAND_MSG");
+    RegisterMosaroValueTypes();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new CMosaro(this, WND_TYPE_LIVE, live::kLiveCellCount);
+    layout->addWidget(m_grid);
+    m_grid->SetShowWndNo(live::kInitialShownCells);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        m_context.m_nShownLiveWnds = live::kInitialShownCells;
+        m_context.m_nActiveLiveWnd = 0;
+    }
+    m_grid->SetActiveWnd(0);
+    RegisterSurfaces();
+
+    connect(m_grid, &CMosaro::sig_activeWnd, this, &CDisplayWidget::OnActiveWnd);
+    connect(m_grid, &CMosaro::sig_wndNumberChanged, this, &CDisplayWidget::OnWndNumberChanged);
+    connect(m_grid, &CMosaro::sig_OnWndBtnClick, this, &CDisplayWidget::OnWndBtnClick);
+    // The tour thread and the dispatch thread reach the grid only through this queued hop.
+    connect(this, &CDisplayWidget::sig_functionParam, m_grid, &CMosaro::SetFunctionParam, Qt::QueuedConnection);
+}
+
+CDisplayWidget::~CDisplayWidget()
+{
+    // The records outlive the cells: they must not name a destroyed surface.
+    std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+    for (int n = 0; n < live::kLiveCellCount; ++n)
+        m_context.SetWndSurface(nullptr, 0, n);
+}
+
+void CDisplayWidget::RegisterSurfaces()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+    for (int n = 0; n < live::kLiveCellCount; ++n) {
+        auto* surface = static_cast<QWidget*>(m_grid->GetHWND(n));
+        if (surface != nullptr)
+            m_context.SetWndSurface(surface, surface->winId(), n);
+    }
+}
+
+void CDisplayWidget::SetFunctionParam(int window, int function)
+{
+    emit sig_functionParam(window, function);
+}
+
+void CDisplayWidget::OnDeviceMessage(COMMAND_MSG msg)
+{
+    emit sig_deviceMessage(msg);
+}
+
+int CDisplayWidget::StreamTypeFor(int devId) const
+{
+    DEVICE_INFO* device = m_center.FindDevice(devId);
+    if (device == nullptr)
+        return live::kMainStream;
+    const int kind = device->bIp;
+    device->Release();
+    return live::StreamForAddressKind(kind);
+}
+
+void CDisplayWidget::OpenChannel(int devId, int channel)
+{
+    int window = 0;
+    int shown = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        window = m_context.m_nActiveLiveWnd;
+        shown = m_context.m_nShownLiveWnds;
+    }
+    m_handle.OpenVideo(devId, channel, StreamTypeFor(devId), window, live::kOpenByUser);
+    slot_setActiveWnd(live::NextActiveWindow(window, shown));
+}
+
+void CDisplayWidget::slot_resetWnd(int window)
+{
+    m_grid->ResetWnd(window);
+}
+
+void CDisplayWidget::slot_SetWndTitle(int window, int type, QString text)
+{
+    if (type == live::kLiveWindowKind)
+        m_grid->SetTitle(window, text);
+}
+
+void CDisplayWidget::slot_SetWndMessage(int window, int type, QString text)
+{
+    if (type == live::kLiveWindowKind)
+        m_grid->SetMessage(window, text);
+}
+
+void CDisplayWidget::slot_setActiveWnd(int window)
+{
+    if (window < 0 || window >= live::kLiveCellCount)
+        return;
+    m_grid->SetActiveWnd(window);
+    OnActiveWnd(window);
+}
+
+void CDisplayWidget::OnActiveWnd(int window)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+    m_context.m_nActiveLiveWnd = window;
+}
+
+void CDisplayWidget::OnWndNumberChanged(int count)
+{
+    int active = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        m_context.m_nShownLiveWnds = count;
+        active = m_context.m_nActiveLiveWnd;
+    }
+    if (active >= count)
+        slot_setActiveWnd(0);
+}
+
+void CDisplayWidget::OnWndBtnClick(int window, Btn_type_EX button)
+{
+    if (button != BTN_STOP)
+        return;
+    m_handle.CloseVideoInWindow(window, live::kOpenByUser);
+    m_grid->ResetWnd(window);
+}

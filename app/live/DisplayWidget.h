@@ -1,0 +1,53 @@
+#pragma once
+// The live view's video area: a grid of 64 live cells, four shown at first, whose surfaces are
+// the application context's live window records 0-63. It opens a channel in the active cell,
+// closes a cell from its tool button, and takes the handle's window calls on the GUI thread.
+#include "app/bus/BusRecords.h"
+#include "app/bus/handles/HandleHost.h"
+
+#include <Mosaro.h>
+
+#include <QFrame>
+#include <QString>
+
+class CAppContext;
+class CDataCenter;
+class CRealPlayHandle;
+
+class CDisplayWidget : public QFrame, public ILiveViewRelay {
+    Q_OBJECT
+public:
+    CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppContext& context, CDataCenter& center);
+    explicit CDisplayWidget(QWidget* parent);
+    ~CDisplayWidget() override;
+
+    CMosaro* Grid() const { return m_grid; }
+
+    // ILiveViewRelay: both may come from any thread.
+    void SetFunctionParam(int window, int function) override;
+    void OnDeviceMessage(COMMAND_MSG msg) override;
+
+public slots:
+    // A channel's double click: opens it in the active window, which then passes to the next.
+    void OpenChannel(int devId, int channel);
+    void slot_resetWnd(int window);
+    void slot_SetWndTitle(int window, int type, QString text);
+    void slot_SetWndMessage(int window, int type, QString text);
+    void slot_setActiveWnd(int window);
+
+signals:
+    void sig_deviceMessage(COMMAND_MSG msg);
+    void sig_functionParam(int window, int function);
+
+private:
+    void RegisterSurfaces();
+    void OnActiveWnd(int window);
+    void OnWndNumberChanged(int count);
+    void OnWndBtnClick(int window, Btn_type_EX button);
+    int StreamTypeFor(int devId) const;
+
+    CRealPlayHandle& m_handle;
+    CAppContext& m_context;
+    CDataCenter& m_center;
+    CMosaro* m_grid = nullptr;
+};

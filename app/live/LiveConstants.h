@@ -1,0 +1,31 @@
+#pragma once
+// The fixed numbers of the live view: the grid, the streams and open modes a double click uses,
+// and the node types of the device tree.
+namespace live {
+
+inline constexpr int kLiveCellCount = 64;
+inline constexpr int kInitialShownCells = 4;
+// Grid sizes the display offers, smallest first.
+inline constexpr int kGridSizes[] = {1, 4, 9, 16, 25, 36, 49, 64};
+
+inline constexpr int kMainStream = 1;
+inline constexpr int kSubStream = 2;
+inline constexpr int kOpenByUser = 1;
+// The window kind the relays name for live cells.
+inline constexpr int kLiveWindowKind = 0;
+
+// Node types of the live device tree, kept in the node record under item data role 33.
+inline constexpr int kNodeGroup = 0;
+inline constexpr int kNodeDevice = 1;
+inline constexpr int kNodeChannel = 2;
+inline constexpr int kNodeAlarmOut = 3;
+inline constexpr int kNodeVideoGroup = 4;
+inline constexpr int kNodeVideoChannel = 5;
+
+// Tree icon kinds and states of the skin's icon table.
+inline constexpr int kIconKindDevice = 1;
+inline constexpr int kIconKindChannel = 2;
+inline constexpr int kIconIdle = 0;
+inline constexpr int kIconOnline = 1;
+
+}  // namespace live
