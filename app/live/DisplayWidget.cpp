@@ -4,9 +4,15 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
+#include "app/core/DataCenterConstants.h"
+#include "app/core/InitLanguage.h"
 #include "app/live/LiveConstants.h"
+#include "app/live/SnapshotName.h"
+#include "app/widgets/TipsDlg.h"
 #include "app/live/WindowWalk.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -137,10 +143,76 @@ void CDisplayWidget::OnWndNumberChanged(int count)
         slot_setActiveWnd(0);
 }
 
+namespace {
+
+QString Tr(const char* key)
+{
+    return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
+}
+
+constexpr char kStopRecordQuestion[] = "Tip.This operation will stop local record,continue or not?";
+constexpr char kChannelWord[] = "Dev.Channel";
+
+}  // namespace
+
 void CDisplayWidget::OnWndBtnClick(int window, Btn_type_EX button)
 {
-    if (button != BTN_STOP)
-        return;
+    if (button == BTN_STOP)
+        CloseWindow(window);
+    else if (button == BTN_SNAPSHOT)
+        Snapshot(window);
+}
+
+void CDisplayWidget::CloseWindow(int window)
+{
+    bool recording = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        const CPlayWndInfo* record = m_context.GetWndInfo(window);
+        if (record == nullptr)
+            return;
+        recording = record->bRecording;
+    }
+    if (recording) {
+        TipsDlg prompt(this);
+        if (prompt.ShowTips(Tr(kStopRecordQuestion), Tr(dc::kPromptTitleKey), false, 0) != 1)
+            return;
+    }
     m_handle.CloseVideoInWindow(window, live::kOpenByUser);
-    m_grid->ResetWnd(window);
+}
+
+QString CDisplayWidget::SnapshotPath(int window, int* format) const
+{
+    live::SNAPSHOT_SOURCE source;
+    int devId = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        const CPlayWndInfo* record = m_context.GetWndInfo(window);
+        if (record == nullptr || record->nState != kLiveState)
+            return QString();
+        devId = record->nDevID;
+        source.channel = record->nChannelNo;
+    }
+    DEVICE_INFO* device = m_center.FindDevice(devId);
+    if (device == nullptr)
+        return QString();
+    source.deviceName = QString::fromUtf8(device->DevName, static_cast<int>(qstrnlen(device->DevName, sizeof device->DevName)));
+    source.address = QString::fromUtf8(device->Adress, static_cast<int>(qstrnlen(device->Adress, sizeof device->Adress)));
+    device->Release();
+    const STORAGE_CONFIG storage = m_center.GetConfig().Snapshot().storage;
+    source.folder = storage.strPicturePath;
+    source.bmp = storage.nCaptureFormat != 0;
+    source.channelWord = Tr(kChannelWord);
+    source.time = QDateTime::currentDateTime();
+    QDir().mkpath(source.folder);
+    *format = source.bmp ? 1 : 0;
+    return live::SnapshotName(source);
+}
+
+void CDisplayWidget::Snapshot(int window)
+{
+    int format = 0;
+    const QString path = SnapshotPath(window, &format);
+    if (!path.isEmpty())
+        m_handle.CapturePicture(window, path, format);
 }

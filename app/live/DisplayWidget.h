@@ -45,6 +45,14 @@ private:
     void OnWndNumberChanged(int count);
     void OnWndBtnClick(int window, Btn_type_EX button);
     int StreamTypeFor(int devId) const;
+    // A recording window closes only after the operator agrees.
+    void CloseWindow(int window);
+    void Snapshot(int window);
+    // The snapshot file of a live window, its folder made; empty when the window is not live, its
+    // device is gone or the path is too long. `format` 1 for BMP, 0 for JPEG.
+    QString SnapshotPath(int window, int* format) const;
+
+    static constexpr int kLiveState = 1;
 
     CRealPlayHandle& m_handle;
     CAppContext& m_context;

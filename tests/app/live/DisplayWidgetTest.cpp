@@ -6,9 +6,12 @@
 #include "app/bus/handles/HandleConstants.h"
 #include "app/bus/handles/WindowKeys.h"
 #include "tests/app/bus/handles/HandleTestBench.h"
+#include "app/widgets/TipsDlg.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <memory>
 
@@ -88,18 +91,66 @@ TEST_F(DisplayWidgetTest, OpenOfALoggedOutDeviceParksBehindALogin)
     EXPECT_EQ(3, bench.context.m_nActiveLiveWnd);
 }
 
-TEST_F(DisplayWidgetTest, StopButtonClosesTheCellsVideo)
+TEST_F(DisplayWidgetTest, StopButtonClosesAfterTheRecordingQuestion)
 {
-    bench.ShowLive(2, 4, 1);
-    emit display->Grid()->sig_OnWndBtnClick(2, BTN_STOP);
+    struct Row {
+        const char* name;
+        bool recording;
+        int answer;
+        bool closed;
+        int questions;
+    } rows[] = {
+        {"not recording", false, 0, true, 0},
+        {"recording, Cancel", true, 0, false, 1},
+        {"recording, OK", true, 1, true, 1},
+    };
+    for (const Row& r : rows) {
+        int questions = 0;
+        TipsDlg::SetAnswerer([&](TipsDlg&) {
+            ++questions;
+            return r.answer;
+        });
+        bench.ShowLive(2, 4, 1);
+        bench.context.GetWndInfo(2)->bRecording = r.recording;
+        emit display->Grid()->sig_OnWndBtnClick(2, BTN_STOP);
+        TipsDlg::SetAnswerer(TipsDlg::Answerer());
+        const auto posted = bench.poster.Take();
+        EXPECT_EQ(r.questions, questions) << r.name;
+        ASSERT_EQ(r.closed ? 1u : 0u, posted.size()) << r.name;
+        if (r.closed) {
+            EXPECT_EQ(CMD_CLOSE_VIDEO_BY_WND, posted[0].Code) << r.name;
+            EXPECT_EQ(2, posted[0].SubType) << r.name;
+            EXPECT_EQ(0, bench.context.GetWndInfo(2)->nState) << r.name;
+        } else {
+            EXPECT_EQ(1, bench.context.GetWndInfo(2)->nState) << r.name;
+        }
+        bench.context.GetWndInfo(2)->Reset();
+    }
+}
+
+TEST_F(DisplayWidgetTest, SnapshotButtonCapturesIntoThePictureFolder)
+{
+    const QString folder = bench.tree.ProgramFolder() + QStringLiteral("/pics/new");
+    bench.center.GetConfig().Modify([&folder](CONFIG_INFO& c) {
+        c.storage.strPicturePath = folder;
+        c.storage.nCaptureFormat = 1;
+    });
+    bench.ShowLive(1, 1, 2);
+    bench.context.GetWndInfo(1)->nPlayStatus = 1;
+    emit display->Grid()->sig_OnWndBtnClick(1, BTN_SNAPSHOT);
     const auto posted = bench.poster.Take();
     ASSERT_EQ(1u, posted.size());
-    EXPECT_EQ(CMD_CLOSE_VIDEO_BY_WND, posted[0].Code);
-    EXPECT_EQ(2, posted[0].SubType);
-    EXPECT_EQ(0, bench.context.GetWndInfo(2)->nState);
-    // Other buttons of the cell are not a close.
-    bench.ShowLive(2, 4, 1);
-    emit display->Grid()->sig_OnWndBtnClick(2, BTN_SNAPSHOT);
+    EXPECT_EQ(CMD_CAPTURE, posted[0].Code);
+    EXPECT_EQ(1, posted[0].Param5);
+    const QString path = QString::fromLocal8Bit(posted[0].Text1);
+    EXPECT_TRUE(path.startsWith(folder + QStringLiteral("/Gate_"))) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".bmp"))) << path.toStdString();
+    EXPECT_TRUE(QDir(folder).exists());
+
+    // An idle window and a window of a deleted device take no snapshot.
+    emit display->Grid()->sig_OnWndBtnClick(0, BTN_SNAPSHOT);
+    bench.ShowLive(3, 77, 0);
+    emit display->Grid()->sig_OnWndBtnClick(3, BTN_SNAPSHOT);
     EXPECT_TRUE(bench.poster.Take().empty());
 }
 
