@@ -3,19 +3,29 @@
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
-#include "app/core/PlayWndInfo.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/core/InitLanguage.h"
+#include "app/core/PlayWndInfo.h"
+#include "app/live/ChannelRule.h"
 #include "app/live/LiveConstants.h"
 #include "app/live/SnapshotName.h"
-#include "app/widgets/TipsDlg.h"
 #include "app/live/WindowWalk.h"
+#include "app/widgets/TipsDlg.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QVBoxLayout>
 
 #include <mutex>
+
+namespace {
+
+QString Tr(const char* key)
+{
+    return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
+}
+
+}  // namespace
 
 CDisplayWidget::CDisplayWidget(QWidget* parent)
     : CDisplayWidget(parent, *CRealPlayHandle::GetInstance(), *CAppContext::GetInstance(), *CDataCenter::GetInstance())
@@ -89,15 +99,42 @@ int CDisplayWidget::StreamTypeFor(int devId) const
 
 void CDisplayWidget::OpenChannel(int devId, int channel)
 {
+    const QString key = QStringLiteral("%1:%2").arg(devId).arg(channel);
+    live::CHANNEL_CLICK click;
+    CHANNEL_PLAY_STATE play;
+    click.opened = m_center.GetChannelPlayState(key, play) && play.status != 0;
+    click.channelRecording = m_center.GetManualRecordState(key) != 0;
     int window = 0;
     int shown = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
         window = m_context.m_nActiveLiveWnd;
         shown = m_context.m_nShownLiveWnds;
+        if (const CPlayWndInfo* record = m_context.GetWndInfo(window)) {
+            click.windowExists = true;
+            click.windowRecording = record->bRecording;
+            click.touring = m_context.m_runState.nTourRunning != 0 && record->nOpenMode == live::kTourOpenMode;
+        }
+    }
+    const live::CHANNEL_PLAN plan = live::PlanChannelClick(click);
+    if (plan.action == live::ChannelAction::Nothing)
+        return;
+    if (plan.askTour && !Confirm(live::kTourQuestion))
+        return;
+    if (plan.askRecord && !Confirm(live::kStopRecordQuestion))
+        return;
+    if (plan.action == live::ChannelAction::Close) {
+        m_handle.CloseVideoByChannel(devId, channel);
+        return;
     }
     m_handle.OpenVideo(devId, channel, StreamTypeFor(devId), window, live::kOpenByUser);
     slot_setActiveWnd(live::NextActiveWindow(window, shown));
+}
+
+bool CDisplayWidget::Confirm(const char* questionKey)
+{
+    TipsDlg prompt(this);
+    return prompt.ShowTips(Tr(questionKey), Tr(dc::kPromptTitleKey), false, 0) == 1;
 }
 
 void CDisplayWidget::slot_resetWnd(int window)
@@ -143,18 +180,6 @@ void CDisplayWidget::OnWndNumberChanged(int count)
         slot_setActiveWnd(0);
 }
 
-namespace {
-
-QString Tr(const char* key)
-{
-    return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
-}
-
-constexpr char kStopRecordQuestion[] = "Tip.This operation will stop local record,continue or not?";
-constexpr char kChannelWord[] = "Dev.Channel";
-
-}  // namespace
-
 void CDisplayWidget::OnWndBtnClick(int window, Btn_type_EX button)
 {
     if (button == BTN_STOP)
@@ -173,11 +198,8 @@ void CDisplayWidget::CloseWindow(int window)
             return;
         recording = record->bRecording;
     }
-    if (recording) {
-        TipsDlg prompt(this);
-        if (prompt.ShowTips(Tr(kStopRecordQuestion), Tr(dc::kPromptTitleKey), false, 0) != 1)
-            return;
-    }
+    if (recording && !Confirm(live::kStopRecordQuestion))
+        return;
     m_handle.CloseVideoInWindow(window, live::kOpenByUser);
 }
 
@@ -188,7 +210,7 @@ QString CDisplayWidget::SnapshotPath(int window, int* format) const
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
         const CPlayWndInfo* record = m_context.GetWndInfo(window);
-        if (record == nullptr || record->nState != kLiveState)
+        if (record == nullptr || record->nState != live::kLiveState)
             return QString();
         devId = record->nDevID;
         source.channel = record->nChannelNo;
@@ -202,7 +224,7 @@ QString CDisplayWidget::SnapshotPath(int window, int* format) const
     const STORAGE_CONFIG storage = m_center.GetConfig().Snapshot().storage;
     source.folder = storage.strPicturePath;
     source.bmp = storage.nCaptureFormat != 0;
-    source.channelWord = Tr(kChannelWord);
+    source.channelWord = Tr(live::kChannelWord);
     source.time = QDateTime::currentDateTime();
     QDir().mkpath(source.folder);
     *format = source.bmp ? 1 : 0;

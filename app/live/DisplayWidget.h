@@ -28,7 +28,8 @@ public:
     void OnDeviceMessage(COMMAND_MSG msg) override;
 
 public slots:
-    // A channel's double click: opens it in the active window, which then passes to the next.
+    // A channel's double click: closes the channel where it plays, else opens it in the active
+    // window, which then passes to the next; questions first where a recording or tour would stop.
     void OpenChannel(int devId, int channel);
     void slot_resetWnd(int window);
     void slot_SetWndTitle(int window, int type, QString text);
@@ -47,12 +48,12 @@ private:
     int StreamTypeFor(int devId) const;
     // A recording window closes only after the operator agrees.
     void CloseWindow(int window);
+    // Asks the prompt's OK/Cancel question; true for OK.
+    bool Confirm(const char* questionKey);
     void Snapshot(int window);
     // The snapshot file of a live window, its folder made; empty when the window is not live, its
     // device is gone or the path is too long. `format` 1 for BMP, 0 for JPEG.
     QString SnapshotPath(int window, int* format) const;
-
-    static constexpr int kLiveState = 1;
 
     CRealPlayHandle& m_handle;
     CAppContext& m_context;

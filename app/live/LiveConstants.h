@@ -11,6 +11,15 @@ inline constexpr int kGridSizes[] = {1, 4, 9, 16, 25, 36, 49, 64};
 inline constexpr int kMainStream = 1;
 inline constexpr int kSubStream = 2;
 inline constexpr int kOpenByUser = 1;
+inline constexpr int kTourOpenMode = 3;
+// A window record's state while it shows live video.
+inline constexpr int kLiveState = 1;
+
+// Texts of the display's questions and snapshot names (language keys).
+inline constexpr char kStopRecordQuestion[] = "Tip.This operation will stop local record,continue or not?";
+inline constexpr char kTourQuestion[] =
+    "Tip.The window is polling now,the operation will stop polling until you close the window again,continue or not?";
+inline constexpr char kChannelWord[] = "Dev.Channel";
 // The window kind the relays name for live cells.
 inline constexpr int kLiveWindowKind = 0;
 

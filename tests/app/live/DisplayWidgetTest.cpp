@@ -14,6 +14,7 @@
 #include <QDir>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,83 @@ TEST_F(DisplayWidgetTest, OpenOfALoggedOutDeviceParksBehindALogin)
     ASSERT_EQ(0, bench.handle->TakeContext(posted[0].ContextID, &parked));
     EXPECT_EQ(2, parked.Param6);
     EXPECT_EQ(3, bench.context.m_nActiveLiveWnd);
+}
+
+TEST_F(DisplayWidgetTest, DoubleClickOnAPlayingChannelClosesItAfterTheQuestions)
+{
+    struct Row {
+        const char* name;
+        bool recording;
+        int answer;
+        std::vector<int> codes;
+        int questions;
+    } rows[] = {
+        {"playing", false, 0, {CMD_CLOSE_VIDEO_BY_WND}, 0},
+        {"playing and recording, Cancel", true, 0, {}, 1},
+        {"playing and recording, OK", true, 1, {CMD_CLOSE_VIDEO_BY_WND}, 1},
+    };
+    bench.Online(1);
+    for (const Row& r : rows) {
+        int questions = 0;
+        TipsDlg::SetAnswerer([&](TipsDlg&) {
+            ++questions;
+            return r.answer;
+        });
+        bench.ShowLive(6, 1, 2);
+        bench.center.SetChannelPlayState("1:2", {1, 1, 1, 1});
+        bench.center.SetManualRecordState("1:2", r.recording ? 1 : 0);
+        Activate(0);
+        display->OpenChannel(1, 2);
+        TipsDlg::SetAnswerer(TipsDlg::Answerer());
+        EXPECT_EQ(r.codes, bench.poster.TakeCodes()) << r.name;
+        EXPECT_EQ(r.questions, questions) << r.name;
+        EXPECT_EQ(r.codes.empty() ? 1 : 0, bench.context.GetWndInfo(6)->nState) << r.name;
+        EXPECT_EQ(0, bench.context.m_nActiveLiveWnd) << r.name;
+        bench.context.GetWndInfo(6)->Reset();
+    }
+}
+
+TEST_F(DisplayWidgetTest, OpenIntoARecordingOrTouringWindowAsksFirst)
+{
+    struct Row {
+        const char* name;
+        bool recording;
+        int openMode;
+        bool tourRunning;
+        int answer;
+        int questions;
+        bool opened;
+    } rows[] = {
+        {"recording, Cancel", true, 1, false, 0, 1, false},
+        {"recording, OK", true, 1, false, 1, 1, true},
+        {"tour window, Cancel", false, 3, true, 0, 1, false},
+        {"tour window, OK", false, 3, true, 1, 1, true},
+        {"tour open mode without a tour", false, 3, false, 0, 0, true},
+    };
+    bench.Online(1);
+    for (const Row& r : rows) {
+        int questions = 0;
+        TipsDlg::SetAnswerer([&](TipsDlg&) {
+            ++questions;
+            return r.answer;
+        });
+        bench.center.SetChannelPlayState("1:2", {});
+        bench.ShowLive(1, 4, 0, r.openMode);
+        bench.context.GetWndInfo(1)->bRecording = r.recording;
+        bench.context.m_runState.nTourRunning = r.tourRunning ? 1 : 0;
+        Activate(1);
+        display->OpenChannel(1, 2);
+        TipsDlg::SetAnswerer(TipsDlg::Answerer());
+        const std::vector<int> codes = bench.poster.TakeCodes();
+        EXPECT_EQ(r.questions, questions) << r.name;
+        EXPECT_EQ(r.opened, !codes.empty() && codes.back() == CMD_OPEN_VIDEO) << r.name;
+        if (!r.opened) {
+            EXPECT_TRUE(codes.empty()) << r.name;
+            EXPECT_EQ(4, bench.context.GetWndInfo(1)->nDevID) << r.name;
+        }
+        bench.context.GetWndInfo(1)->Reset();
+    }
+    bench.context.m_runState.nTourRunning = 0;
 }
 
 TEST_F(DisplayWidgetTest, StopButtonClosesAfterTheRecordingQuestion)
