@@ -3,11 +3,13 @@
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/InitLanguage.h"
 #include "app/live/LiveConstants.h"
 #include "app/widgets/models/MyTreeWidget.h"
 #include "app/widgets/models/TreeNodeInfo.h"
 
-#include <QHeaderView>
+#include <QCursor>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +57,7 @@ CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent, CDataCenter& center, CAppC
     m_tree->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_tree);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &CDeviceTreeWidget::OnItemDoubleClicked);
+    connect(m_tree, &QMyTreeWidget::RclickDeviceTree, this, &CDeviceTreeWidget::OnRightClick);
     Rebuild();
 }
 
@@ -204,4 +207,67 @@ void CDeviceTreeWidget::OnItemDoubleClicked(QTreeWidgetItem* item, int)
     const TREE_NODE_INFO* node = static_cast<CLiveTreeItem*>(item)->node();
     if (node->type == live::kNodeChannel && m_devices.contains(node->id))
         emit sig_openChannel(node->id, node->channel);
+}
+
+std::vector<live::TREE_MENU_ENTRY> CDeviceTreeWidget::MenuFor(const QTreeWidgetItem* item) const
+{
+    if (item == nullptr)
+        return {};
+    const TREE_NODE_INFO* node = static_cast<const CLiveTreeItem*>(item)->node();
+    live::TREE_MENU_NODE menu;
+    menu.nodeType = node->type;
+    if (node->type == live::kNodeDevice || node->type == live::kNodeChannel || node->type == live::kNodeVideoChannel) {
+        DEVICE_INFO* device = m_center.FindDevice(node->id);
+        if (device != nullptr) {
+            menu.deviceExists = true;
+            menu.protocol = device->DevFac;
+            menu.deviceType = device->DevType;
+            menu.addressKind = device->bIp;
+            menu.secondLoginFlag = device->CfgLoginFlag;
+            menu.talkChannels = device->TalkChannel;
+            device->Release();
+        }
+        menu.state = m_center.GetDeviceState(node->id);
+        menu.talking = m_context.m_nTalkingDevice.load() == node->id;
+    }
+    return live::TreeMenuEntries(menu);
+}
+
+void CDeviceTreeWidget::TriggerMenu(const QTreeWidgetItem* item, int code)
+{
+    const TREE_NODE_INFO* node = static_cast<const CLiveTreeItem*>(item)->node();
+    // The item may have gone with its device while the menu was open.
+    if (!m_devices.contains(node->id))
+        return;
+    if (node->type == live::kNodeDevice)
+        emit sig_menuAction(code, node->id, 0);
+    else if (node->type == live::kNodeChannel || node->type == live::kNodeVideoChannel)
+        emit sig_menuAction(code, node->id, node->channel);
+}
+
+void CDeviceTreeWidget::OnRightClick(QTreeWidgetItem* item)
+{
+    const std::vector<live::TREE_MENU_ENTRY> entries = MenuFor(item);
+    if (entries.empty())
+        return;
+    QMenu menu;
+    for (const live::TREE_MENU_ENTRY& entry : entries)
+        menu.addAction(CInitLanguage::GetInstance()->Translate(QLatin1String(entry.key)))->setData(entry.code);
+    const QAction* chosen = menu.exec(QCursor::pos());
+    // The item is looked up again: the tree may have been rebuilt while the menu ran.
+    if (chosen != nullptr && MenuItemStillShown(item))
+        TriggerMenu(item, chosen->data().toInt());
+}
+
+bool CDeviceTreeWidget::MenuItemStillShown(const QTreeWidgetItem* item) const
+{
+    for (const CLiveTreeItem* device : m_devices) {
+        if (device == item)
+            return true;
+        for (int i = 0; i < device->childCount(); ++i) {
+            if (device->child(i) == item)
+                return true;
+        }
+    }
+    return false;
 }

@@ -4,12 +4,14 @@
 // used only while the device it names still owns it. A channel's double click asks the display
 // to open it.
 #include "app/bus/BusRecords.h"
+#include "app/live/TreeMenu.h"
 
 #include <QFrame>
 #include <QMap>
 #include <QTreeWidgetItem>
 
 #include <memory>
+#include <vector>
 
 struct TREE_NODE_INFO;
 class CAppContext;
@@ -49,14 +51,23 @@ public slots:
     // Removes the device's item, then every group left empty above it.
     void RemoveDevice(int devId);
 
+    // The context menu of an item as it would be offered now; empty for no menu.
+    std::vector<live::TREE_MENU_ENTRY> MenuFor(const QTreeWidgetItem* item) const;
+    // A chosen menu entry of an item: device and channel entries go to the display.
+    void TriggerMenu(const QTreeWidgetItem* item, int code);
+
 signals:
     void sig_openChannel(int devId, int channel);
+    // A menu entry on a device (channel 0) or channel.
+    void sig_menuAction(int code, int devId, int channel);
 
 private:
     void AddGroups();
     void AddDevices();
     void ShowChannels(CLiveTreeItem* deviceItem, int channels);
     void OnItemDoubleClicked(QTreeWidgetItem* item, int column);
+    void OnRightClick(QTreeWidgetItem* item);
+    bool MenuItemStillShown(const QTreeWidgetItem* item) const;
     // The device that owns `item`, or 0 when no device of the tree holds it now.
     int DeviceOwning(const void* item) const;
 

@@ -131,6 +131,105 @@ void CDisplayWidget::OpenChannel(int devId, int channel)
     slot_setActiveWnd(live::NextActiveWindow(window, shown));
 }
 
+void CDisplayWidget::OnTreeMenu(int code, int devId, int channel)
+{
+    switch (code) {
+    case live::kMenuMainStream:
+    case live::kMenuSubStream:
+        OpenOrSwitchStream(devId, channel, code == live::kMenuMainStream ? live::kMainStream : live::kSubStream);
+        break;
+    case live::kMenuOpenAllMain:
+    case live::kMenuOpenAllSub:
+        OpenAllChannels(devId, code == live::kMenuOpenAllMain ? live::kMainStream : live::kSubStream);
+        break;
+    case live::kMenuCloseAll: {
+        DEVICE_INFO* device = m_center.FindDevice(devId);
+        if (device == nullptr)
+            return;
+        const int channels = device->TotalChannel;
+        device->Release();
+        for (int c = 0; c < channels; ++c)
+            m_handle.CloseVideoByChannel(devId, c);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CDisplayWidget::OpenOrSwitchStream(int devId, int channel, int streamType)
+{
+    const QString key = QStringLiteral("%1:%2").arg(devId).arg(channel);
+    CHANNEL_PLAY_STATE play;
+    const bool opened = m_center.GetChannelPlayState(key, play) && play.status != 0;
+    const bool channelRecording = m_center.GetManualRecordState(key) != 0;
+    int window = 0;
+    bool windowExists = false;
+    bool windowRecording = false;
+    bool touring = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        window = m_context.m_nActiveLiveWnd;
+        if (const CPlayWndInfo* record = m_context.GetWndInfo(window)) {
+            windowExists = true;
+            windowRecording = record->bRecording;
+            touring = record->nOpenMode == live::kTourOpenMode;
+        }
+    }
+    if (opened && play.OpenMode == streamType) {
+        if (channelRecording && !Confirm(live::kStopRecordQuestion))
+            return;
+        m_handle.CloseVideoByChannel(devId, channel);
+        return;
+    }
+    if (!opened && !windowExists)
+        return;
+    if (touring && !Confirm(live::kTourQuestion))
+        return;
+    const bool askRecord = opened ? (channelRecording || windowRecording) : windowRecording;
+    if (askRecord && !Confirm(live::kStopRecordQuestion))
+        return;
+    if (opened)
+        m_handle.CloseVideoByChannel(devId, channel);
+    if (windowExists)
+        m_handle.OpenVideo(devId, channel, streamType, window, live::kOpenByUser);
+}
+
+void CDisplayWidget::ChangeWndNum(int count)
+{
+    const int grid = live::GridForChannels(count);
+    m_grid->SetShowWndNo(grid);
+    OnWndNumberChanged(grid);
+}
+
+void CDisplayWidget::OpenAllChannels(int devId, int streamType)
+{
+    DEVICE_INFO* device = m_center.FindDevice(devId);
+    if (device == nullptr)
+        return;
+    const int channels = device->TotalChannel;
+    device->Release();
+    int shown = 0;
+    int start = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        shown = m_context.m_nShownLiveWnds;
+        start = m_context.m_nActiveLiveWnd;
+    }
+    if (shown < channels) {
+        ChangeWndNum(channels);
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        shown = m_context.m_nShownLiveWnds;
+    }
+    const std::vector<int> windows = live::WalkWindows(start, shown, channels);
+    for (size_t c = 0; c < windows.size(); ++c) {
+        m_handle.CloseVideoByChannel(devId, static_cast<int>(c));
+        m_handle.OpenVideo(devId, static_cast<int>(c), streamType, windows[c], live::kOpenByUser);
+    }
+    if (!windows.empty())
+        slot_setActiveWnd(live::NextActiveWindow(windows.back(), shown));
+}
+
 bool CDisplayWidget::Confirm(const char* questionKey)
 {
     TipsDlg prompt(this);

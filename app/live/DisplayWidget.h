@@ -31,6 +31,13 @@ public slots:
     // A channel's double click: closes the channel where it plays, else opens it in the active
     // window, which then passes to the next; questions first where a recording or tour would stop.
     void OpenChannel(int devId, int channel);
+    // A tree menu entry on a device or channel (a device counts as its channel 0).
+    void OnTreeMenu(int code, int devId, int channel);
+    // Opens every channel of the device from the active window on, raising the window count
+    // first when it is too small.
+    void OpenAllChannels(int devId, int streamType);
+    // Shows at least `count` windows.
+    void ChangeWndNum(int count);
     void slot_resetWnd(int window);
     void slot_SetWndTitle(int window, int type, QString text);
     void slot_SetWndMessage(int window, int type, QString text);
@@ -48,6 +55,9 @@ private:
     int StreamTypeFor(int devId) const;
     // A recording window closes only after the operator agrees.
     void CloseWindow(int window);
+    // Opens or switches the channel's stream in the active window; an entry for the stream that
+    // already plays closes it.
+    void OpenOrSwitchStream(int devId, int channel, int streamType);
     // Asks the prompt's OK/Cancel question; true for OK.
     bool Confirm(const char* questionKey);
     void Snapshot(int window);

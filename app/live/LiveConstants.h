@@ -31,6 +31,25 @@ inline constexpr int kNodeAlarmOut = 3;
 inline constexpr int kNodeVideoGroup = 4;
 inline constexpr int kNodeVideoChannel = 5;
 
+// Codes of the device tree's context menu entries.
+inline constexpr int kMenuRemoteConfig = 300;
+inline constexpr int kMenuSyncTime = 301;
+inline constexpr int kMenuTalk = 302;
+inline constexpr int kMenuRefreshNames = 303;
+inline constexpr int kMenuMainStream = 305;
+inline constexpr int kMenuSubStream = 306;
+inline constexpr int kMenuOpenAllMain = 307;
+inline constexpr int kMenuOpenAllSub = 308;
+inline constexpr int kMenuCloseAll = 309;
+inline constexpr int kMenuGroupOpenMain = 312;
+inline constexpr int kMenuGroupOpenSub = 313;
+inline constexpr int kMenuDeleteVideoChannel = 316;
+inline constexpr int kMenuDeleteVideoGroup = 317;
+// Protocols whose menus differ.
+inline constexpr int kProtocolOne = 1;
+inline constexpr int kProtocolTen = 10;
+inline constexpr int kProtocolTwelve = 12;
+
 // Tree icon kinds and states of the skin's icon table.
 inline constexpr int kIconKindDevice = 1;
 inline constexpr int kIconKindChannel = 2;

@@ -25,8 +25,10 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
                 Qt::QueuedConnection);
         connect(this, &CLiveLink::sig_updateDevice, tree, &CDeviceTreeWidget::RefreshDevice, Qt::QueuedConnection);
     }
-    if (display != nullptr && tree != nullptr)
+    if (display != nullptr && tree != nullptr) {
         connect(tree, &CDeviceTreeWidget::sig_openChannel, display, &CDisplayWidget::OpenChannel);
+        connect(tree, &CDeviceTreeWidget::sig_menuAction, display, &CDisplayWidget::OnTreeMenu);
+    }
 
     HANDLE_HOST host;
     host.poster = this;

@@ -118,6 +118,23 @@ TEST_F(DeviceTreeTest, QueuedItemsAreUsedOnlyWhileTheirDeviceHoldsThem)
     EXPECT_EQ(4, gate->childCount());
 }
 
+TEST_F(DeviceTreeTest, MenuEntriesReachTheDisplayWithDeviceAndChannel)
+{
+    bench.Online(1);
+    tree->RefreshDevice(1);
+    CLiveTreeItem* gate = tree->DeviceItem(1);
+    EXPECT_FALSE(tree->MenuFor(gate).empty());
+    EXPECT_TRUE(tree->MenuFor(tree->GroupItem(5)).empty());
+    EXPECT_EQ(2u, tree->MenuFor(gate->child(1)).size());
+    QSignalSpy actions(tree.get(), &CDeviceTreeWidget::sig_menuAction);
+    tree->TriggerMenu(gate, live::kMenuOpenAllMain);
+    tree->TriggerMenu(gate->child(1), live::kMenuSubStream);
+    tree->TriggerMenu(tree->GroupItem(5), live::kMenuOpenAllMain);
+    ASSERT_EQ(2, actions.count());
+    EXPECT_EQ(QList<QVariant>({live::kMenuOpenAllMain, 1, 0}), actions.at(0));
+    EXPECT_EQ(QList<QVariant>({live::kMenuSubStream, 1, 1}), actions.at(1));
+}
+
 TEST_F(DeviceTreeTest, RemovalClimbsTheGroupsLeftEmpty)
 {
     tree->RemoveDevice(1);

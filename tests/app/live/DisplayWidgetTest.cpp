@@ -169,6 +169,75 @@ TEST_F(DisplayWidgetTest, OpenIntoARecordingOrTouringWindowAsksFirst)
     bench.context.m_runState.nTourRunning = 0;
 }
 
+TEST_F(DisplayWidgetTest, OpenAllRaisesTheWindowCountAndWalksFromTheActiveWindow)
+{
+    bench.center.EditDevice(1, [](DEVICE_INFO& d) { d.TotalChannel = 16; });
+    bench.Online(1);
+    Activate(5);
+    display->OnTreeMenu(307, 1, 0);
+    EXPECT_EQ(16, bench.context.m_nShownLiveWnds);
+    std::vector<int> windows;
+    std::vector<int> channels;
+    for (const COMMAND_MSG& msg : bench.poster.Take()) {
+        if (msg.Code == CMD_OPEN_VIDEO) {
+            windows.push_back(msg.Param6);
+            channels.push_back(msg.Channel);
+            EXPECT_EQ(1, msg.SubType);
+        }
+    }
+    const std::vector<int> expected{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4};
+    EXPECT_EQ(expected, windows);
+    for (int c = 0; c < 16; ++c)
+        EXPECT_EQ(c, channels[static_cast<size_t>(c)]);
+    EXPECT_EQ(5, bench.context.m_nActiveLiveWnd);
+
+    // "Close all" closes every channel of the device.
+    display->OnTreeMenu(309, 1, 0);
+    int closes = 0;
+    for (const COMMAND_MSG& msg : bench.poster.Take())
+        closes += msg.Code == CMD_CLOSE_VIDEO_BY_WND ? 1 : 0;
+    EXPECT_EQ(16, closes);
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(0, bench.context.GetWndInfo(n)->nState) << n;
+}
+
+TEST_F(DisplayWidgetTest, StreamEntriesOpenSwitchOrClose)
+{
+    struct Row {
+        const char* name;
+        int storedStatus;
+        int storedStream;
+        int code;
+        std::vector<int> codes;
+        int openedStream;
+    } rows[] = {
+        {"idle, main", 0, 0, 305, {CMD_OPEN_VIDEO}, 1},
+        {"idle, sub", 0, 0, 306, {CMD_OPEN_VIDEO}, 2},
+        {"main playing, main again closes", 1, 1, 305, {CMD_CLOSE_VIDEO_BY_WND}, 0},
+        {"main playing, sub switches", 1, 1, 306, {CMD_CLOSE_VIDEO_BY_WND, CMD_OPEN_VIDEO}, 2},
+    };
+    bench.Online(1);
+    for (const Row& r : rows) {
+        bench.ShowLive(7, 1, 2);
+        bench.center.SetChannelPlayState("1:2", {r.storedStatus, r.storedStream, 0, 1});
+        Activate(3);
+        display->OnTreeMenu(r.code, 1, 2);
+        const std::vector<COMMAND_MSG> posted = bench.poster.Take();
+        std::vector<int> codes;
+        for (const COMMAND_MSG& msg : posted)
+            codes.push_back(msg.Code);
+        EXPECT_EQ(r.codes, codes) << r.name;
+        if (r.openedStream != 0) {
+            EXPECT_EQ(r.openedStream, posted.back().SubType) << r.name;
+        }
+        // The active window stays.
+        EXPECT_EQ(3, bench.context.m_nActiveLiveWnd) << r.name;
+        bench.handle->CloseVideoInWindow(3, 1);
+        bench.context.GetWndInfo(7)->Reset();
+        bench.poster.Take();
+    }
+}
+
 TEST_F(DisplayWidgetTest, StopButtonClosesAfterTheRecordingQuestion)
 {
     struct Row {
