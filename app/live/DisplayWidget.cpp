@@ -285,6 +285,8 @@ void CDisplayWidget::OnWndBtnClick(int window, Btn_type_EX button)
         CloseWindow(window);
     else if (button == BTN_SNAPSHOT)
         Snapshot(window);
+    else if (button == BTN_AUDIO)
+        ToggleSound(window);
 }
 
 void CDisplayWidget::CloseWindow(int window)

@@ -61,6 +61,8 @@ private:
     // Asks the prompt's OK/Cancel question; true for OK.
     bool Confirm(const char* questionKey);
     void Snapshot(int window);
+    // The sound button (DisplaySound.cpp).
+    void ToggleSound(int window);
     // The snapshot file of a live window, its folder made; empty when the window is not live, its
     // device is gone or the path is too long. `format` 1 for BMP, 0 for JPEG.
     QString SnapshotPath(int window, int* format) const;

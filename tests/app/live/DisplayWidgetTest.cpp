@@ -238,6 +238,40 @@ TEST_F(DisplayWidgetTest, StreamEntriesOpenSwitchOrClose)
     }
 }
 
+TEST_F(DisplayWidgetTest, OnlyOneWindowPlaysSound)
+{
+    bench.ShowLive(2, 1, 0);
+    bench.ShowLive(5, 4, 1);
+    emit display->Grid()->sig_OnWndBtnClick(2, BTN_AUDIO);
+    EXPECT_EQ((std::vector<int>{CMD_OPEN_SOUND, CMD_GET_VOLUME}), bench.poster.TakeCodes());
+    EXPECT_TRUE(bench.context.GetWndInfo(2)->bSoundOn);
+    EXPECT_TRUE(bench.context.GetWndInfo(2)->bAudioSending);
+
+    emit display->Grid()->sig_OnWndBtnClick(5, BTN_AUDIO);
+    EXPECT_EQ((std::vector<int>{CMD_OPEN_SOUND, CMD_GET_VOLUME}), bench.poster.TakeCodes());
+    EXPECT_FALSE(bench.context.GetWndInfo(2)->bSoundOn);
+    EXPECT_TRUE(bench.context.GetWndInfo(5)->bSoundOn);
+
+    // Pressed again, the sound goes off.
+    emit display->Grid()->sig_OnWndBtnClick(5, BTN_AUDIO);
+    EXPECT_EQ(std::vector<int>{CMD_CLOSE_SOUND}, bench.poster.TakeCodes());
+    EXPECT_FALSE(bench.context.GetWndInfo(5)->bSoundOn);
+    EXPECT_FALSE(bench.context.GetWndInfo(5)->bAudioSending);
+}
+
+TEST_F(DisplayWidgetTest, SoundSpringsBackWhileATalkRunsOrTheWindowIsIdle)
+{
+    bench.ShowLive(2, 1, 0);
+    bench.context.m_nTalkingDevice = 4;
+    emit display->Grid()->sig_OnWndBtnClick(2, BTN_AUDIO);
+    bench.context.m_nTalkingDevice = 0;
+    EXPECT_TRUE(bench.poster.TakeCodes().empty());
+    EXPECT_FALSE(bench.context.GetWndInfo(2)->bSoundOn);
+    emit display->Grid()->sig_OnWndBtnClick(3, BTN_AUDIO);
+    EXPECT_TRUE(bench.poster.TakeCodes().empty());
+    EXPECT_FALSE(bench.context.GetWndInfo(3)->bSoundOn);
+}
+
 TEST_F(DisplayWidgetTest, StopButtonClosesAfterTheRecordingQuestion)
 {
     struct Row {
