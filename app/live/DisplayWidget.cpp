@@ -2,11 +2,13 @@
 
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/AppContext.h"
+#include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/live/ChannelRule.h"
+#include "app/live/LiveCommands.h"
 #include "app/live/LiveConstants.h"
 #include "app/live/SnapshotName.h"
 #include "app/live/WindowWalk.h"
@@ -14,6 +16,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -32,9 +35,34 @@ CDisplayWidget::CDisplayWidget(QWidget* parent)
 {
 }
 
-CDisplayWidget::CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppContext& context, CDataCenter& center)
+namespace {
+
+// The reconnect's timer in the running program: a QTimer of the display.
+class CQtReconnectTimer : public live::IReconnectTimer {
+public:
+    CQtReconnectTimer(QObject* owner, const std::function<void()>& tick) : m_timer(owner)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, owner, tick);
+    }
+    void Start(int intervalMs) override { m_timer.start(intervalMs); }
+    void Stop() override { m_timer.stop(); }
+    bool IsActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+}  // namespace
+
+CDisplayWidget::CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppContext& context, CDataCenter& center,
+                               live::IReconnectTimer* timer)
     : QFrame(parent), m_handle(handle), m_context(context), m_center(center)
 {
+    if (timer == nullptr) {
+        m_ownTimer = std::make_unique<CQtReconnectTimer>(this, [this] { slot_TimerOut(); });
+        timer = m_ownTimer.get();
+    }
+    m_ticker = std::make_unique<live::CReconnectTicker>(*timer);
     setObjectName(QStringLiteral("CDisplayWidget"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     qRegisterMetaType<COMMAND_MSG>("COMMAND_MSG");
@@ -99,7 +127,7 @@ int CDisplayWidget::StreamTypeFor(int devId) const
 
 void CDisplayWidget::OpenChannel(int devId, int channel)
 {
-    const QString key = QStringLiteral("%1:%2").arg(devId).arg(channel);
+    const QString key = ChannelKey(devId, channel);
     live::CHANNEL_CLICK click;
     CHANNEL_PLAY_STATE play;
     click.opened = m_center.GetChannelPlayState(key, play) && play.status != 0;
@@ -159,7 +187,7 @@ void CDisplayWidget::OnTreeMenu(int code, int devId, int channel)
 
 void CDisplayWidget::OpenOrSwitchStream(int devId, int channel, int streamType)
 {
-    const QString key = QStringLiteral("%1:%2").arg(devId).arg(channel);
+    const QString key = ChannelKey(devId, channel);
     CHANNEL_PLAY_STATE play;
     const bool opened = m_center.GetChannelPlayState(key, play) && play.status != 0;
     const bool channelRecording = m_center.GetManualRecordState(key) != 0;
@@ -234,6 +262,61 @@ bool CDisplayWidget::Confirm(const char* questionKey)
 {
     TipsDlg prompt(this);
     return prompt.ShowTips(Tr(questionKey), Tr(dc::kPromptTitleKey), false, 0) == 1;
+}
+
+void CDisplayWidget::slot_startReconnectTimer()
+{
+    m_ticker->StartTimer();
+}
+
+void CDisplayWidget::slot_TimerOut()
+{
+    std::vector<COMMAND_MSG> opens;
+    std::vector<CPlayWndInfo*> recordAgain;
+    live::RECONNECT_TICK tick;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        tick = m_ticker->Tick([this](int n) {
+            live::RECONNECT_WINDOW w;
+            const CPlayWndInfo* record = m_context.GetWndInfo(n);
+            if (record == nullptr || !record->bReconnecting)
+                return w;
+            w.pending = true;
+            w.deviceOnline = m_center.GetDeviceState(record->nDevID) == core::kDeviceOnline;
+            if (w.deviceOnline) {
+                CHANNEL_PLAY_STATE play;
+                m_center.GetChannelPlayState(ChannelKey(record->nDevID, record->nChannelNo), play);
+                w.channelOpened = play.status != 0;
+                w.lastOpenAnswered = play.laseOpenBack == 1;
+            }
+            return w;
+        });
+        for (int n : tick.open) {
+            CPlayWndInfo* record = m_context.GetWndInfo(n);
+            const QString key = ChannelKey(record->nDevID, record->nChannelNo);
+            CHANNEL_PLAY_STATE play;
+            m_center.GetChannelPlayState(key, play);
+            // In flight: no second request until this one is answered.
+            play.laseOpenBack = 0;
+            m_center.SetChannelPlayState(key, play);
+            opens.push_back(live::ReconnectOpenRecord(*record));
+            if (record->bRecording)
+                recordAgain.push_back(record);
+        }
+    }
+    for (COMMAND_MSG& msg : opens) {
+        if (m_poster != nullptr)
+            m_poster->PostCommand(&msg);
+    }
+    for (CPlayWndInfo* record : recordAgain)
+        m_handle.StartRecord(record);
+    for (int n : tick.message)
+        m_grid->SetMessage(n, Tr(live::kConnectingMessage));
+}
+
+QString CDisplayWidget::ChannelKey(int devId, int channel)
+{
+    return QStringLiteral("%1:%2").arg(devId).arg(channel);
 }
 
 void CDisplayWidget::slot_resetWnd(int window)

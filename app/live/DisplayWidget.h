@@ -4,11 +4,14 @@
 // closes a cell from its tool button, and takes the handle's window calls on the GUI thread.
 #include "app/bus/BusRecords.h"
 #include "app/bus/handles/HandleHost.h"
+#include "app/live/ReconnectTicker.h"
 
 #include <Mosaro.h>
 
 #include <QFrame>
 #include <QString>
+
+#include <memory>
 
 class CAppContext;
 class CDataCenter;
@@ -17,11 +20,15 @@ class CRealPlayHandle;
 class CDisplayWidget : public QFrame, public ILiveViewRelay {
     Q_OBJECT
 public:
-    CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppContext& context, CDataCenter& center);
+    // `timer` null: the reconnect ticks on a timer of the widget's own.
+    CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppContext& context, CDataCenter& center,
+                   live::IReconnectTimer* timer = nullptr);
     explicit CDisplayWidget(QWidget* parent);
     ~CDisplayWidget() override;
 
     CMosaro* Grid() const { return m_grid; }
+    // Where the reconnect's open requests go (the main window's hub).
+    void SetPoster(IBusPoster* poster) { m_poster = poster; }
 
     // ILiveViewRelay: both may come from any thread.
     void SetFunctionParam(int window, int function) override;
@@ -38,6 +45,9 @@ public slots:
     void OpenAllChannels(int devId, int streamType);
     // Shows at least `count` windows.
     void ChangeWndNum(int count);
+    // A window's device dropped: the reconnect walk runs until no window waits.
+    void slot_startReconnectTimer();
+    void slot_TimerOut();
     void slot_resetWnd(int window);
     void slot_SetWndTitle(int window, int type, QString text);
     void slot_SetWndMessage(int window, int type, QString text);
@@ -53,6 +63,8 @@ private:
     void OnWndNumberChanged(int count);
     void OnWndBtnClick(int window, Btn_type_EX button);
     int StreamTypeFor(int devId) const;
+    // The channel-state key "device:channel".
+    static QString ChannelKey(int devId, int channel);
     // A recording window closes only after the operator agrees.
     void CloseWindow(int window);
     // Opens or switches the channel's stream in the active window; an entry for the stream that
@@ -71,4 +83,7 @@ private:
     CAppContext& m_context;
     CDataCenter& m_center;
     CMosaro* m_grid = nullptr;
+    IBusPoster* m_poster = nullptr;
+    std::unique_ptr<live::IReconnectTimer> m_ownTimer;
+    std::unique_ptr<live::CReconnectTicker> m_ticker;
 };

@@ -20,6 +20,7 @@ inline constexpr char kStopRecordQuestion[] = "Tip.This operation will stop loca
 inline constexpr char kTourQuestion[] =
     "Tip.The window is polling now,the operation will stop polling until you close the window again,continue or not?";
 inline constexpr char kChannelWord[] = "Dev.Channel";
+inline constexpr char kConnectingMessage[] = "Tip.Connecting device now";
 // The window kind the relays name for live cells.
 inline constexpr int kLiveWindowKind = 0;
 

@@ -9,7 +9,7 @@
 
 CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* display, CDeviceTreeWidget* tree,
                      QObject* parent)
-    : QObject(parent), m_hub(hub), m_handle(handle)
+    : QObject(parent), m_hub(hub), m_handle(handle), m_display(display)
 {
     if (display != nullptr) {
         connect(this, &CLiveLink::sig_resetWnd, display, &CDisplayWidget::slot_resetWnd, Qt::QueuedConnection);
@@ -17,6 +17,9 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
         connect(this, &CLiveLink::sig_setWndMessage, display, &CDisplayWidget::slot_SetWndMessage,
                 Qt::QueuedConnection);
         connect(this, &CLiveLink::sig_setActiveWnd, display, &CDisplayWidget::slot_setActiveWnd, Qt::QueuedConnection);
+        connect(this, &CLiveLink::sig_startReconnectTimer, display, &CDisplayWidget::slot_startReconnectTimer,
+                Qt::QueuedConnection);
+        display->SetPoster(this);
     }
     if (tree != nullptr) {
         connect(this, &CLiveLink::sig_setChannelImage, tree, &CDeviceTreeWidget::SetChannelImage, Qt::QueuedConnection);
@@ -45,6 +48,8 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
 
 CLiveLink::~CLiveLink()
 {
+    if (m_display != nullptr)
+        m_display->SetPoster(nullptr);
     m_handle.SetHost(HANDLE_HOST());
 }
 
@@ -101,8 +106,7 @@ void CLiveLink::CreateDevChannelItem(void* treeItem, int devId, int channels, in
 
 void CLiveLink::StartReconnectTimer()
 {
-    if (mainwnd::IMainWindow* main = mainwnd::GetMainWindow())
-        main->StartReconnectTimer();
+    emit sig_startReconnectTimer();
 }
 
 // The playback window's device list is filled by the playback window itself.

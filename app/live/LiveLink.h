@@ -5,6 +5,7 @@
 #include "app/bus/handles/HandleHost.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class CCommandHub;
@@ -51,8 +52,10 @@ signals:
     void sig_setDevImage(void* treeItem, int icon);
     void sig_createDevChannelItem(void* treeItem, int devId, int channels);
     void sig_updateDevice(int devId);
+    void sig_startReconnectTimer();
 
 private:
     CCommandHub& m_hub;
     CRealPlayHandle& m_handle;
+    QPointer<CDisplayWidget> m_display;
 };

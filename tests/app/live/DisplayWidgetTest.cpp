@@ -18,11 +18,22 @@
 
 namespace {
 
+class HandTimer : public live::IReconnectTimer {
+public:
+    void Start(int) override { active = true; }
+    void Stop() override { active = false; }
+    bool IsActive() const override { return active; }
+    bool active = false;
+};
+
 class DisplayWidgetTest : public ::testing::Test {
 protected:
+    DisplayWidgetTest() { display->SetPoster(&bench.poster); }
+
     handletest::HandleTestBench bench;
+    HandTimer timer;
     std::unique_ptr<CDisplayWidget> display =
-        std::make_unique<CDisplayWidget>(nullptr, *bench.handle, bench.context, bench.center);
+        std::make_unique<CDisplayWidget>(nullptr, *bench.handle, bench.context, bench.center, &timer);
 
     void Activate(int window)
     {
@@ -270,6 +281,39 @@ TEST_F(DisplayWidgetTest, SoundSpringsBackWhileATalkRunsOrTheWindowIsIdle)
     emit display->Grid()->sig_OnWndBtnClick(3, BTN_AUDIO);
     EXPECT_TRUE(bench.poster.TakeCodes().empty());
     EXPECT_FALSE(bench.context.GetWndInfo(3)->bSoundOn);
+}
+
+TEST_F(DisplayWidgetTest, ReconnectShowsTheWaitThenSendsOneOpen)
+{
+    bench.ShowLive(2, 1, 3);
+    CPlayWndInfo* record = bench.context.GetWndInfo(2);
+    record->bReconnecting = true;
+    record->nRealPlayType = 2;
+    bench.center.SetDeviceState(1, core::kDeviceOffline);
+    display->slot_startReconnectTimer();
+    ASSERT_TRUE(timer.active);
+    for (int tick = 0; tick < 10; ++tick)
+        display->slot_TimerOut();
+    EXPECT_TRUE(bench.poster.Take().empty());
+
+    bench.Online(1);
+    display->slot_TimerOut();
+    display->slot_TimerOut();
+    const auto posted = bench.poster.Take();
+    ASSERT_EQ(1u, posted.size());
+    EXPECT_EQ(CMD_OPEN_VIDEO, posted[0].Code);
+    EXPECT_EQ(MSG_KIND_NOTIFY, posted[0].Kind);
+    EXPECT_EQ(1, posted[0].DeviceID);
+    EXPECT_EQ(3, posted[0].Channel);
+    EXPECT_EQ(2, posted[0].SubType);
+    EXPECT_EQ(1, posted[0].Param1);
+    EXPECT_EQ(2, posted[0].Param6);
+    EXPECT_EQ(WindowKeyOf(record), posted[0].Param3);
+    EXPECT_NE(0, posted[0].Param3);
+
+    record->bReconnecting = false;
+    display->slot_TimerOut();
+    EXPECT_FALSE(timer.active);
 }
 
 TEST_F(DisplayWidgetTest, StopButtonClosesAfterTheRecordingQuestion)
