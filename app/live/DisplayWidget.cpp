@@ -79,6 +79,7 @@ CDisplayWidget::CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppCon
     }
     m_grid->SetActiveWnd(0);
     RegisterSurfaces();
+    refreshWndStatus(0);
 
     connect(m_grid, &CMosaro::sig_activeWnd, this, &CDisplayWidget::OnActiveWnd);
     connect(m_grid, &CMosaro::sig_wndNumberChanged, this, &CDisplayWidget::OnWndNumberChanged);
@@ -319,6 +320,11 @@ QString CDisplayWidget::ChannelKey(int devId, int channel)
     return QStringLiteral("%1:%2").arg(devId).arg(channel);
 }
 
+void CDisplayWidget::slot_SetWndBtnState(int window, int button, bool state)
+{
+    m_grid->SetWndBtnState(window, static_cast<Btn_type_EX>(button), state ? 1 : 0);
+}
+
 void CDisplayWidget::slot_resetWnd(int window)
 {
     m_grid->ResetWnd(window);
@@ -346,8 +352,31 @@ void CDisplayWidget::slot_setActiveWnd(int window)
 
 void CDisplayWidget::OnActiveWnd(int window)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-    m_context.m_nActiveLiveWnd = window;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        m_context.m_nActiveLiveWnd = window;
+    }
+    refreshWndStatus(window);
+}
+
+void CDisplayWidget::refreshWndStatus(int window)
+{
+    const CPlayWndInfo* record = m_context.GetWndInfo(window);
+    bool hasAudio = false;
+    bool soundOn = false;
+    bool recording = false;
+    if (record != nullptr) {
+        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        hasAudio = record->bHasAudio;
+        soundOn = record->bSoundOn;
+        recording = record->bRecording;
+    }
+    m_grid->SetToolBtnEnable(record != nullptr, hasAudio);
+    if (record == nullptr)
+        return;
+    m_grid->SetWndBtnState(window, BTN_AUDIO, soundOn ? 1 : 0);
+    m_grid->SetWndBtnState(window, BTN_RECORD, recording ? 1 : 0);
+    m_grid->SetMessage(window, QString());
 }
 
 void CDisplayWidget::OnWndNumberChanged(int count)

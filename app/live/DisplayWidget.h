@@ -48,6 +48,9 @@ public slots:
     // A window's device dropped: the reconnect walk runs until no window waits.
     void slot_startReconnectTimer();
     void slot_TimerOut();
+    // The tool bar follows the window's record: enabled, sound and record buttons, no message.
+    void refreshWndStatus(int window);
+    void slot_SetWndBtnState(int window, int button, bool state);
     void slot_resetWnd(int window);
     void slot_SetWndTitle(int window, int type, QString text);
     void slot_SetWndMessage(int window, int type, QString text);

@@ -19,6 +19,10 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
         connect(this, &CLiveLink::sig_setActiveWnd, display, &CDisplayWidget::slot_setActiveWnd, Qt::QueuedConnection);
         connect(this, &CLiveLink::sig_startReconnectTimer, display, &CDisplayWidget::slot_startReconnectTimer,
                 Qt::QueuedConnection);
+        connect(this, &CLiveLink::sig_setWndBtnState, display, &CDisplayWidget::slot_SetWndBtnState,
+                Qt::QueuedConnection);
+        connect(this, &CLiveLink::sig_refreshWndStatus, display, &CDisplayWidget::refreshWndStatus,
+                Qt::QueuedConnection);
         display->SetPoster(this);
     }
     if (tree != nullptr) {
@@ -74,9 +78,15 @@ void CLiveLink::SetWndMessage(int window, int kind, const QString& text)
     emit sig_setWndMessage(window, kind, text);
 }
 
-// The cells' buttons follow the window records when the cell is drawn; nothing to push.
-void CLiveLink::SetWndBtnState(int, int, bool) {}
-void CLiveLink::RefreshWndBtnStatus(int) {}
+void CLiveLink::SetWndBtnState(int window, int button, bool state)
+{
+    emit sig_setWndBtnState(window, button, state);
+}
+
+void CLiveLink::RefreshWndBtnStatus(int window)
+{
+    emit sig_refreshWndStatus(window);
+}
 
 void CLiveLink::FreshRtMonitor(int window)
 {

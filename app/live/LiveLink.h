@@ -53,6 +53,8 @@ signals:
     void sig_createDevChannelItem(void* treeItem, int devId, int channels);
     void sig_updateDevice(int devId);
     void sig_startReconnectTimer();
+    void sig_refreshWndStatus(int window);
+    void sig_setWndBtnState(int window, int button, bool state);
 
 private:
     CCommandHub& m_hub;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,6 +25,9 @@ const QPoint kOkButton(150, 255);
 const QRect kTreeArea(4, 66, 200, 560);
 // The grid of the display: right of the panel, above the grid's toolbar.
 const QRect kGridArea(222, 64, 784, 566);
+// The grid's tool buttons, acting on the active window.
+const QPoint kStopButton(260, 77);
+const QPoint kSnapshotButton(335, 77);
 // Root, GT (1 channel), KLW (4), SK (16), YOKO (1), each device followed by its channels.
 constexpr int kRowsOnline = 1 + 2 + 5 + 17 + 2;
 constexpr int kRowGtChannel1 = 2;
@@ -59,6 +65,16 @@ QRect TileCore(const QRect& main, int window)
     const int h = grid.height() / 2;
     const QRect cell(grid.left() + (window % 2) * w, grid.top() + (window / 2) * h, w, h);
     return QRect(cell.left() + w / 4, cell.top() + h / 4, w / 2, h / 2);
+}
+
+// Every picture file under `root`, for the failure message.
+std::string PicturesUnder(const QString& root)
+{
+    std::string found;
+    QDirIterator it(root, {QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found += it.next().toStdString() + " ";
+    return found;
 }
 
 class LiveE2e : public ::testing::Test {
@@ -106,7 +122,7 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
             return static_cast<int>(rows.size()) >= kRowsOnline;
         },
         kTreeDeadlineMs);
-    run.SaveScreenshot(QStringLiteral("tree-online"));
+    const QImage idle = run.SaveScreenshot(QStringLiteral("tree-online"));
     ASSERT_TRUE(online) << "rows in the tree: " << rows.size();
     const int pitch = rows[1].top - rows[0].top;
     ASSERT_GT(pitch, 8);
@@ -142,6 +158,37 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
     const QImage later = run.SaveScreenshot(QStringLiteral("four-windows-later"));
     for (int window = 0; window < 4; ++window)
         EXPECT_NE(tiles[window], later.copy(TileCore(main.geometry, window))) << "window " << window << " stands still";
+
+    // Window 3 closed from the tool bar shows the idle cell again; the others play on.
+    ASSERT_TRUE(run.Click(TileCore(main.geometry, 3).center()));
+    ASSERT_TRUE(run.Click(main.geometry.topLeft() + kStopButton));
+    const bool blank = run.WaitUntil(
+        [&] { return run.Screenshot().copy(TileCore(main.geometry, 3)) == idle.copy(TileCore(main.geometry, 3)); },
+        kWindowDeadlineMs);
+    const QImage closed = run.SaveScreenshot(QStringLiteral("window-3-closed"));
+    EXPECT_TRUE(blank) << "window 3 still shows a picture";
+    EXPECT_NE(later.copy(TileCore(main.geometry, 0)), closed.copy(TileCore(main.geometry, 0)));
+
+    // A snapshot of window 0 is a JPEG of the channel's size, named after its device. (The name
+    // is the real-time module's own; the display's name travels with the request unused.)
+    ASSERT_TRUE(run.Click(TileCore(main.geometry, 0).center()));
+    Pause(500);
+    ASSERT_TRUE(run.Click(main.geometry.topLeft() + kSnapshotButton));
+    Pause(500);
+    run.SaveScreenshot(QStringLiteral("snapshot"));
+    const QDir pictures(run.RunTree() + QStringLiteral("/User/admin/Picture"));
+    QStringList files;
+    EXPECT_TRUE(run.WaitUntil(
+        [&] {
+            files = pictures.entryList({QStringLiteral("*.jpg")}, QDir::Files);
+            return !files.isEmpty() && QImage(pictures.filePath(files.first())).width() > 0;
+        },
+        kWindowDeadlineMs))
+        << "no snapshot in " << pictures.path().toStdString() << "; pictures anywhere: " << PicturesUnder(run.RunTree());
+    if (!files.isEmpty()) {
+        EXPECT_TRUE(files.first().contains(QStringLiteral("GT-NVR-Lobby"))) << files.first().toStdString();
+        EXPECT_EQ(QSize(1280, 720), QImage(pictures.filePath(files.first())).size());
+    }
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 
