@@ -49,6 +49,11 @@ void CPlayWndInfo::Reset()
     delete[] pTimeBar;
     pTimeBar = nullptr;
     strTitle.clear();
+    nPicture = 0;
+    nFileSize = 0;
+    tStart = 0;
+    tEnd = 0;
+    tCurrent = 0;
 
     platform::DebugOutput("Reset pwndInfo\n");
 }
@@ -70,6 +75,11 @@ void CPlayWndInfo::CopyState(const CPlayWndInfo& other)
     tAlarmStart = other.tAlarmStart;
     nAlarmStay = other.nAlarmStay;
     strTitle = other.strTitle;
+    nPicture = other.nPicture;
+    nFileSize = other.nFileSize;
+    tStart = other.tStart;
+    tEnd = other.tEnd;
+    tCurrent = other.tCurrent;
 }
 
 bool CPlayWndInfo::IsSameStream(const CPlayWndInfo& other) const

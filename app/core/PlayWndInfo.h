@@ -55,4 +55,10 @@ public:
     bool bPairFirst = false;
     uint32_t* pTimeBar = nullptr;
     QString strTitle;
+    // The record file or time range a playback window plays.
+    int32_t nPicture = 0;
+    int32_t nFileSize = 0;
+    int32_t tStart = 0;
+    int32_t tEnd = 0;
+    int32_t tCurrent = 0;
 };

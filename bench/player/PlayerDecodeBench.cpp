@@ -12,7 +12,6 @@
 #include <sched.h>
 
 #include <condition_variable>
-#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -23,19 +22,15 @@ extern "C" {
 #include "player/PlayerConstants.h"
 #include "player/port/Port.h"
 #include "bench/support/VideoResolutions.h"
+#include "bench/support/ProcessCpu.h"
 #include "tests/player/support/TestStream.h"
 
 namespace {
 
+using benchsupport::ProcessCpuSeconds;
 using benchsupport::kResolutions;
 using benchsupport::Resolution;
 constexpr int kFrames = 50;
-
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Clip {
   std::vector<playtest::EncodedFrame> frames;

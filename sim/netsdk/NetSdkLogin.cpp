@@ -126,8 +126,8 @@ SKNET_API int SKNET_Login(const char* ip, uint16_t port, const char* user, const
   handlers.lost = [weak] {
     if (auto l = weak.lock()) OnLost(l);
   };
-  handlers.talkAudio = [weak](uint32_t talkId, simproto::Codec, const uint8_t* data, size_t size) {
-    if (auto l = weak.lock()) RouteTalkAudio(l->handle, talkId, data, size);
+  handlers.talkAudio = [weak](uint32_t talkId, simproto::Codec codec, const uint8_t* data, size_t size) {
+    if (auto l = weak.lock()) RouteTalkAudio(l->handle, talkId, codec, data, size);
   };
   login->link->setHandlers(handlers);
   simproto::Status status = login->link->connect(ip, port);

@@ -87,7 +87,7 @@ class Library {
 };
 
 // Hands device audio of a login's talk session to the session's callback.
-void RouteTalkAudio(int login, uint32_t talkId, const uint8_t* data, size_t size);
+void RouteTalkAudio(int login, uint32_t talkId, simproto::Codec codec, const uint8_t* data, size_t size);
 
 // The error of the calling thread's last call.
 void SetLastError(int error);

@@ -1,5 +1,7 @@
 // Voice talk: the encoding set by the talk mode, device audio to the caller, caller audio out.
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "SDK/include/StreamFrame.h"
 #include "sim/netsdk/NetSdkState.h"
@@ -8,9 +10,17 @@ using namespace sknet;
 
 namespace {
 
-void OnTalkAudio(const std::shared_ptr<Talk>& talk, const uint8_t* data, size_t size) {
+// The device's bare audio reaches the caller as one talk frame (audio header and payload), the
+// framing the player's talk port reads, as the caller's frames lose their header on the way out.
+void OnTalkAudio(const std::shared_ptr<Talk>& talk, simproto::Codec codec, const uint8_t* data, size_t size) {
+  if (size > UINT16_MAX) return;
+  std::vector<uint8_t> frame(kdframe::kAudioHeaderSize + size);
+  kdframe::WriteTalkHeader(frame.data(),
+                           codec == simproto::Codec::kG711U ? kdframe::kTalkCodecMulaw : kdframe::kTalkCodecAlaw,
+                           static_cast<uint16_t>(size));
+  if (size > 0) std::memcpy(frame.data() + kdframe::kAudioHeaderSize, data, size);
   std::lock_guard<std::mutex> lock(talk->mu);
-  if (talk->callback) talk->callback(talk->handle, data, static_cast<int>(size), 0, talk->user);
+  if (talk->callback) talk->callback(talk->handle, frame.data(), static_cast<int>(frame.size()), 0, talk->user);
 }
 
 std::shared_ptr<Talk> FindTalk(int handle) {
@@ -22,7 +32,8 @@ std::shared_ptr<Talk> FindTalk(int handle) {
 
 }  // namespace
 
-void sknet::RouteTalkAudio(int loginHandle, uint32_t talkId, const uint8_t* data, size_t size) {
+void sknet::RouteTalkAudio(int loginHandle, uint32_t talkId, simproto::Codec codec, const uint8_t* data,
+                           size_t size) {
   std::shared_ptr<Talk> target;
   {
     Library& lib = Library::Get();
@@ -31,7 +42,7 @@ void sknet::RouteTalkAudio(int loginHandle, uint32_t talkId, const uint8_t* data
       if (entry.second->login->handle == loginHandle && entry.second->talkId == talkId) target = entry.second;
     }
   }
-  if (target) OnTalkAudio(target, data, size);
+  if (target) OnTalkAudio(target, codec, data, size);
 }
 
 SKNET_API int SKNET_SetTalkMode(int handle, int mode, const void* block) {

@@ -2,11 +2,13 @@
 
 #include "tests/support/XTestWindow.h"
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -38,7 +40,7 @@ QByteArray FreePortDemoConfig()
     return text.toUtf8();
 }
 
-QStringList DeviceNames(const QByteArray& config)
+QStringList DeviceNamesOf(const QByteArray& config)
 {
     QStringList names;
     QRegularExpressionMatchIterator it =
@@ -61,27 +63,54 @@ uint32_t RootWindow()
 }  // namespace
 
 E2eRun::E2eRun(const QString& suite)
-    : m_outDir(QString::fromLocal8Bit(qgetenv("TAVREN_E2E_OUT")) + QLatin1Char('/') + suite),
-      m_display((std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24").c_str())
+    : m_outDir(QString::fromLocal8Bit(qgetenv("TAVREN_E2E_OUT")) + QLatin1Char('/') + suite)
 {
     QDir().mkpath(m_outDir);
-    // The screenshots and xdotool of this process look at the test's own display.
-    qputenv("DISPLAY", QByteArray::fromStdString(m_display.name()));
+}
+
+bool E2eRun::StartDisplay()
+{
+    constexpr int kDisplayTries = 3;
+    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    for (int attempt = 0; attempt < kDisplayTries; ++attempt) {
+        m_display = std::make_unique<testsupport::VirtualDisplay>(screen.c_str());
+        if (m_display->name().empty())
+            continue;
+        // A server that lost its display number to another one ends right after reporting it.
+        QThread::msleep(300);
+        if (!m_display->alive())
+            continue;
+        xcb_connection_t* connection = xcb_connect(m_display->name().c_str(), nullptr);
+        const bool accepted = !xcb_connection_has_error(connection) && m_display->alive();
+        if (!accepted)
+            xcb_disconnect(connection);
+        if (accepted) {
+            m_keepAlive = connection;
+            // The screenshots and xdotool of this process look at the test's own display.
+            qputenv("DISPLAY", QByteArray::fromStdString(m_display->name()));
+            return true;
+        }
+    }
+    m_display.reset();
+    return false;
 }
 
 E2eRun::~E2eRun()
 {
-    for (QProcess* program : m_programs) {
+
+    for (const std::unique_ptr<QProcess>& program : m_programs) {
         if (program->state() != QProcess::NotRunning) {
             program->kill();
             program->waitForFinished(kToolDeadlineMs);
         }
     }
+    if (m_keepAlive != nullptr)
+        xcb_disconnect(m_keepAlive);
 }
 
 bool E2eRun::Prepare(const QString& user, const QString& password, QString* error)
 {
-    if (m_display.name().empty()) {
+    if (!StartDisplay()) {
         *error = QStringLiteral("Xvfb did not start");
         return false;
     }
@@ -112,7 +141,8 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
         return false;
     }
     configFile.write(config);
-    for (const QString& name : DeviceNames(config)) {
+    m_deviceNames = DeviceNamesOf(config);
+    for (const QString& name : m_deviceNames) {
         const simtest::Endpoint at = m_devsim.device(name.toStdString());
         linesFile.write(QStringLiteral("device %1 %2 %3\n").arg(name, QString::fromStdString(at.ip)).arg(at.port).toUtf8());
     }
@@ -132,28 +162,49 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
     return true;
 }
 
+int E2eRun::DeviceLogins(const QString& name)
+{
+    const QString answer = QString::fromStdString(m_devsim.command("stats " + name.toStdString()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^OK logins=(\\d+)")).match(answer);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
 QProcessEnvironment E2eRun::ProgramEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_display.name()));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(DisplayName()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_xdg.path());
     environment.insert(QStringLiteral("HOME"), m_home.path());
     return environment;
 }
 
-std::unique_ptr<QProcess> E2eRun::StartProgram(const QStringList& arguments)
+QProcess* E2eRun::StartProgram(const QStringList& arguments)
+{
+    return StartInTree(m_runTree + QStringLiteral("/bin/Tavren3"), arguments);
+}
+
+QProcess* E2eRun::StartReferencePrompt(const QString& textKey)
+{
+    const QString copy = m_runTree + QStringLiteral("/bin/e2e_tips_reference");
+    if (!QFile::exists(copy))
+        QFile::copy(QString::fromLocal8Bit(qgetenv("TAVREN_TIPS_REFERENCE")), copy);
+    return StartInTree(copy, {textKey});
+}
+
+QProcess* E2eRun::StartInTree(const QString& path, const QStringList& arguments)
 {
     auto program = std::make_unique<QProcess>();
     program->setProcessEnvironment(ProgramEnvironment());
     // The program's own output goes to a log beside the screenshots.
-    const QString log = m_outDir + QStringLiteral("/program-%1.log").arg(m_programs.size() + 1);
+    const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const QString log = m_outDir + QStringLiteral("/%1-%2.log").arg(test).arg(m_programs.size() + 1);
     program->setStandardOutputFile(log);
     program->setStandardErrorFile(log, QIODevice::Append);
-    program->start(m_runTree + QStringLiteral("/bin/Tavren3"), arguments);
+    program->start(path, arguments);
     program->waitForStarted(kToolDeadlineMs);
-    m_programs.push_back(program.get());
-    return program;
+    m_programs.push_back(std::move(program));
+    return m_programs.back().get();
 }
 
 int E2eRun::RunTool(const QString& program, const QStringList& arguments, QByteArray* out)
@@ -178,8 +229,9 @@ std::vector<XWindow> E2eRun::VisibleWindows()
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                         QStringLiteral(".*")},
             &ids);
+    const QByteArray root = QByteArray::number(RootWindow());
     for (const QByteArray& id : ids.split('\n')) {
-        if (id.trimmed().isEmpty())
+        if (id.trimmed().isEmpty() || id.trimmed() == root)
             continue;
         QByteArray shell;
         if (RunTool(QStringLiteral("xdotool"),
@@ -293,6 +345,50 @@ bool IsNonUniform(const QImage& image, const QRect& area)
             if (image.pixel(x, y) != first)
                 return true;
     return false;
+}
+
+double MatchingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0.0;
+    qint64 same = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            same += a.pixel(x, y) == b.pixel(x, y);
+    return double(same) / (double(a.width()) * a.height());
+}
+
+int CountCaptions(const QImage& image, const QRect& row, int gap)
+{
+    const QRect inside = row.intersected(image.rect());
+    if (inside.isEmpty())
+        return 0;
+    // The row's own colour is its most common one; a pressed button is one caption of its own.
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    int captions = 0;
+    int lastInk = -gap - 1;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        bool ink = false;
+        for (int y = inside.top(); y <= inside.bottom() && !ink; ++y)
+            ink = image.pixel(x, y) != background;
+        if (!ink)
+            continue;
+        if (x - lastInk > gap)
+            ++captions;
+        lastInk = x;
+    }
+    return captions;
 }
 
 }  // namespace e2e

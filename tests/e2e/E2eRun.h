@@ -6,6 +6,8 @@
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/support/VirtualDisplay.h"
 
+#include <xcb/xcb.h>
+
 #include <QByteArray>
 #include <QImage>
 #include <QProcess>
@@ -42,10 +44,18 @@ public:
     QString GlobalConfig() const { return m_runTree + QStringLiteral("/User/Config.ini"); }
     QString UserConfig(const QString& user) const { return m_runTree + QStringLiteral("/User/") + user + QStringLiteral("/Config.ini"); }
 
-    // Starts the staged program of the scratch tree on the test's display.
-    std::unique_ptr<QProcess> StartProgram(const QStringList& arguments = {});
+    // The demo devices' names, and how many logins devsim has counted for one of them.
+    QStringList DeviceNames() const { return m_deviceNames; }
+    int DeviceLogins(const QString& name);
 
-    // The mapped windows of the display, by xdotool.
+    // Starts the staged program of the scratch tree on the test's display. The run owns the
+    // process and ends it, when still running, with the run.
+    QProcess* StartProgram(const QStringList& arguments = {});
+    // Shows the program's prompt box with the translation of `textKey`, rendered by a helper run
+    // from the scratch tree's bin/, as a reference picture.
+    QProcess* StartReferencePrompt(const QString& textKey);
+
+    // The mapped windows of the display, by xdotool; the root window is not among them.
     std::vector<XWindow> VisibleWindows();
     // Waits until a window of `size` is mapped; false at the deadline.
     bool WaitForWindow(const QSize& size, int deadlineMs, XWindow* found = nullptr);
@@ -68,6 +78,10 @@ public:
     QString RuntimeDir() const { return m_xdg.path(); }
 
 private:
+    // An Xvfb that accepts connections: a start that lost a race for its display number to
+    // another server on the machine is retried with a fresh one.
+    bool StartDisplay();
+    std::string DisplayName() const { return m_display ? m_display->name() : std::string(); }
     int RunTool(const QString& program, const QStringList& arguments, QByteArray* out = nullptr);
     QProcessEnvironment ProgramEnvironment() const;
 
@@ -76,12 +90,25 @@ private:
     QTemporaryDir m_xdg;
     QTemporaryDir m_home;
     QString m_runTree;
-    testsupport::VirtualDisplay m_display;
+    std::unique_ptr<testsupport::VirtualDisplay> m_display;
+    // Held open for the whole run: an X server resets when its last client leaves, and a program
+    // connecting during a reset is refused.
+    xcb_connection_t* m_keepAlive = nullptr;
     simtest::DevsimProcess m_devsim;
-    std::vector<QProcess*> m_programs;
+    QProcess* StartInTree(const QString& program, const QStringList& arguments);
+
+    std::vector<std::unique_ptr<QProcess>> m_programs;
+    QStringList m_deviceNames;
 };
 
 // Whether the rectangle of `image` holds more than one colour.
 bool IsNonUniform(const QImage& image, const QRect& area);
+
+// The share of equal pixels of two pictures of one size; 0 for pictures of different sizes.
+double MatchingShare(const QImage& a, const QImage& b);
+
+// Runs of columns in `row` that differ from its most common colour, counting runs closer than
+// `gap` columns as one: the captions of a row of buttons.
+int CountCaptions(const QImage& image, const QRect& row, int gap);
 
 }  // namespace e2e

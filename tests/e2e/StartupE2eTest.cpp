@@ -2,6 +2,9 @@
 // driven with real X input.
 #include "tests/e2e/E2eRun.h"
 
+#include "app/seed/RunTreeSeed.h"
+#include "app/store/XmlUserInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -23,6 +26,9 @@ const QPoint kAutoLoginBox(252, 200);
 const QPoint kOkButton(150, 255);
 const QPoint kKeyMenu(922, 11);
 const QPoint kFirstMenuEntry(30, 10);
+// The captions of the tab row, left of the full-screen button.
+const QRect kTabRow(1, 45, 690, 14);
+constexpr int kCaptionGap = 10;
 
 QByteArray ReadFile(const QString& path)
 {
@@ -44,18 +50,19 @@ protected:
     }
 
     // Starts the program and waits for its login dialog.
-    std::unique_ptr<QProcess> StartAtLogin(e2e::XWindow* login)
+    QProcess* StartAtLogin(e2e::XWindow* login)
     {
-        auto program = run.StartProgram();
+        QProcess* program = run.StartProgram();
         EXPECT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, login)) << "no login dialog";
         return program;
     }
 
-    void EnterLogin(const e2e::XWindow& login, const QString& password, bool autoLogin = false)
+    void EnterLogin(const e2e::XWindow& login, const QString& password, bool autoLogin = false,
+                    const QString& user = QStringLiteral("admin"))
     {
         const QPoint origin = login.geometry.topLeft();
         ASSERT_TRUE(run.Click(origin + kUserField));
-        ASSERT_TRUE(run.Type(QStringLiteral("admin")));
+        ASSERT_TRUE(run.Type(user));
         ASSERT_TRUE(run.Click(origin + kPasswordField));
         ASSERT_TRUE(run.Type(password));
         if (autoLogin) {
@@ -64,14 +71,27 @@ protected:
         ASSERT_TRUE(run.Click(origin + kOkButton));
     }
 
-    // A mapped window of neither the login dialog's nor the main window's size: a prompt.
+    // A mapped window of neither the login dialog's nor the main window's size: a prompt. Its
+    // place is read again once it has settled, as a new window may still be moved into place.
     bool WaitForPrompt(e2e::XWindow* prompt)
+    {
+        if (!FindPrompt(prompt))
+            return false;
+        run.WaitUntil([] { return false; }, 500);
+        for (const e2e::XWindow& window : run.VisibleWindows()) {
+            if (window.id == prompt->id)
+                *prompt = window;
+        }
+        return true;
+    }
+
+    bool FindPrompt(e2e::XWindow* prompt)
     {
         return run.WaitUntil(
             [&] {
                 for (const e2e::XWindow& window : run.VisibleWindows()) {
                     if (window.geometry.size() != kLoginSize && window.geometry.size() != kMainSize &&
-                        window.geometry.width() > 100) {
+                        window.geometry.width() > 100 && window.geometry.width() < e2e::kScreenWidth) {
                         *prompt = window;
                         return true;
                     }
@@ -95,8 +115,9 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
 {
     e2e::XWindow login;
     auto program = StartAtLogin(&login);
-    const QImage loginShot = run.SaveScreenshot(QStringLiteral("login"));
-    EXPECT_TRUE(e2e::IsNonUniform(loginShot, login.geometry));
+    // Mapped comes before painted.
+    EXPECT_TRUE(run.WaitUntil([&] { return e2e::IsNonUniform(run.Screenshot(), login.geometry); }, kWindowDeadlineMs));
+    run.SaveScreenshot(QStringLiteral("login"));
 
     EnterLogin(login, QStringLiteral("secret1"));
     e2e::XWindow main;
@@ -112,7 +133,37 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
     EXPECT_FALSE(e2e::IsNonUniform(mainShot, panel.translated(0, 400)));
     // The status line carries the login notice.
     EXPECT_TRUE(e2e::IsNonUniform(mainShot, QRect(main.geometry.left() + 10, main.geometry.bottom() - 24, 300, 24)));
+    // The window queued every device for automatic login, and the devices log in to the simulator.
+    // The YOKO adapter makes no connection before a stream opens, so the simulator counts none.
+    for (const QString& name : run.DeviceNames()) {
+        if (!name.startsWith(QLatin1String("YOKO"))) {
+            EXPECT_TRUE(run.WaitUntil([&] { return run.DeviceLogins(name) > 0; }, kWindowDeadlineMs)) << name.toStdString();
+        }
+    }
+    // The administrator sees all six tabs.
+    EXPECT_EQ(e2e::CountCaptions(mainShot, kTabRow.translated(main.geometry.topLeft()), kCaptionGap), 6);
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(StartupE2e, PlaybackRightShowsThreeTabs)
+{
+    // A second account with the playback right only.
+    ASSERT_TRUE(seed::SeedAccount(run.RunTree(), QStringLiteral("guard"), QStringLiteral("watch1")).ok);
+    const QByteArray infoPath = (run.RunTree() + QStringLiteral("/User/guard/userinfo.xml")).toUtf8();
+    CXmlUserInfo info;
+    ASSERT_EQ(info.LoadFile(infoPath.constData()), 0);
+    info.UserType = kUserNormal;
+    info.UserPower = 1 << 1;
+    ASSERT_EQ(info.SaveFile(infoPath.constData()), 0);
+
+    e2e::XWindow login;
+    StartAtLogin(&login);
+    EnterLogin(login, QStringLiteral("watch1"), false, QStringLiteral("guard"));
+    e2e::XWindow main;
+    ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, &main)) << "no main window";
+    run.WaitUntil([] { return false; }, 500);
+    const QImage shot = run.SaveScreenshot(QStringLiteral("main-window-playback-right"));
+    EXPECT_EQ(e2e::CountCaptions(shot, kTabRow.translated(main.geometry.topLeft()), kCaptionGap), 3);
 }
 
 TEST_F(StartupE2e, WrongPasswordPromptsAndChangesNoFile)
@@ -130,6 +181,17 @@ TEST_F(StartupE2e, WrongPasswordPromptsAndChangesNoFile)
     AnswerOk(prompt);
     EXPECT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs));
     EXPECT_EQ(program->state(), QProcess::Running);
+
+    // The prompt is the program's prompt box with the wrong-password text, pixel for pixel as far
+    // as the text cursor and focus frame allow.
+    program->kill();
+    ASSERT_TRUE(program->waitForFinished(kExitDeadlineMs));
+    ASSERT_NE(run.StartReferencePrompt(QStringLiteral("Tip.The password error!")), nullptr);
+    e2e::XWindow shown;
+    ASSERT_TRUE(run.WaitForWindow(prompt.geometry.size(), kWindowDeadlineMs, &shown)) << "no reference prompt";
+    run.WaitUntil([] { return false; }, 500);
+    const QImage expected = run.SaveScreenshot(QStringLiteral("wrong-password-reference")).copy(shown.geometry);
+    EXPECT_GT(e2e::MatchingShare(shot.copy(prompt.geometry), expected), 0.98);
 }
 
 TEST_F(StartupE2e, SecondStartPromptsAndEndsWithZero)

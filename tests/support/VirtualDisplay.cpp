@@ -47,6 +47,10 @@ VirtualDisplay::VirtualDisplay(const char* screen) {
   close(fds[0]);
 }
 
+bool VirtualDisplay::alive() const {
+  return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
 VirtualDisplay::~VirtualDisplay() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);

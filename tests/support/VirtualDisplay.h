@@ -15,6 +15,9 @@ class VirtualDisplay {
 
   // ":N", or empty when the server could not be started.
   const std::string& name() const { return name_; }
+  // Whether the server is still running (one that lost its display number to another server
+  // ends soon after it reported it).
+  bool alive() const;
 
  private:
   pid_t pid_ = -1;

@@ -2,6 +2,7 @@
 
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleRecords.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/store/AlarmLinkManager.h"
@@ -117,8 +118,7 @@ void CAlarmHandle::HandleAlarm(const COMMAND_MSG& alarm)
 {
     const int type = alarm.SubType;
     const bool start = alarm.Param1 == 1;
-    COMMAND_MSG line;
-    std::memset(&line, 0, sizeof line);
+    COMMAND_MSG line = NewCommand(NOTIFY_ALARM_NOTICE, MSG_KIND_NOTIFY, alarm.DeviceID);
     line.DeviceID = alarm.DeviceID;
     line.Channel = alarm.Channel;
     line.SubType = type;
@@ -141,8 +141,10 @@ void CAlarmHandle::HandleAlarm(const COMMAND_MSG& alarm)
                                                      SourceChannelType(type));
         CAlarmLinkRule* rule = source != nullptr ? source->FindRule(static_cast<int16_t>(type)) : nullptr;
         // The copy, not the stored rule, leaves the lock: the page may replace the store meanwhile.
-        if (rule != nullptr && !rule->IsEmpty())
-            copy.reset(rule->Clone());
+        if (rule != nullptr && !rule->IsEmpty()) {
+            copy = std::make_shared<CAlarmLinkRule>(rule->GetAlarmType());
+            copy->CopyFrom(rule);
+        }
     }
     m_center.UnlockAlarmLink();
 
@@ -153,8 +155,7 @@ void CAlarmHandle::HandleAlarm(const COMMAND_MSG& alarm)
         job.nChannel = alarm.Channel;
         job.nChannelType = type;  // the job's fourth field carries the alarm type
         job.pRule = std::move(copy);
-        COMMAND_MSG notice;
-        std::memset(&notice, 0, sizeof notice);
+        COMMAND_MSG notice = NewCommand(NOTIFY_ALARM_LINK_JOB, MSG_KIND_NOTIFY);
         notice.Channel = m_context.PushLinkageJob(&job);
         notice.Param1 = alarm.Param1;
         PostNotice(NOTIFY_ALARM_LINK_JOB, notice);

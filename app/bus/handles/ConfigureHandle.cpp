@@ -3,6 +3,7 @@
 #include "app/bus/HandleTable.h"
 #include "app/bus/configure/LoginInfo.h"
 #include "app/bus/handles/DeviceRef.h"
+#include "app/bus/handles/HandleRecords.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/DataCenter.h"
 
@@ -41,16 +42,6 @@ CConfigureHandle::CConfigureHandle(CDataCenter& center, CRealPlayHandle* realPla
 {
 }
 
-COMMAND_MSG CConfigureHandle::NewRequest(int code, int devId) const
-{
-    COMMAND_MSG msg;
-    std::memset(&msg, 0, sizeof msg);
-    msg.Code = code;
-    msg.Kind = MSG_KIND_REQUEST;
-    msg.DeviceID = devId;
-    return msg;
-}
-
 int CConfigureHandle::Post(COMMAND_MSG& msg)
 {
     if (m_host.poster != nullptr)
@@ -60,7 +51,7 @@ int CConfigureHandle::Post(COMMAND_MSG& msg)
 
 void CConfigureHandle::GetChannelName(int devId)
 {
-    COMMAND_MSG msg = NewRequest(CMD_GET_CHANNEL_NAME, devId);
+    COMMAND_MSG msg = NewCommand(CMD_GET_CHANNEL_NAME, MSG_KIND_REQUEST, devId);
     Post(msg);
 }
 
@@ -68,13 +59,13 @@ void CConfigureHandle::SetChannelName(int devId, KD_CHANNELNAME_CFG names)
 {
     // The module writes what the data center holds, so the names go there first.
     m_center.SetChannelNames(devId, &names);
-    COMMAND_MSG msg = NewRequest(CMD_SET_CHANNEL_NAME, devId);
+    COMMAND_MSG msg = NewCommand(CMD_SET_CHANNEL_NAME, MSG_KIND_REQUEST, devId);
     Post(msg);
 }
 
 int CConfigureHandle::GetRemoteConfig(int devId, int channel, int command, void* input, void* output, int size)
 {
-    COMMAND_MSG msg = NewRequest(CMD_GET_CONFIG, devId);
+    COMMAND_MSG msg = NewCommand(CMD_GET_CONFIG, MSG_KIND_REQUEST, devId);
     msg.SubType = channel;
     msg.Param5 = command;
     msg.Param4 = m_handles.Register(input);
@@ -85,7 +76,7 @@ int CConfigureHandle::GetRemoteConfig(int devId, int channel, int command, void*
 
 int CConfigureHandle::SetRemoteConfig(int devId, int channel, int command, void* buffer, int size)
 {
-    COMMAND_MSG msg = NewRequest(CMD_SET_CONFIG, devId);
+    COMMAND_MSG msg = NewCommand(CMD_SET_CONFIG, MSG_KIND_REQUEST, devId);
     msg.SubType = channel;
     msg.Param5 = command;
     msg.Param3 = m_handles.Register(buffer);
@@ -95,7 +86,7 @@ int CConfigureHandle::SetRemoteConfig(int devId, int channel, int command, void*
 
 void CConfigureHandle::IoControl(int devId, int outputIndex, int controlKind, uint8_t on)
 {
-    COMMAND_MSG msg = NewRequest(CMD_IO_CONTROL, devId);
+    COMMAND_MSG msg = NewCommand(CMD_IO_CONTROL, MSG_KIND_REQUEST, devId);
     msg.SubType = outputIndex;
     msg.Param5 = controlKind;
     msg.Channel = on;
@@ -104,7 +95,7 @@ void CConfigureHandle::IoControl(int devId, int outputIndex, int controlKind, ui
 
 void CConfigureHandle::GetDecoderConfig(int decoderId, int outputIndex, void* block)
 {
-    COMMAND_MSG msg = NewRequest(CMD_GET_DECODER_TOUR, decoderId);
+    COMMAND_MSG msg = NewCommand(CMD_GET_DECODER_TOUR, MSG_KIND_REQUEST, decoderId);
     msg.Param5 = outputIndex;
     msg.Param3 = m_handles.Register(block);
     Post(msg);
@@ -112,7 +103,7 @@ void CConfigureHandle::GetDecoderConfig(int decoderId, int outputIndex, void* bl
 
 void CConfigureHandle::SetDecoderConfig(int decoderId, int outputIndex, void* block)
 {
-    COMMAND_MSG msg = NewRequest(CMD_SET_DECODER_TOUR, decoderId);
+    COMMAND_MSG msg = NewCommand(CMD_SET_DECODER_TOUR, MSG_KIND_REQUEST, decoderId);
     msg.Param5 = outputIndex;
     msg.Param3 = m_handles.Register(block);
     Post(msg);
@@ -120,7 +111,7 @@ void CConfigureHandle::SetDecoderConfig(int decoderId, int outputIndex, void* bl
 
 void CConfigureHandle::LinkChannelToDecoder(int devId, int channel, int decoderId, int outputIndex)
 {
-    COMMAND_MSG msg = NewRequest(CMD_LINK_DECODER, decoderId);
+    COMMAND_MSG msg = NewCommand(CMD_LINK_DECODER, MSG_KIND_REQUEST, decoderId);
     msg.Param5 = outputIndex;
     msg.Param6 = devId;
     msg.Param7 = channel;
@@ -129,13 +120,13 @@ void CConfigureHandle::LinkChannelToDecoder(int devId, int channel, int decoderI
 
 void CConfigureHandle::GetDecoderScreenDiv(int decoderId)
 {
-    COMMAND_MSG msg = NewRequest(CMD_GET_SCREEN_DIV, decoderId);
+    COMMAND_MSG msg = NewCommand(CMD_GET_SCREEN_DIV, MSG_KIND_REQUEST, decoderId);
     Post(msg);
 }
 
 void CConfigureHandle::SetDecoderScreenDiv(int decoderId, int oneOutput, int outputIndex)
 {
-    COMMAND_MSG msg = NewRequest(CMD_SET_SCREEN_DIV, decoderId);
+    COMMAND_MSG msg = NewCommand(CMD_SET_SCREEN_DIV, MSG_KIND_REQUEST, decoderId);
     msg.Channel = oneOutput;
     msg.SubType = outputIndex;
     Post(msg);
@@ -145,7 +136,7 @@ void CConfigureHandle::ChangeDeviceNet(KD_NET_CONFIGURE net, LOGININFO login)
 {
     static_assert(sizeof(KD_NET_CONFIGURE) <= BUS_TEXT_SIZE && sizeof(LOGININFO) <= BUS_TEXT_SIZE,
                   "the blocks travel in the text fields");
-    COMMAND_MSG msg = NewRequest(CMD_SET_NET_CONFIG, 0);
+    COMMAND_MSG msg = NewCommand(CMD_SET_NET_CONFIG, MSG_KIND_REQUEST, 0);
     std::memcpy(msg.Text1, &net, sizeof net);
     std::memcpy(msg.Text2, &login, sizeof login);
     Post(msg);
@@ -154,7 +145,7 @@ void CConfigureHandle::ChangeDeviceNet(KD_NET_CONFIGURE net, LOGININFO login)
 void CConfigureHandle::ChangeDeviceNetOverNet(KD_CONFIG_NET_COMMON net, LOGININFO login)
 {
     static_assert(sizeof(KD_CONFIG_NET_COMMON) <= BUS_TEXT_SIZE, "the block travels in Text1");
-    COMMAND_MSG msg = NewRequest(CMD_SET_NET_CONFIG_BROADCAST, 0);
+    COMMAND_MSG msg = NewCommand(CMD_SET_NET_CONFIG_BROADCAST, MSG_KIND_REQUEST, 0);
     std::memcpy(msg.Text1, &net, sizeof net);
     std::memcpy(msg.Text2, &login, sizeof login);
     Post(msg);

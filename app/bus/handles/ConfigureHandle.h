@@ -61,7 +61,6 @@ signals:
     void sig_SetChannelResult(long devId, int result);  // never emitted
 
 private:
-    COMMAND_MSG NewRequest(int code, int devId) const;
     int Post(COMMAND_MSG& msg);
 
     CDataCenter& m_center;

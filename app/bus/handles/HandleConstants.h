@@ -16,6 +16,13 @@ inline constexpr int kWndLive = 1;
 inline constexpr int kWndDevicePlayback = 2;
 inline constexpr int kWndLocalPlayback = 3;
 
+// Decode port of playback window n: n + 64.
+inline constexpr int kPlaybackPortBase = 64;
+
+// Playback speeds: normal, and the slowest and fastest step.
+inline constexpr int kSlowestSpeed = 128;
+inline constexpr int kFastestSpeed = 8192;
+
 // Window kinds of the relay calls.
 inline constexpr int kLiveKind = 0;
 inline constexpr int kAlarmKind = 1;

@@ -91,3 +91,15 @@ struct HANDLE_HOST {
     IAlarmPages* alarmPages = nullptr;
     IRecordIndex* recordIndex = nullptr;
 };
+
+// The playback page, registered by the page itself when it is built.
+class IPlaybackPage {
+public:
+    // Status 0 waiting, 1 downloading, 4 failed.
+    virtual void FlushDownLoadStatus(int playId, int status, const QString& text) = 0;
+    // Windows 0-8; any other value is ignored by the page.
+    virtual void ResetWndBtnStatus(int window) = 0;
+
+protected:
+    ~IPlaybackPage() = default;
+};

@@ -2,6 +2,7 @@
 
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleRecords.h"
 #include "app/bus/handles/HandleText.h"
 #include "app/bus/handles/PtzCommandTable.h"
 #include "app/bus/handles/WindowKeys.h"
@@ -58,63 +59,50 @@ CPlayWndInfo* CRealPlayHandle::WndForMode(int n, int openMode) const
     return openMode == kOpenAlarmVideo ? AlarmWnd(n) : LiveWnd(n);
 }
 
-COMMAND_MSG CRealPlayHandle::NewRecord(int code, int kind) const
-{
-    COMMAND_MSG msg;
-    std::memset(&msg, 0, sizeof msg);
-    msg.Code = code;
-    msg.Kind = kind;
-    return msg;
-}
-
 void CRealPlayHandle::Post(COMMAND_MSG& msg)
 {
     if (m_host.poster != nullptr)
         m_host.poster->PostCommand(&msg);
 }
 
+void CRealPlayHandle::PostDevice(int code, int kind, int devId)
+{
+    COMMAND_MSG msg = NewCommand(code, kind, devId);
+    Post(msg);
+}
+
 // ---- Device login and logout ----
 
 void CRealPlayHandle::LoginDevice(int devId)
 {
-    COMMAND_MSG msg = NewRecord(CMD_LOGIN_DEVICE, MSG_KIND_REQUEST);
-    msg.DeviceID = devId;
-    Post(msg);
+    PostDevice(CMD_LOGIN_DEVICE, MSG_KIND_REQUEST, devId);
 }
 
 void CRealPlayHandle::AddAutoLogin(int devId)
 {
-    COMMAND_MSG msg = NewRecord(CMD_AUTO_LOGIN_ADD, MSG_KIND_NOTIFY);
-    msg.DeviceID = devId;
-    Post(msg);
+    PostDevice(CMD_AUTO_LOGIN_ADD, MSG_KIND_NOTIFY, devId);
 }
 
 void CRealPlayHandle::RemoveAutoLogin(int devId)
 {
-    COMMAND_MSG msg = NewRecord(CMD_AUTO_LOGIN_REMOVE, MSG_KIND_NOTIFY);
-    msg.DeviceID = devId;
-    Post(msg);
+    PostDevice(CMD_AUTO_LOGIN_REMOVE, MSG_KIND_NOTIFY, devId);
 }
 
 void CRealPlayHandle::SetDeviceDisconnected(int devId)
 {
-    COMMAND_MSG msg = NewRecord(CMD_DEVICE_OFFLINE, MSG_KIND_NOTIFY);
-    msg.DeviceID = devId;
-    Post(msg);
+    PostDevice(CMD_DEVICE_OFFLINE, MSG_KIND_NOTIFY, devId);
 }
 
 void CRealPlayHandle::ReleaseDevice(int devId)
 {
-    COMMAND_MSG msg = NewRecord(CMD_DEVICE_RELEASED, MSG_KIND_NOTIFY);
-    msg.DeviceID = devId;
-    Post(msg);
+    PostDevice(CMD_DEVICE_RELEASED, MSG_KIND_NOTIFY, devId);
 }
 
 // ---- Talk ----
 
 void CRealPlayHandle::StartTalk(int devId, int channel)
 {
-    COMMAND_MSG msg = NewRecord(CMD_START_TALK, MSG_KIND_REQUEST);
+    COMMAND_MSG msg = NewCommand(CMD_START_TALK, MSG_KIND_REQUEST);
     msg.DeviceID = devId;
     msg.Channel = channel;
     Post(msg);
@@ -123,7 +111,7 @@ void CRealPlayHandle::StartTalk(int devId, int channel)
 
 void CRealPlayHandle::StopTalk(int devId)
 {
-    COMMAND_MSG msg = NewRecord(CMD_STOP_TALK, MSG_KIND_REQUEST);
+    COMMAND_MSG msg = NewCommand(CMD_STOP_TALK, MSG_KIND_REQUEST);
     msg.DeviceID = devId;
     Post(msg);
     m_context.m_nTalkingDevice = 0;
@@ -135,7 +123,7 @@ bool CRealPlayHandle::PostChannelRecord(int code, CPlayWndInfo* record, int subT
 {
     if (record == nullptr)
         return false;
-    COMMAND_MSG msg = NewRecord(code, MSG_KIND_NOTIFY);
+    COMMAND_MSG msg = NewCommand(code, MSG_KIND_NOTIFY);
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
         msg.DeviceID = record->nDevID;
@@ -151,7 +139,7 @@ bool CRealPlayHandle::CapturePicture(int window, const QString& path, int format
     CPlayWndInfo* record = LiveWnd(window);
     if (record == nullptr)
         return false;
-    COMMAND_MSG msg = NewRecord(CMD_CAPTURE, MSG_KIND_NOTIFY);
+    COMMAND_MSG msg = NewCommand(CMD_CAPTURE, MSG_KIND_NOTIFY);
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
         if (record->nPlayStatus != 1)
@@ -187,7 +175,7 @@ bool CRealPlayHandle::SetVideoColor(int brightness, int contrast, int saturation
     CPlayWndInfo* record = LiveWnd(m_context.m_nActiveLiveWnd);
     if (record == nullptr)
         return false;
-    COMMAND_MSG msg = NewRecord(CMD_SET_COLOR, MSG_KIND_NOTIFY);
+    COMMAND_MSG msg = NewCommand(CMD_SET_COLOR, MSG_KIND_NOTIFY);
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
         if (record->nPlayStatus != 1)
@@ -233,7 +221,7 @@ void CRealPlayHandle::SendPtzCommand(int command, int stop, int speed)
     CPlayWndInfo* record = LiveWnd(m_context.m_nActiveLiveWnd);
     if (record == nullptr)
         return;
-    COMMAND_MSG msg = NewRecord(0, MSG_KIND_REQUEST);
+    COMMAND_MSG msg = NewCommand(0, MSG_KIND_REQUEST);
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
         if (record->nState != kWndLive)

@@ -72,7 +72,7 @@ private:
     CPlayWndInfo* AlarmWnd(int n) const;
     CPlayWndInfo* WndForMode(int n, int openMode) const;
 
-    COMMAND_MSG NewRecord(int code, int kind) const;
+    void PostDevice(int code, int kind, int devId);
     void Post(COMMAND_MSG& msg);
     void PostCloseWindow(const CPlayWndInfo& record);
     COMMAND_MSG BuildOpenRecord(int devId, int channel, int streamType, int window, int openMode,
@@ -80,6 +80,9 @@ private:
     void SendOpen(CDeviceRef& device, int channel, int streamType, int window, int openMode,
                   CPlayWndInfo* record);
     int CheckSpaceAndRecord(CPlayWndInfo* record);
+    void PostRecordRequest(int code, CPlayWndInfo* record, int subType);
+    // False for no record or a window not live; else whether its channel records manually.
+    bool LiveRecordState(CPlayWndInfo* record, bool* recording);
     bool PostChannelRecord(int code, CPlayWndInfo* record, int subType);
 
     void OnCloseWindowReply(const COMMAND_MSG& request);

@@ -4,6 +4,7 @@
 
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleRecords.h"
 #include "app/bus/handles/HandleText.h"
 #include "app/bus/handles/WindowKeys.h"
 #include "app/core/AppContext.h"
@@ -100,7 +101,7 @@ void CRealPlayHandle::OnOpenResult(const COMMAND_MSG& msg)
         qDebug("some thing error this should not be happen!");
         if (result == 0) {
             // The stream is open now for a window that has moved on: close it again.
-            COMMAND_MSG close = NewRecord(CMD_CLOSE_VIDEO_BY_WND, MSG_KIND_REQUEST);
+            COMMAND_MSG close = NewCommand(CMD_CLOSE_VIDEO_BY_WND, MSG_KIND_REQUEST);
             close.DeviceID = msg.DeviceID;
             close.Channel = msg.Channel;
             close.SubType = record->nWndNo;
@@ -161,7 +162,7 @@ void CRealPlayHandle::OnDeviceState(const COMMAND_MSG& msg)
         CDeviceRef device(m_center, devId);
         if (device) {
             if (msg.Param5 != 0) {
-                COMMAND_MSG logout = NewRecord(CMD_LOGOUT_DEVICE, MSG_KIND_NOTIFY);
+                COMMAND_MSG logout = NewCommand(CMD_LOGOUT_DEVICE, MSG_KIND_NOTIFY);
                 logout.DeviceID = devId;
                 logout.Param5 = msg.Param5;
                 logout.SubType = kReconnectLogout;
@@ -181,7 +182,7 @@ void CRealPlayHandle::OnDeviceState(const COMMAND_MSG& msg)
                 if (m_host.relay != nullptr) {
                     for (int i = 0; i < reopen; ++i)
                         m_host.relay->StartReconnectTimer();
-                    COMMAND_MSG line = NewRecord(0, 0);
+                    COMMAND_MSG line = NewCommand(0, 0);
                     line.SubType = kAlarmDisconnect;
                     line.DeviceID = devId;
                     line.Param5 = static_cast<int32_t>(m_clock.now());

@@ -3,6 +3,7 @@
 
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleRecords.h"
 #include "app/bus/handles/HandleText.h"
 #include "app/bus/handles/WindowKeys.h"
 #include "app/core/AppContext.h"
@@ -19,7 +20,7 @@ using namespace handles;
 COMMAND_MSG CRealPlayHandle::BuildOpenRecord(int devId, int channel, int streamType, int window,
                                              int openMode, const CPlayWndInfo* record) const
 {
-    COMMAND_MSG msg = NewRecord(CMD_OPEN_VIDEO, MSG_KIND_NOTIFY);
+    COMMAND_MSG msg = NewCommand(CMD_OPEN_VIDEO, MSG_KIND_NOTIFY);
     msg.DeviceID = devId;
     msg.Channel = channel;
     msg.SubType = streamType;
@@ -53,7 +54,7 @@ void CRealPlayHandle::OpenVideo(int devId, int channel, int streamType, int wind
     if (device->LoginHandle == 0 && state != core::kDeviceOffline) {
         const COMMAND_MSG open = BuildOpenRecord(devId, channel, streamType, window, openMode, record);
         const int parkedId = SaveContext(open);
-        COMMAND_MSG login = NewRecord(CMD_LOGIN_DEVICE, MSG_KIND_REQUEST);
+        COMMAND_MSG login = NewCommand(CMD_LOGIN_DEVICE, MSG_KIND_REQUEST);
         login.DeviceID = devId;
         login.Channel = openMode == kOpenByTour ? 1 : 0;
         login.ContextID = parkedId;
@@ -101,7 +102,7 @@ void CRealPlayHandle::SendOpen(CDeviceRef& device, int channel, int streamType, 
 
 void CRealPlayHandle::PostCloseWindow(const CPlayWndInfo& record)
 {
-    COMMAND_MSG msg = NewRecord(CMD_CLOSE_VIDEO_BY_WND, MSG_KIND_REQUEST);
+    COMMAND_MSG msg = NewCommand(CMD_CLOSE_VIDEO_BY_WND, MSG_KIND_REQUEST);
     msg.DeviceID = record.nDevID;
     msg.Channel = record.nChannelNo;
     msg.SubType = record.nWndNo;
@@ -147,7 +148,7 @@ bool CRealPlayHandle::CloseDeviceVideos(int devId, uint8_t logoutAfter)
         }
     }
     if (showed) {
-        COMMAND_MSG msg = NewRecord(CMD_CLOSE_DEVICE_VIDEO, MSG_KIND_REQUEST);
+        COMMAND_MSG msg = NewCommand(CMD_CLOSE_DEVICE_VIDEO, MSG_KIND_REQUEST);
         msg.DeviceID = devId;
         msg.Channel = logoutAfter;
         Post(msg);
@@ -160,7 +161,7 @@ void CRealPlayHandle::LogoutDevice(int devId)
     {
         CDeviceRef device(m_center, devId);
         if (device && device->LoginHandle != 0 && !CloseDeviceVideos(devId, 1)) {
-            COMMAND_MSG msg = NewRecord(CMD_LOGOUT_DEVICE, MSG_KIND_NOTIFY);
+            COMMAND_MSG msg = NewCommand(CMD_LOGOUT_DEVICE, MSG_KIND_NOTIFY);
             msg.DeviceID = devId;
             Post(msg);
         }
@@ -185,7 +186,7 @@ void CRealPlayHandle::CloseDeviceAndLogout(int devId, int loginHandle, int proto
                 m_host.relay->ResetWnd(number, live ? kLiveKind : kAlarmKind);
         }
     }
-    COMMAND_MSG msg = NewRecord(showed ? CMD_CLOSE_DEVICE_VIDEO : CMD_LOGOUT_DEVICE,
+    COMMAND_MSG msg = NewCommand(showed ? CMD_CLOSE_DEVICE_VIDEO : CMD_LOGOUT_DEVICE,
                                 showed ? MSG_KIND_REQUEST : MSG_KIND_NOTIFY);
     msg.DeviceID = devId;
     msg.Param5 = loginHandle;

@@ -3,6 +3,7 @@
 #include "app/bus/handles/RealPlayHandle.h"
 
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleRecords.h"
 #include "app/bus/handles/HandleText.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
@@ -15,33 +16,43 @@
 
 using namespace handles;
 
-void CRealPlayHandle::StartRecord(CPlayWndInfo* record)
+void CRealPlayHandle::PostRecordRequest(int code, CPlayWndInfo* record, int subType)
 {
     if (record == nullptr)
         return;
-    COMMAND_MSG msg = NewRecord(CMD_START_LOCAL_RECORD, MSG_KIND_REQUEST);
+    COMMAND_MSG msg = NewCommand(code, MSG_KIND_REQUEST);
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
         msg.DeviceID = record->nDevID;
         msg.Channel = record->nChannelNo;
         msg.ContextID = record->nWndNo;
     }
-    msg.SubType = m_center.GetConfig().Read([](const CONFIG_INFO& c) { return c.storage.nRecordType; });
+    msg.SubType = subType;
     Post(msg);
+}
+
+void CRealPlayHandle::StartRecord(CPlayWndInfo* record)
+{
+    PostRecordRequest(CMD_START_LOCAL_RECORD, record,
+                      m_center.GetConfig().Read([](const CONFIG_INFO& c) { return c.storage.nRecordType; }));
 }
 
 void CRealPlayHandle::StopRecord(CPlayWndInfo* record)
 {
-    if (record == nullptr)
-        return;
-    COMMAND_MSG msg = NewRecord(CMD_STOP_LOCAL_RECORD, MSG_KIND_REQUEST);
+    PostRecordRequest(CMD_STOP_LOCAL_RECORD, record, 0);
+}
+
+bool CRealPlayHandle::LiveRecordState(CPlayWndInfo* record, bool* recording)
+{
+    QString key;
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-        msg.DeviceID = record->nDevID;
-        msg.Channel = record->nChannelNo;
-        msg.ContextID = record->nWndNo;
+        if (record == nullptr || record->nState != kWndLive)
+            return false;
+        key = ChannelKey(record->nDevID, record->nChannelNo);
     }
-    Post(msg);
+    *recording = m_center.GetManualRecordState(key) != 0;
+    return true;
 }
 
 // Steps 2-4 of a start: the path, the free space (recycling when overwriting), the request.
@@ -70,17 +81,10 @@ int CRealPlayHandle::CheckSpaceAndRecord(CPlayWndInfo* record)
 int CRealPlayHandle::StartRecordAll()
 {
     for (int n = 0; n < core::kLiveWndCount; ++n) {
-        CPlayWndInfo* record = LiveWnd(n);
-        QString key;
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-            if (record == nullptr || record->nState != kWndLive)
-                continue;
-            key = ChannelKey(record->nDevID, record->nChannelNo);
-        }
-        if (m_center.GetManualRecordState(key) != 0)
+        bool recording = false;
+        if (!LiveRecordState(LiveWnd(n), &recording) || recording)
             continue;
-        const int result = CheckSpaceAndRecord(record);
+        const int result = CheckSpaceAndRecord(LiveWnd(n));
         if (result != kRecordOk)
             return result;
     }
@@ -90,32 +94,20 @@ int CRealPlayHandle::StartRecordAll()
 void CRealPlayHandle::StopRecordAll()
 {
     for (int n = 0; n < core::kLiveWndCount; ++n) {
-        CPlayWndInfo* record = LiveWnd(n);
-        QString key;
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-            if (record == nullptr || record->nState != kWndLive)
-                continue;
-            key = ChannelKey(record->nDevID, record->nChannelNo);
-        }
-        if (m_center.GetManualRecordState(key) != 0)
-            StopRecord(record);
+        bool recording = false;
+        if (LiveRecordState(LiveWnd(n), &recording) && recording)
+            StopRecord(LiveWnd(n));
     }
 }
 
 int CRealPlayHandle::ToggleRecord(int window)
 {
-    CPlayWndInfo* record = LiveWnd(window);
-    QString key;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-        if (record == nullptr || record->nState != kWndLive)
-            return kRecordOk;
-        key = ChannelKey(record->nDevID, record->nChannelNo);
-    }
-    if (m_center.GetManualRecordState(key) != 0) {
-        StopRecord(record);
+    bool recording = false;
+    if (!LiveRecordState(LiveWnd(window), &recording))
+        return kRecordOk;
+    if (recording) {
+        StopRecord(LiveWnd(window));
         return kRecordOk;
     }
-    return CheckSpaceAndRecord(record);
+    return CheckSpaceAndRecord(LiveWnd(window));
 }

@@ -4,6 +4,7 @@
 
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/HandleRecords.h"
 #include "app/bus/handles/HandleText.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
@@ -93,7 +94,7 @@ void CRealPlayHandle::OnCloseDeviceReply(const COMMAND_MSG& request, const COMMA
                 m_host.relay->ResetWnd(n, kLiveKind);
     }
     if (request.Channel != 0) {
-        COMMAND_MSG logout = NewRecord(CMD_LOGOUT_DEVICE, MSG_KIND_NOTIFY);
+        COMMAND_MSG logout = NewCommand(CMD_LOGOUT_DEVICE, MSG_KIND_NOTIFY);
         logout.DeviceID = request.DeviceID;
         logout.Param5 = request.Param5;
         logout.SubType = request.SubType;
@@ -147,7 +148,7 @@ void CRealPlayHandle::LogOperation(const QString& text)
 {
     if (m_host.relay == nullptr)
         return;
-    COMMAND_MSG line = NewRecord(0, 0);
+    COMMAND_MSG line = NewCommand(0, 0);
     line.SubType = kOperationLogLine;
     line.Param5 = static_cast<int32_t>(m_clock.now());
     CopyFixedText(line.Text1, text.toUtf8().constData());

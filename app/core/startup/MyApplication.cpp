@@ -13,8 +13,11 @@ CMyApplication::CMyApplication(int& argc, char** argv) : QApplication(argc, argv
     const QStringList arguments = QCoreApplication::arguments();
     m_instanceAnswered = core::SendHandOver(endpoint, arguments, core::kHandOverConnectMs);
     if (m_instanceAnswered) {
+        // Kept as a request rather than QCoreApplication::exit: an exit asked before any event
+        // loop runs would end the modal loop of the running-instance prompt before it shows.
+        // The start-up ends the process after that prompt in either case.
         if (arguments.size() < 2)
-            QCoreApplication::exit(core::kHandOverExitCode);
+            m_requestedExitCode = core::kHandOverExitCode;
         else if (arguments.contains(QLatin1String(core::kAutoArgument)))
             platform::DebugOutput("auto\n");
     }

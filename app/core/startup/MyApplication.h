@@ -15,6 +15,9 @@ public:
 
     // Whether a running instance answered the hand-over during construction.
     bool InstanceAnswered() const { return m_instanceAnswered; }
+    // The exit code the hand-over asked for (123 after a start without arguments reached a running
+    // instance); 0 when it asked for none.
+    int RequestedExitCode() const { return m_requestedExitCode; }
     // Whether this instance accepts hand-overs.
     bool IsListening() const;
 
@@ -28,4 +31,5 @@ public slots:
 private:
     QLocalServer* m_localServer = nullptr;
     bool m_instanceAnswered = false;
+    int m_requestedExitCode = 0;
 };

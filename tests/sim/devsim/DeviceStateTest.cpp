@@ -180,11 +180,15 @@ std::vector<uint8_t> TourWithSource(int output, const char* ip, int32_t port, co
   return block;
 }
 
-TEST(DeviceState, DecoderStartsWithEmptyOutputsShowingAll) {
+DeviceConfig DecoderConfig() {
   DeviceConfig c = Config();
   c.decoder = true;
   c.outputs = 4;
-  DeviceState st(c);
+  return c;
+}
+
+TEST(DeviceState, DecoderStartsWithEmptyOutputsShowingAll) {
+  DeviceState st(DecoderConfig());
   ASSERT_NE(st.decoder(), nullptr);
   std::vector<uint8_t> tour, screen;
   ASSERT_EQ(st.getConfig(kDecoderTourType, -1, &tour), Status::kOk);
@@ -198,10 +202,7 @@ TEST(DeviceState, DecoderStartsWithEmptyOutputsShowingAll) {
 }
 
 TEST(DeviceState, DecoderWriteOfOneOutputTakesOnlyItsEntry) {
-  DeviceConfig c = Config();
-  c.decoder = true;
-  c.outputs = 4;
-  DeviceState st(c);
+  DeviceState st(DecoderConfig());
   bool moved = false;
   ASSERT_EQ(st.setConfig(kDecoderTourType, -1, TourWithSource(0, "127.0.0.9", 9000, "a", 1), &moved), Status::kOk);
   // The write names output 2 but carries output 0 and 2: output 0 keeps what it had.
@@ -225,10 +226,7 @@ TEST(DeviceState, DecoderWriteOfOneOutputTakesOnlyItsEntry) {
 }
 
 TEST(DeviceState, DecoderRefusesWrongSizesAndOutputs) {
-  DeviceConfig c = Config();
-  c.decoder = true;
-  c.outputs = 4;
-  DeviceState st(c);
+  DeviceState st(DecoderConfig());
   bool moved = false;
   std::vector<uint8_t> block;
   struct Row {

@@ -13,7 +13,7 @@
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "tests/app/bus/RecordingModule.h"
-#include "tests/app/bus/support/LoginCommand.h"
+#include "tests/app/bus/configure/ConfigureTestBench.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
@@ -199,10 +199,7 @@ protected:
 
     static MODULE_MSG Request(int code, int deviceId, int channel = 0)
     {
-        MODULE_MSG msg = bustest::LoginCommand(code, MSG_KIND_REQUEST, deviceId);
-        msg.DstModule = MODULE_CONFIGURE;
-        msg.Channel = channel;
-        return msg;
+        return bustest::ConfigureTestBench::Request(code, deviceId, channel);
     }
 
     // The reply the request got (Result 99 when none).
@@ -252,8 +249,7 @@ protected:
 
 MODULE_MSG Decoder(int code, int output, int32_t key = 0)
 {
-    MODULE_MSG msg = bustest::LoginCommand(code, MSG_KIND_REQUEST, kDecoderId);
-    msg.DstModule = MODULE_CONFIGURE;
+    MODULE_MSG msg = bustest::ConfigureTestBench::Request(code, kDecoderId);
     msg.Param5 = output;
     msg.Param3 = key;
     return msg;
@@ -363,6 +359,22 @@ TEST_F(ConfigureDevsimTest, ChannelNames)
     EXPECT_EQ(NameOf(names, 2), "Lobby");
 }
 
+TEST_F(ConfigureDevsimTest, GenericReadOfTheNetworkThroughTheTestAdapter)
+{
+    Login(kSkDirectId);
+    KD_NET_CONFIGURE net;
+    std::memset(&net, 0, sizeof net);
+    MODULE_MSG get = Request(CMD_GET_CONFIG, kSkDirectId);
+    get.Param5 = QELV_CFG_NET;
+    get.SubType = kWholeDevice;
+    get.Param3 = handles.Register(&net);
+    ASSERT_EQ(Run(get), 0);
+    const simtest::Endpoint at = sim->device(kSk.name);
+    EXPECT_EQ(FieldText(net.IpAddress), at.ip);
+    EXPECT_EQ(net.Port, at.port);
+    EXPECT_EQ(net.ReadOk, 1);
+}
+
 TEST_F(ConfigureDevsimTest, AlarmOutputSwitch)
 {
     Login(kSkId);
@@ -447,8 +459,7 @@ uint16_t FreePort(const std::string& ip)
 
 MODULE_MSG ChangeNet(const simtest::Endpoint& at, const char* newIp, uint16_t newPort)
 {
-    MODULE_MSG msg = bustest::LoginCommand(CMD_SET_NET_CONFIG, MSG_KIND_REQUEST, 0);
-    msg.DstModule = MODULE_CONFIGURE;
+    MODULE_MSG msg = bustest::ConfigureTestBench::Request(CMD_SET_NET_CONFIG, 0);
     LOGININFO login;
     std::memset(&login, 0, sizeof login);
     login.ProtocolId = kSkMoving.protocolId;

@@ -133,6 +133,23 @@ TEST(RealPlayResults, AnOpenResultForAWindowThatMovedOnClosesTheStream)
     EXPECT_TRUE(b.poster.Take().empty());
 }
 
+TEST(RealPlayResults, OpenResultsForWindowsOutsideTheGridOnlySettleTheChannel)
+{
+    HandleTestBench b;
+    b.center.SetChannelPlayState("1:0", {1, 1, 1, 0});
+    for (int mode : {1, 2, 3}) {
+        COMMAND_MSG result = Record(NOTIFY_OPEN_VIDEO_RESULT, MSG_KIND_NOTIFY, 1);
+        result.Param2 = mode == 2 ? 9 : 70;
+        result.Param5 = mode;
+        b.handle->OnNotify(result);
+    }
+    EXPECT_TRUE(b.poster.Take().empty());
+    EXPECT_TRUE(b.log.Take().isEmpty());
+    CHANNEL_PLAY_STATE state;
+    ASSERT_TRUE(b.center.GetChannelPlayState("1:0", state));
+    EXPECT_EQ(1, state.laseOpenBack);
+}
+
 TEST(RealPlayResults, ASuccessfulOpenTitlesTheWindow)
 {
     HandleTestBench b;

@@ -9,6 +9,7 @@
 #include "app/core/playbackstore/PlaybackStore.h"
 #include "app/media/playback/PlaybackConstants.h"
 #include "tests/app/bus/RecordingModule.h"
+#include "tests/app/bus/playback/PlaybackRequest.h"
 #include "tests/app/media/MediaTestApp.h"
 #include "tests/app/media/playback/PlaybackTestBench.h"
 
@@ -40,11 +41,7 @@ class PlayBackMdlTest : public ::testing::Test {
     return env;
   }
   static MODULE_MSG Request(int code, int storeKey, int mode = 0) {
-    MODULE_MSG msg = MakeBusMsg(code, MSG_KIND_REQUEST, 0, MODULE_GUI, MODULE_PLAYBACK);
-    msg.Seq = ++s_seq;
-    msg.Channel = storeKey;
-    msg.SubType = mode;
-    return msg;
+    return bustest::PlaybackRequest(code, storeKey, mode);
   }
   // The replies and notifications the module sent for one message.
   std::vector<MODULE_MSG> Post(const MODULE_MSG& msg) {
@@ -61,7 +58,6 @@ class PlayBackMdlTest : public ::testing::Test {
   }
   CPlaybackSession* FileSession() { return module.FindSession("1:1"); }
 
-  static inline int s_seq = 0;
   mediatest::PlaybackTestBench bench;
   CPlaybackStore store;
   Series_Play_Info_t fileInfo = PlaybackTestBench::FileInfo(Entry(At(10, 0, 0), At(10, 10, 0), 4000000));

@@ -291,7 +291,8 @@ FAKE_EXPORT int Fake_LastBlock(const char* exportName, unsigned char* out, int s
     if (out == nullptr)
         return static_cast<int>(block.size());
     const int copied = std::min(size, static_cast<int>(block.size()));
-    std::memcpy(out, block.data(), static_cast<size_t>(copied));
+    if (copied > 0)
+        std::memcpy(out, block.data(), static_cast<size_t>(copied));
     return copied;
 }
 

@@ -10,12 +10,15 @@
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/widgets/TipsDlg.h"
+#include "app/widgets/buttons/PictureButton.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -129,6 +132,41 @@ TEST_F(MainWidgetTest, CentrePagesAreBuiltOnceAndSwapped)
     window.slot_ChangePage(mainwnd::kPageMonitor);
     EXPECT_NE(qobject_cast<CDisplayWidget*>(window.CurrentCentrePage()), nullptr);
     EXPECT_TRUE(window.form().OptionWidget->isVisible());
+}
+
+TEST_F(MainWidgetTest, FullScreenHidesTheTitleBarAndComesBack)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    window.show();
+    window.form().m_btnFullScreen->click();
+    EXPECT_TRUE(window.IsFullScreen());
+    EXPECT_FALSE(window.form().topWiget->isVisible());
+    EXPECT_FALSE(window.form().OptionWidget->isVisible());
+    EXPECT_FALSE(window.form().maxBtn->isEnabled());
+    EXPECT_EQ(window.form().m_btnFullScreen->text(), QStringLiteral("Tab.ExitFullScreen"));
+    window.form().m_btnFullScreen->click();
+    EXPECT_FALSE(window.IsFullScreen());
+    EXPECT_TRUE(window.form().topWiget->isVisible());
+    EXPECT_TRUE(window.form().OptionWidget->isVisible());
+    EXPECT_TRUE(window.form().maxBtn->isEnabled());
+    EXPECT_EQ(window.form().m_btnFullScreen->text(), QStringLiteral("Tab.FullScreen"));
+}
+
+TEST_F(MainWidgetTest, WindowManagerMaximiseGoesThroughTheMaximiseButton)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    window.show();
+    const QRect normal = window.geometry();
+    window.setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(window.form().maxBtn->isChecked());
+    EXPECT_FALSE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window.geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    // Asked again while maximised, the saved geometry comes back.
+    window.setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(window.form().maxBtn->isChecked());
+    EXPECT_EQ(window.geometry(), normal);
 }
 
 TEST_F(MainWidgetTest, NoticesOfTheBusBecomeOperationAndAlarmLines)

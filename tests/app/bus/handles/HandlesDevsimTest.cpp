@@ -1,0 +1,435 @@
+// The live-view, alarm and tour handles on the real router, hub, login and real-time video modules
+// and the staged adapters, against devsim. Pictures go to a player library inside the test.
+#include "app/bus/HandleTable.h"
+#include "app/bus/IdleMdl.h"
+#include "app/bus/LogicMdl.h"
+#include "app/bus/handles/AlarmHandle.h"
+#include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/PlaybackHandle.h"
+#include "app/bus/handles/ProjectCommandHandler.h"
+#include "app/bus/handles/TimeBar.h"
+#include "app/bus/playback/PlayBackMdl.h"
+#include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/login/LoginDeviceMdl.h"
+#include "app/bus/realplay/RealPlayMdl.h"
+#include "app/bus/sdk/SdkManager.h"
+#include "app/core/AppContext.h"
+#include "app/core/CoreConstants.h"
+#include "app/core/DataCenter.h"
+#include "app/core/InitLanguage.h"
+#include "app/core/PlayWndInfo.h"
+#include "app/core/playbackstore/PlaybackStore.h"
+#include "app/mainwnd/hub/CommandHub.h"
+#include "app/media/DecodeChannelPool.h"
+#include "app/media/MediaConstants.h"
+#include "app/media/NewPlayer.h"
+#include "app/store/AlarmLinkManager.h"
+#include "app/store/AlarmLinkRule.h"
+#include "app/store/AlarmLinkSource.h"
+#include "app/store/MonitorTask.h"
+#include "tests/app/bus/handles/HandleDoubles.h"
+#include "tests/app/core/DataCenterTestUtil.h"
+#include "tests/app/media/FakePlayer.h"
+#include "tests/app/media/MediaTestApp.h"
+#include "tests/sim/support/DevsimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+using namespace handletest;
+
+namespace {
+
+constexpr int kSkId = 1;
+constexpr int kGtId = 2;
+constexpr int kSkProtocol = 11;
+constexpr int kGtProtocol = 9;
+constexpr int kPlayerId = 7;
+constexpr int64_t kClockBase = 1700000000;
+constexpr unsigned long kAutoLoginPassTestMs = 60000;
+
+class HubPoster : public IBusPoster {
+public:
+    explicit HubPoster(CCommandHub& hub) : m_hub(hub) {}
+    int PostCommand(COMMAND_MSG* msg) override { return m_hub.PostCommand(msg); }
+
+private:
+    CCommandHub& m_hub;
+};
+
+class HandlesDevsimTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sim = new simtest::DevsimProcess;
+        const std::string channels =
+            "<Channels count=\"4\" width=\"352\" height=\"288\" fps=\"25\" subWidth=\"176\" subHeight=\"144\" "
+            "subFps=\"10\"/>";
+        const std::string record = "<Record days=\"2\" from=\"08:00\" to=\"10:00\" fileMinutes=\"30\"/>";
+        const std::string xml = "<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels + record) +
+                                simtest::DeviceXml("GT-Lobby", "GT", "", channels) + "</DevSim>";
+        std::string error;
+        if (!sim->start(xml, &error)) {
+            startError = new std::string(error);
+            return;
+        }
+        static CDataCenter protocols;
+        manager = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + QStringLiteral("/bin"),
+                                  &protocols);
+        manager->LoadAllSdk();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete manager;
+        manager = nullptr;
+        delete startError;
+        startError = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(startError, nullptr) << *startError;
+        std::string list = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
+            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
+        const struct {
+            int id;
+            const char* name;
+            int protocol;
+        } devices[] = {{kSkId, "SK-NVR-Hall", kSkProtocol}, {kGtId, "GT-Lobby", kGtProtocol}};
+        for (const auto& d : devices) {
+            const simtest::Endpoint at = sim->device(d.name);
+            list += "<Device ID=\"" + std::to_string(d.id) + "\" bIp=\"0\" MAC=\"\" DevName=\"" + d.name +
+                    "\" Adress=\"" + at.ip + "\" Port=\"" + std::to_string(at.port) +
+                    "\" UserName=\"admin\" PassWord=\"right\" TotalChannel=\"4\" DigitChannel=\"0\" "
+                    "AlarmChannel=\"2\" DevFac=\"" + std::to_string(d.protocol) + "\" DevType=\"1\" OrgID=\"0\" />";
+        }
+        loaded = std::make_unique<coretest::LoadedDataCenter>(center, (list + "</DeviceInfo>").c_str());
+
+        mediatest::ResetFakePlayer();
+        players.AddPlayer(kPlayerId);
+        players.SetDecode(kSkProtocol, kPlayerId);
+        players.SetDecode(kGtProtocol, kPlayerId);
+        NewPlayer::GetInstance();
+        pool = std::make_unique<CDecodeChannelPool>(players, [] { return int64_t{0}; }, &context);
+        pool->CreateChannels(media::kChannelCount);
+        for (int n = 0; n < 4; ++n)
+            context.SetWndSurface(&cells[n], cells[n].winId(), n);
+        context.SetPlaybackWndSurface(&playbackCell, playbackCell.winId(), 0);
+
+        LOGIN_ENVIRONMENT login;
+        login.center = &center;
+        login.sdk = manager;
+        login.clock.now = [this] { return kClockBase + offset.load(); };
+        // The auto-login pass waits long enough that the tests' own login requests come first.
+        login.autoLoginPassMs = kAutoLoginPassTestMs;
+        login.clock.sleep = [](unsigned long ms) { QThread::msleep(ms == kAutoLoginPassTestMs ? 2000 : 20); };
+        REALPLAY_ENVIRONMENT live;
+        live.center = &center;
+        live.sdk = manager;
+        live.handles = &CHandleTable::GetInstance();
+        live.language = CInitLanguage::GetInstance();
+        live.clock.now = login.clock.now;
+        live.clock.sleep = [](unsigned long) { QThread::msleep(20); };
+        live.session.pool = pool.get();
+        live.session.center = &center;
+        live.session.adapter = [](int protocol) { return manager->GetNetSdk(protocol); };
+        live.session.now = live.clock.now;
+        PLAYBACK_ENVIRONMENT recorded;
+        recorded.store = &store;
+        recorded.session.live = live.session;
+        recorded.session.clock = live.clock;
+        recorded.session.window = [](int key) { return CHandleTable::GetInstance().Resolve(key); };
+        recorded.session.openFile = [](const QString&) {};
+        router = std::make_unique<CLogicMdl>([login, live, recorded](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
+            if (id == MODULE_LOGIN)
+                return new CLoginDeviceMdl(logic, login);
+            if (id == MODULE_REALPLAY)
+                return new CRealPlayMdl(logic, live);
+            if (id == MODULE_PLAYBACK)
+                return new CPlayBackMdl(logic, recorded);
+            return new CIdleMdl(logic);
+        });
+
+        BusClock clock;
+        clock.now = [this] { return kClockBase + offset.load(); };
+        clock.sleep = [](unsigned long) {};
+        handle = std::make_unique<CRealPlayHandle>(context, center, clock);
+        HANDLE_HOST host;
+        host.poster = &poster;
+        host.relay = &relay;
+        host.liveView = &liveView;
+        host.alarmPages = &alarmPages;
+        host.recordIndex = &index;
+        handle->SetHost(host);
+        alarms = std::make_unique<CAlarmHandle>(context, center, clock);
+        alarms->StartThread(handles::kInheritPriority);
+
+        hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
+            if (request != nullptr)
+                handle->OnCommandResult(*request, msg);
+            else
+                handle->OnNotify(msg);
+        });
+        hub.SetReceiver(mainwnd::Receiver::AlarmHandle,
+                        [this](const COMMAND_MSG& msg, const COMMAND_MSG*) { alarms->PushAlarm(msg); });
+        hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+            log.Add(QStringLiteral("AlarmNotice %1:%2 type %3").arg(msg.DeviceID).arg(msg.Channel).arg(msg.SubType));
+        });
+        playback.SetPoster(&poster);
+        hub.SetReceiver(mainwnd::Receiver::PlaybackReply, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
+            if (request == nullptr)
+                return;
+            if (msg.Code == CMD_SEARCH_RECORD)
+                log.Add(QStringLiteral("SearchReply %1").arg(msg.Result));
+            playback.OnCommandResult(*request, msg);
+        });
+        hub.RegisterCallbacks(router.get());
+        hub.StartDispatchThread();
+        // The main window queues every device for automatic login at start; a login request
+        // logs in only a queued device.
+        handle->AddAutoLogin(kSkId);
+        handle->AddAutoLogin(kGtId);
+    }
+
+    void TearDown() override
+    {
+        hub.StopDispatchThread();
+        hub.DetachRouter();
+        router.reset();
+        alarms.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Waits, with a bound, until a relay line starting with `prefix` was recorded; keeps every line.
+    bool WaitLine(const QString& prefix, QString* found = nullptr, int limitMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < limitMs) {
+            for (const QString& line : log.Take())
+                seen << line;
+            for (const QString& line : seen) {
+                if (line.startsWith(prefix)) {
+                    if (found != nullptr)
+                        *found = line;
+                    return true;
+                }
+            }
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    bool WaitRecord(const std::function<bool()>& done, int limitMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < limitMs) {
+            {
+                // Window records are written on the dispatch thread under the context's lock.
+                std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+                if (done())
+                    return true;
+            }
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    QString Title(int devId, const char* name, int channel)
+    {
+        return QStringLiteral("%1:%2").arg(QString::fromUtf8(name), center.GetChannelName(devId, channel));
+    }
+
+    static simtest::DevsimProcess* sim;
+    static std::string* startError;
+    static CSdkManager* manager;
+
+    CDataCenter center;
+    std::unique_ptr<coretest::LoadedDataCenter> loaded;
+    coretest::TempTree tree;
+    CAppContext context{tree.ProgramFolder()};
+    mediatest::FakePlayers players;
+    std::unique_ptr<CDecodeChannelPool> pool;
+    mediatest::FakeSurface cells[4];
+    mediatest::FakeSurface playbackCell;
+    CPlaybackStore store;
+    std::atomic<int64_t> offset{0};
+    CallLog log;
+    QStringList seen;
+    RecordingRelay relay{log};
+    RecordingLiveView liveView{log};
+    RecordingAlarmPages alarmPages{log};
+    RecordingIndex index{log};
+    CCommandHub hub{context};
+    HubPoster poster{hub};
+    std::unique_ptr<CLogicMdl> router;
+    std::unique_ptr<CRealPlayHandle> handle;
+    std::unique_ptr<CAlarmHandle> alarms;
+    CPlaybackHandle playback{context, center, store, nullptr};
+};
+
+simtest::DevsimProcess* HandlesDevsimTest::sim = nullptr;
+std::string* HandlesDevsimTest::startError = nullptr;
+CSdkManager* HandlesDevsimTest::manager = nullptr;
+
+TEST_F(HandlesDevsimTest, AnOpenOnALoggedOutDeviceLogsInOpensAndTitlesTheWindow)
+{
+    handle->OpenVideo(kSkId, 2, 1, 0, handles::kOpenByUser);
+    EXPECT_EQ(1u, handle->ParkedCount());
+    QString title;
+    ASSERT_TRUE(WaitLine("SetWndTitle 0 0 ", &title)) << seen.join(" | ").toStdString();
+    EXPECT_EQ("SetWndTitle 0 0 " + Title(kSkId, "SK-NVR-Hall", 2), title);
+    EXPECT_TRUE(seen.contains("InsertOperateInfo Oper.Device[SK-NVR-Hall]Tip.Login success"));
+    EXPECT_TRUE(seen.contains("NotifyDeviceLogined 1"));
+    EXPECT_EQ(0u, handle->ParkedCount());
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        const CPlayWndInfo* record = context.GetWndInfo(0);
+        EXPECT_EQ(1, record->nState);
+        EXPECT_EQ(kSkId, record->nDevID);
+        EXPECT_EQ(2, record->nChannelNo);
+    }
+    CHANNEL_PLAY_STATE play;
+    ASSERT_TRUE(center.GetChannelPlayState("1:2", play));
+    EXPECT_EQ(1, play.laseOpenBack);
+
+    // The device drops: the user's window waits to be reopened and the device comes back online.
+    seen.clear();
+    ASSERT_EQ(sim->command("drop SK-NVR-Hall"), "OK");
+    ASSERT_TRUE(WaitLine("InsertAlarmInfo 7 1"));
+    EXPECT_TRUE(seen.contains("StartReconnectTimer"));
+    EXPECT_TRUE(WaitRecord([this] { return context.GetWndInfo(0)->bReconnecting; }));
+    ASSERT_TRUE(WaitLine("UpdateDevice 1"));
+    EXPECT_EQ(core::kDeviceOnline, center.GetDeviceState(kSkId));
+}
+
+TEST_F(HandlesDevsimTest, AFourWindowTourOverTwoDevicesRotatesOnTheInjectedClock)
+{
+    BusClock clock;
+    clock.now = [this] { return kClockBase + offset.load(); };
+    clock.sleep = [](unsigned long) {};
+    CProjectCommandHandler tour(context, *handle, clock);
+    XMLTask task(1, "rotate", 4);
+    task.InitWindows(4);
+    for (int w = 0; w < 4; ++w) {
+        task.GetWindow(w)->AddChannel(w < 2 ? kSkId : kGtId, w, 1, 5, -1);
+        task.GetWindow(w)->AddChannel(w < 2 ? kGtId : kSkId, w, 1, 5, -1);
+    }
+    tour.Runner().SetTask(task, true);
+    tour.Runner().RunPass();
+    for (int w = 0; w < 4; ++w) {
+        const int device = w < 2 ? kSkId : kGtId;
+        ASSERT_TRUE(WaitLine(QStringLiteral("SetWndTitle %1 0 ").arg(w))) << w;
+        EXPECT_TRUE(seen.contains(QStringLiteral("SetWndTitle %1 0 %2").arg(w).arg(
+            Title(device, device == kSkId ? "SK-NVR-Hall" : "GT-Lobby", w))));
+    }
+    // Every parked open has its own login: the first of a device logs it in, the others find it
+    // online; each is logged as a success.
+    EXPECT_EQ(4, seen.filter("Tip.Login success").size());
+    EXPECT_TRUE(seen.filter("Tip.Login error").isEmpty());
+    seen.clear();
+    offset += 4;
+    tour.Runner().RunPass();
+    EXPECT_TRUE(WaitRecord([this] { return context.GetWndInfo(0)->nDevID == kSkId; }));
+    offset += 1;
+    tour.Runner().RunPass();
+    for (int w = 0; w < 4; ++w) {
+        const int device = w < 2 ? kGtId : kSkId;
+        ASSERT_TRUE(WaitLine(QStringLiteral("SetWndTitle %1 0 %2").arg(w).arg(
+            Title(device, device == kSkId ? "SK-NVR-Hall" : "GT-Lobby", w))))
+            << w;
+        EXPECT_TRUE(WaitRecord([this, w] { return context.GetWndInfo(w)->nOpenMode == handles::kOpenByTour; }));
+    }
+    tour.Runner().StopMonitor();
+    EXPECT_TRUE(WaitRecord([this] {
+        for (int w = 0; w < 4; ++w)
+            if (context.GetWndInfo(w)->nState != 0)
+                return false;
+        return true;
+    }));
+}
+
+TEST_F(HandlesDevsimTest, AMotionAlarmWithALinkageRuleHandsAJobAndANotice)
+{
+    center.LockAlarmLink();
+    CAlarmLinkRule* rule = center.GetAlarmLinkManager()->AddSource(kSkId, 3, 0)->AddRule(1);
+    ALARM_LINK_POLICY policy;
+    policy.DevID = kSkId;
+    policy.Channel = 3;
+    rule->AddPolicy(policy);
+    center.UnlockAlarmLink();
+    center.GetConfig().Modify([](CONFIG_INFO& c) { c.alarm.bPopDialog = true; });
+
+    handle->LoginDevice(kSkId);
+    ASSERT_TRUE(WaitLine("NotifyDeviceLogined 1"));
+    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 4 on"), "OK");
+    ASSERT_TRUE(WaitLine("OpenAlarmLinkVideo 1 3"));
+    EXPECT_TRUE(seen.contains("ShowAlarmVideoDlg"));
+    ASSERT_TRUE(WaitLine("AlarmNotice 1:3 type 1"));
+    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 4 off"), "OK");
+}
+
+TEST_F(HandlesDevsimTest, PlaybackByTimePaintsTheBarFromTheDevicesScheduleAndPlays)
+{
+    handle->LoginDevice(kSkId);
+    ASSERT_TRUE(WaitLine("NotifyDeviceLogined 1"));
+    const int64_t now = QDateTime::currentSecsSinceEpoch();
+    KD_Record_Query_Info query{};
+    query.DeviceId = kSkId;
+    query.Channel = 0;
+    query.StartTime = static_cast<int>(now - 3 * 86400);
+    query.EndTime = static_cast<int>(now);
+    query.RecordType = 0xff;
+    query.MaxCount = 100;
+    store.SetRecordQuery(31, &query);
+    playback.QueryRecordFiles(31, 0);
+    ASSERT_TRUE(WaitLine("SearchReply 0"));
+    RECORD_LIST list;
+    ASSERT_TRUE(store.FindRecordListOf(kSkId, 0, &list));
+    ASSERT_GT(list.nCount, 0);
+
+    std::vector<uint32_t> expected(core::kTimeBarSeconds);
+    ClearTimeBar(expected.data());
+    FillTimeBar(expected.data(), list);
+    // devsim records from 08:00 to 10:00 every day: 09:00 is painted, 12:00 is not.
+    EXPECT_NE(0x80808080u, expected[9 * 3600]);
+    EXPECT_EQ(0x80808080u, expected[12 * 3600]);
+
+    const KD_Record_Result_Info& first = list.records.front();
+    PLAYBACK_PARAM param;
+    param.nDeviceId = kSkId;
+    param.nChannel = 0;
+    param.nWindow = 0;
+    param.nRangeStart = first.StartTime;
+    param.nPlayStart = first.StartTime;
+    param.nRangeEnd = first.EndTime;
+    ASSERT_TRUE(playback.PlaybackByTime(param, 0));
+    const CPlayWndInfo* record = context.GetPlaybackWndInfo(0);
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        ASSERT_NE(nullptr, record->pTimeBar);
+        EXPECT_EQ(0, std::memcmp(expected.data(), record->pTimeBar, sizeof(uint32_t) * core::kTimeBarSeconds));
+    }
+    // The start reply clears the seek-pending flag and leaves the window playing.
+    ASSERT_TRUE(WaitRecord([record] { return !record->bWaitStart; }));
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        EXPECT_EQ(2, record->nState);
+        EXPECT_EQ(param.nSessionId, record->nSessionID);
+    }
+    playback.StopAllWindows();
+}
+
+}  // namespace
