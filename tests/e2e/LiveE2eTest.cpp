@@ -105,7 +105,7 @@ protected:
     }
 
     e2e::E2eRun run{QStringLiteral("live")};
-    std::unique_ptr<QProcess> program;
+    QProcess* program = nullptr;
 };
 
 TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
