@@ -18,6 +18,23 @@
 
 namespace {
 
+// Answers every prompt with `answer` and counts them while it lives.
+class PromptAnswers {
+public:
+    explicit PromptAnswers(int answer)
+    {
+        TipsDlg::SetAnswerer([this, answer](TipsDlg&) {
+            ++count;
+            return answer;
+        });
+    }
+    ~PromptAnswers() { TipsDlg::SetAnswerer(TipsDlg::Answerer()); }
+    PromptAnswers(const PromptAnswers&) = delete;
+    PromptAnswers& operator=(const PromptAnswers&) = delete;
+
+    int count = 0;
+};
+
 class HandTimer : public live::IReconnectTimer {
 public:
     void Start(int) override { active = true; }
@@ -118,19 +135,14 @@ TEST_F(DisplayWidgetTest, DoubleClickOnAPlayingChannelClosesItAfterTheQuestions)
     };
     bench.Online(1);
     for (const Row& r : rows) {
-        int questions = 0;
-        TipsDlg::SetAnswerer([&](TipsDlg&) {
-            ++questions;
-            return r.answer;
-        });
+        PromptAnswers prompts(r.answer);
         bench.ShowLive(6, 1, 2);
         bench.center.SetChannelPlayState("1:2", {1, 1, 1, 1});
         bench.center.SetManualRecordState("1:2", r.recording ? 1 : 0);
         Activate(0);
         display->OpenChannel(1, 2);
-        TipsDlg::SetAnswerer(TipsDlg::Answerer());
         EXPECT_EQ(r.codes, bench.poster.TakeCodes()) << r.name;
-        EXPECT_EQ(r.questions, questions) << r.name;
+        EXPECT_EQ(r.questions, prompts.count) << r.name;
         EXPECT_EQ(r.codes.empty() ? 1 : 0, bench.context.GetWndInfo(6)->nState) << r.name;
         EXPECT_EQ(0, bench.context.m_nActiveLiveWnd) << r.name;
         bench.context.GetWndInfo(6)->Reset();
@@ -156,20 +168,15 @@ TEST_F(DisplayWidgetTest, OpenIntoARecordingOrTouringWindowAsksFirst)
     };
     bench.Online(1);
     for (const Row& r : rows) {
-        int questions = 0;
-        TipsDlg::SetAnswerer([&](TipsDlg&) {
-            ++questions;
-            return r.answer;
-        });
+        PromptAnswers prompts(r.answer);
         bench.center.SetChannelPlayState("1:2", {});
         bench.ShowLive(1, 4, 0, r.openMode);
         bench.context.GetWndInfo(1)->bRecording = r.recording;
         bench.context.m_runState.nTourRunning = r.tourRunning ? 1 : 0;
         Activate(1);
         display->OpenChannel(1, 2);
-        TipsDlg::SetAnswerer(TipsDlg::Answerer());
         const std::vector<int> codes = bench.poster.TakeCodes();
-        EXPECT_EQ(r.questions, questions) << r.name;
+        EXPECT_EQ(r.questions, prompts.count) << r.name;
         EXPECT_EQ(r.opened, !codes.empty() && codes.back() == CMD_OPEN_VIDEO) << r.name;
         if (!r.opened) {
             EXPECT_TRUE(codes.empty()) << r.name;
@@ -330,17 +337,12 @@ TEST_F(DisplayWidgetTest, StopButtonClosesAfterTheRecordingQuestion)
         {"recording, OK", true, 1, true, 1},
     };
     for (const Row& r : rows) {
-        int questions = 0;
-        TipsDlg::SetAnswerer([&](TipsDlg&) {
-            ++questions;
-            return r.answer;
-        });
+        PromptAnswers prompts(r.answer);
         bench.ShowLive(2, 4, 1);
         bench.context.GetWndInfo(2)->bRecording = r.recording;
         emit display->Grid()->sig_OnWndBtnClick(2, BTN_STOP);
-        TipsDlg::SetAnswerer(TipsDlg::Answerer());
         const auto posted = bench.poster.Take();
-        EXPECT_EQ(r.questions, questions) << r.name;
+        EXPECT_EQ(r.questions, prompts.count) << r.name;
         ASSERT_EQ(r.closed ? 1u : 0u, posted.size()) << r.name;
         if (r.closed) {
             EXPECT_EQ(CMD_CLOSE_VIDEO_BY_WND, posted[0].Code) << r.name;
