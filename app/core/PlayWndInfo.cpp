@@ -41,6 +41,7 @@ void CPlayWndInfo::Reset()
     bRecording = false;
     bSoundOn = false;
     bHasAudio = false;
+    bAudioSending = false;
     nMouseFunc = core::kNoMouseFunc;
     bWaitStart = false;
     tAlarmStart = 0;

@@ -50,6 +50,7 @@ public:
     bool bRecording = false;
     bool bSoundOn = false;
     bool bHasAudio = false;
+    bool bAudioSending = false;  // the device's audio is being sent to this window
     int32_t nMouseFunc = 0;
     bool bWaitStart = false;
     uint32_t tAlarmStart = 0;

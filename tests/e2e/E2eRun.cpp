@@ -288,6 +288,13 @@ bool E2eRun::Click(const QPoint& screenPos)
                                                QString::number(screenPos.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
 }
 
+bool E2eRun::DoubleClick(const QPoint& screenPos)
+{
+    return RunTool(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(screenPos.x()), QString::number(screenPos.y()),
+                    QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}) == 0;
+}
+
 bool E2eRun::Type(const QString& text)
 {
     return RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0;

@@ -63,6 +63,7 @@ public:
 
     // Real input through xdotool.
     bool Click(const QPoint& screenPos);
+    bool DoubleClick(const QPoint& screenPos);
     bool Type(const QString& text);
     bool Key(const QString& key);
 

@@ -126,8 +126,9 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
     run.WaitUntil([] { return false; }, 1000);
     const QImage mainShot = run.SaveScreenshot(QStringLiteral("main-window"));
     EXPECT_TRUE(e2e::IsNonUniform(mainShot, main.geometry));
-    // The live panel lists the four devices: its top rows carry text, its bottom is empty.
-    const QRect panel(main.geometry.left() + 1, main.geometry.top() + 64, 215, 60);
+    // The live panel lists the four devices: its top rows carry text, its bottom is empty (inside
+    // the tree's frame).
+    const QRect panel(main.geometry.left() + 3, main.geometry.top() + 64, 211, 60);
     EXPECT_TRUE(e2e::IsNonUniform(mainShot, panel));
     EXPECT_FALSE(e2e::IsNonUniform(mainShot, panel.translated(0, 400)));
     // The status line carries the login notice.

@@ -3,9 +3,9 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
+#include "app/live/DeviceTreeWidget.h"
 #include "app/mainwnd/MainTabs.h"
 
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,38 +35,23 @@ CPlaceholderPage::CPlaceholderPage(const char* nameKey, QWidget* parent) : QFram
     layout->addWidget(name);
 }
 
-CDisplayWidget::CDisplayWidget(QWidget* parent) : QFrame(parent)
-{
-    setObjectName(QStringLiteral("CDisplayWidget"));
-    setStyleSheet(QStringLiteral("QFrame#CDisplayWidget{background-color:rgb(24,26,30);}"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
-
 CRTMonitorOption::CRTMonitorOption(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("CRTMonitorOption"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_devices = new QListWidget(this);
-    m_devices->setObjectName(QStringLiteral("m_deviceList"));
-    m_devices->setFocusPolicy(Qt::NoFocus);
+    m_devices = new CDeviceTreeWidget(this);
     layout->addWidget(m_devices);
-    RefreshDevices();
 }
 
 void CRTMonitorOption::RefreshDevices()
 {
-    m_devices->clear();
-    CDataCenter* center = CDataCenter::GetInstance();
-    for (DEVICE_INFO* device = center->FirstDevice(); device != nullptr; device = center->NextDevice()) {
-        m_devices->addItem(QString::fromUtf8(device->DevName, qstrnlen(device->DevName, sizeof device->DevName)));
-        device->Release();
-    }
+    m_devices->Rebuild();
 }
 
 int CRTMonitorOption::DeviceCount() const
 {
-    return m_devices->count();
+    return m_devices->DeviceCount();
 }
 
 CPlayBackDlg::CPlayBackDlg(QWidget* parent) : QFrame(parent)

@@ -3,13 +3,15 @@
 // each shows its name and offers the calls the main window makes, and claims nothing it does not
 // do. The live panel lists the user's devices; the status bar shows the latest operation notice.
 #include "app/core/DeviceRecords.h"
+// The live page's video area takes the place of its least form here.
+#include "app/live/DisplayWidget.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
 
-class QListWidget;
+class CDeviceTreeWidget;
 class QToolButton;
 
 // A page that shows the translation of its name in its middle.
@@ -57,28 +59,22 @@ private:
     unsigned long m_deviceId = 0;
 };
 
-// The live video area: an empty dark field until the live grid takes its place.
-class CDisplayWidget : public QFrame {
-    Q_OBJECT
-public:
-    explicit CDisplayWidget(QWidget* parent);
-};
-
-// The live view's right panel: the devices of the logged-in user by name.
+// The live view's right panel: the device tree of the logged-in user.
 class CRTMonitorOption : public QFrame {
     Q_OBJECT
 public:
     explicit CRTMonitorOption(QWidget* parent);
-    // Reads the device names from the data center again.
+    // Reads the tree from the data center again.
     void RefreshDevices();
     int DeviceCount() const;
+    CDeviceTreeWidget* DeviceTree() const { return m_devices; }
 
 signals:
     void sig_ShowAlarmMosaro();
     void sig_addVideoGroup(Video_Channel channel);
 
 private:
-    QListWidget* m_devices = nullptr;
+    CDeviceTreeWidget* m_devices = nullptr;
 };
 
 // The playback window: a window of its own over the main window, with a way back to the live view.

@@ -3,7 +3,11 @@
 #include "app/mainwnd/window/MainWidget.h"
 
 #include "app/core/DataCenter.h"
+#include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/InitLanguage.h"
+#include "app/live/DeviceTreeWidget.h"
+#include "app/live/DisplayWidget.h"
+#include "app/live/LiveLink.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
@@ -73,8 +77,17 @@ void CMainWidget::intPageMonitor(bool)
     m_monitorOption->show();
     m_optionPage = m_monitorOption;
     TakeDownCentrePage();
-    if (m_display == nullptr)
+    if (m_display == nullptr) {
         m_display = new CDisplayWidget(this);
+        new CLiveLink(*m_hub, *CRealPlayHandle::GetInstance(), m_display, m_monitorOption->DeviceTree(), this);
+        connect(this, &CMainWidget::sig_resetWnd, m_display, &CDisplayWidget::slot_resetWnd);
+        connect(this, &CMainWidget::sig_SetWndTitle, m_display, &CDisplayWidget::slot_SetWndTitle);
+        connect(this, &CMainWidget::sig_SetWndMessage, m_display, &CDisplayWidget::slot_SetWndMessage);
+        connect(this, &CMainWidget::sig_setActiceWnd, m_display, &CDisplayWidget::slot_setActiveWnd);
+        connect(this, &CMainWidget::sig_startReconnectTimer, m_display, &CDisplayWidget::slot_startReconnectTimer);
+        connect(this, &CMainWidget::sig_UpdateDevice, m_monitorOption->DeviceTree(),
+                [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
+    }
     ShowCentrePage(m_display);
     PressTab(mainwnd::kPageMonitor);
     m_ui.OptionWidget->show();

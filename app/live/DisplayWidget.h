@@ -1,0 +1,92 @@
+#pragma once
+// The live view's video area: a grid of 64 live cells, four shown at first, whose surfaces are
+// the application context's live window records 0-63. It opens a channel in the active cell,
+// closes a cell from its tool button, and takes the handle's window calls on the GUI thread.
+#include "app/bus/BusRecords.h"
+#include "app/bus/handles/HandleHost.h"
+#include "app/live/ReconnectTicker.h"
+
+#include <Mosaro.h>
+
+#include <QFrame>
+#include <QString>
+
+#include <memory>
+
+class CAppContext;
+class CDataCenter;
+class CRealPlayHandle;
+
+class CDisplayWidget : public QFrame, public ILiveViewRelay {
+    Q_OBJECT
+public:
+    // `timer` null: the reconnect ticks on a timer of the widget's own.
+    CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppContext& context, CDataCenter& center,
+                   live::IReconnectTimer* timer = nullptr);
+    explicit CDisplayWidget(QWidget* parent);
+    ~CDisplayWidget() override;
+
+    CMosaro* Grid() const { return m_grid; }
+    // Where the reconnect's open requests go (the main window's hub).
+    void SetPoster(IBusPoster* poster) { m_poster = poster; }
+
+    // ILiveViewRelay: both may come from any thread.
+    void SetFunctionParam(int window, int function) override;
+    void OnDeviceMessage(COMMAND_MSG msg) override;
+
+public slots:
+    // A channel's double click: closes the channel where it plays, else opens it in the active
+    // window, which then passes to the next; questions first where a recording or tour would stop.
+    void OpenChannel(int devId, int channel);
+    // A tree menu entry on a device or channel (a device counts as its channel 0).
+    void OnTreeMenu(int code, int devId, int channel);
+    // Opens every channel of the device from the active window on, raising the window count
+    // first when it is too small.
+    void OpenAllChannels(int devId, int streamType);
+    // Shows at least `count` windows.
+    void ChangeWndNum(int count);
+    // A window's device dropped: the reconnect walk runs until no window waits.
+    void slot_startReconnectTimer();
+    void slot_TimerOut();
+    // The tool bar follows the window's record: enabled, sound and record buttons, no message.
+    void refreshWndStatus(int window);
+    void slot_SetWndBtnState(int window, int button, bool state);
+    void slot_resetWnd(int window);
+    void slot_SetWndTitle(int window, int type, QString text);
+    void slot_SetWndMessage(int window, int type, QString text);
+    void slot_setActiveWnd(int window);
+
+signals:
+    void sig_deviceMessage(COMMAND_MSG msg);
+    void sig_functionParam(int window, int function);
+
+private:
+    void RegisterSurfaces();
+    void OnActiveWnd(int window);
+    void OnWndNumberChanged(int count);
+    void OnWndBtnClick(int window, Btn_type_EX button);
+    int StreamTypeFor(int devId) const;
+    // The channel-state key "device:channel".
+    static QString ChannelKey(int devId, int channel);
+    // A recording window closes only after the operator agrees.
+    void CloseWindow(int window);
+    // Opens or switches the channel's stream in the active window; an entry for the stream that
+    // already plays closes it.
+    void OpenOrSwitchStream(int devId, int channel, int streamType);
+    // Asks the prompt's OK/Cancel question; true for OK.
+    bool Confirm(const char* questionKey);
+    void Snapshot(int window);
+    // The sound button (DisplaySound.cpp).
+    void ToggleSound(int window);
+    // The snapshot file of a live window, its folder made; empty when the window is not live, its
+    // device is gone or the path is too long. `format` 1 for BMP, 0 for JPEG.
+    QString SnapshotPath(int window, int* format) const;
+
+    CRealPlayHandle& m_handle;
+    CAppContext& m_context;
+    CDataCenter& m_center;
+    CMosaro* m_grid = nullptr;
+    IBusPoster* m_poster = nullptr;
+    std::unique_ptr<live::IReconnectTimer> m_ownTimer;
+    std::unique_ptr<live::CReconnectTicker> m_ticker;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The fixed numbers of the live view: the grid, the streams and open modes a double click uses,
+// and the node types of the device tree.
+namespace live {
+
+inline constexpr int kLiveCellCount = 64;
+inline constexpr int kInitialShownCells = 4;
+// Grid sizes the display offers, smallest first.
+inline constexpr int kGridSizes[] = {1, 4, 9, 16, 25, 36, 49, 64};
+
+inline constexpr int kMainStream = 1;
+inline constexpr int kSubStream = 2;
+inline constexpr int kOpenByUser = 1;
+inline constexpr int kTourOpenMode = 3;
+// A window record's state while it shows live video.
+inline constexpr int kLiveState = 1;
+
+// Texts of the display's questions and snapshot names (language keys).
+inline constexpr char kStopRecordQuestion[] = "Tip.This operation will stop local record,continue or not?";
+inline constexpr char kTourQuestion[] =
+    "Tip.The window is polling now,the operation will stop polling until you close the window again,continue or not?";
+inline constexpr char kChannelWord[] = "Dev.Channel";
+inline constexpr char kConnectingMessage[] = "Tip.Connecting device now";
+// The window kind the relays name for live cells.
+inline constexpr int kLiveWindowKind = 0;
+
+// Node types of the live device tree, kept in the node record under item data role 33.
+inline constexpr int kNodeGroup = 0;
+inline constexpr int kNodeDevice = 1;
+inline constexpr int kNodeChannel = 2;
+inline constexpr int kNodeAlarmOut = 3;
+inline constexpr int kNodeVideoGroup = 4;
+inline constexpr int kNodeVideoChannel = 5;
+
+// Codes of the device tree's context menu entries.
+inline constexpr int kMenuRemoteConfig = 300;
+inline constexpr int kMenuSyncTime = 301;
+inline constexpr int kMenuTalk = 302;
+inline constexpr int kMenuRefreshNames = 303;
+inline constexpr int kMenuMainStream = 305;
+inline constexpr int kMenuSubStream = 306;
+inline constexpr int kMenuOpenAllMain = 307;
+inline constexpr int kMenuOpenAllSub = 308;
+inline constexpr int kMenuCloseAll = 309;
+inline constexpr int kMenuGroupOpenMain = 312;
+inline constexpr int kMenuGroupOpenSub = 313;
+inline constexpr int kMenuDeleteVideoChannel = 316;
+inline constexpr int kMenuDeleteVideoGroup = 317;
+// Protocols whose menus differ.
+inline constexpr int kProtocolOne = 1;
+inline constexpr int kProtocolTen = 10;
+inline constexpr int kProtocolTwelve = 12;
+
+// Tree icon kinds and states of the skin's icon table.
+inline constexpr int kIconKindDevice = 1;
+inline constexpr int kIconKindChannel = 2;
+inline constexpr int kIconIdle = 0;
+inline constexpr int kIconOnline = 1;
+
+}  // namespace live
