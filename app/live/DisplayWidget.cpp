@@ -69,6 +69,8 @@ CDisplayWidget::CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppCon
     RegisterMosaroValueTypes();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The grid translates its toolbar once, while it is built.
+    CMosaro::SetLanguageFile(CInitLanguage::GetInstance()->GetLanguageFile());
     m_grid = new CMosaro(this, WND_TYPE_LIVE, live::kLiveCellCount);
     layout->addWidget(m_grid);
     m_grid->SetShowWndNo(live::kInitialShownCells);

@@ -100,7 +100,9 @@ TEST_F(DisplayWidgetTest, OpenChannelUsesTheActiveWindowAndMovesOn)
         EXPECT_EQ(r.stream, posted[0].SubType) << r.name;
         EXPECT_EQ(handles::kOpenByUser, posted[0].Param1) << r.name;
         EXPECT_EQ(r.active, posted[0].Param6) << r.name;
-        EXPECT_EQ(SurfaceKey(display->Grid()->GetHWND(r.active)), posted[0].Param3) << r.name;
+        const CPlayWndInfo* record = bench.context.GetWndInfo(r.active);
+        EXPECT_NE(0, record->nSurfaceKey) << r.name;
+        EXPECT_EQ(record->nSurfaceKey, posted[0].Param3) << r.name;
         EXPECT_EQ(r.nextActive, bench.context.m_nActiveLiveWnd) << r.name;
         EXPECT_EQ(r.nextActive, display->Grid()->GetCurrentWnd()) << r.name;
         bench.handle->CloseVideoInWindow(r.active, handles::kOpenByUser);
