@@ -1,6 +1,7 @@
 #include "app/mainwnd/backup/Client.h"
 
 #include "app/mainwnd/backup/BackupClientHost.h"
+#include "app/mainwnd/backup/BackupControls.h"
 #include "app/widgets/MessageDialog.h"
 #include "app/widgets/TipsDlg.h"
 
@@ -90,7 +91,7 @@ protected:
     }
 
     // Runs `quit` while a timer acts on the open wait box (the quit blocks in the box's loop).
-    bool QuitWith(std::function<void()> onWaitBox)
+    bool QuitWith(std::function<void()> onWaitBox, std::function<bool()> quit = {})
     {
         QTimer poll;
         bool acted = false;
@@ -101,7 +102,7 @@ protected:
             }
         });
         poll.start(5);
-        return Client().QuitBackup();
+        return quit ? quit() : Client().QuitBackup();
     }
 
     QTemporaryDir m_dir;
@@ -271,6 +272,71 @@ TEST_F(ClientTest, QuitWithoutALinkKillsAtOnce)
     EXPECT_EQ(m_state.nBackupState, 0);
     EXPECT_EQ(m_host.shutdowns, QList<bool>{false});
     EXPECT_FALSE(Client().QuitBackup()) << "no program";
+}
+
+TEST_F(ClientTest, ProgressRequestsDriveTheClient)
+{
+    Install();
+    int notices = 0;
+    backup::CBackupControls controls(Client(), m_state, [&] { ++notices; });
+    controls.SendBackUpProgress(backup::kProgressStart);
+    EXPECT_EQ(m_state.nBackupState, 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Client().ConnectToServer(); }, kWaitMs));
+    Client().slot_OnDisconnect();
+    controls.SendBackUpProgress(backup::kProgressPause);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_state.nBackupState == 3; }, kWaitMs));
+    controls.SendBackUpProgress(backup::kProgressStartTimed);  // the program runs: nothing new
+    EXPECT_EQ(m_state.nBackupState, 3);
+    controls.SendBackUpProgress(backup::kProgressRestart);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Client().IsConnected(); }, kWaitMs));
+    EXPECT_EQ(m_state.nBackupState, 3);
+    controls.SendBackUpProgress(7);
+    QuitWith([] {}, [&] {
+        controls.SendBackUpProgress(backup::kProgressQuit);
+        return true;
+    });
+    EXPECT_EQ(m_state.nBackupState, 0);
+    EXPECT_FALSE(Client().HasProcess());
+    controls.SendBackUpProgress(backup::kProgressQuit);  // nothing left to quit
+    EXPECT_EQ(notices, 0) << "progress requests send no signal";
+    EXPECT_TRUE(m_host.shutdowns.isEmpty());
+    EXPECT_TRUE(m_tips.isEmpty());
+}
+
+TEST_F(ClientTest, ButtonsActOnlyInTheirState)
+{
+    Install("no-listener");
+    int notices = 0;
+    backup::CBackupControls controls(Client(), m_state, [&] { ++notices; });
+    struct Case {
+        const char* what;
+        int state;
+        void (backup::CBackupControls::*action)();
+        bool acts;
+    };
+    const Case cases[] = {
+        {"pause while idle", 3, &backup::CBackupControls::PauseBackup, false},
+        {"pause while recording", 2, &backup::CBackupControls::PauseBackup, true},
+        {"resume without program", 0, &backup::CBackupControls::ResumeBackup, false},
+        {"resume while recording", 2, &backup::CBackupControls::ResumeBackup, false},
+        {"resume while paused", 3, &backup::CBackupControls::ResumeBackup, true},
+    };
+    for (const Case& c : cases) {
+        m_state.nBackupState = c.state;
+        notices = 0;
+        (controls.*c.action)();
+        EXPECT_EQ(notices, c.acts ? 1 : 0) << c.what;
+    }
+    m_state.nBackupState = 2;
+    controls.StartBackup(false);
+    EXPECT_FALSE(Client().HasProcess()) << "a start needs state 0";
+    m_state.nBackupState = 0;
+    controls.StartBackup(false);
+    EXPECT_TRUE(Client().HasProcess());
+    EXPECT_EQ(m_state.nBackupState, 3);
+    controls.StopBackup();
+    EXPECT_FALSE(Client().HasProcess());
+    EXPECT_EQ(m_state.nBackupState, 0);
 }
 
 }  // namespace
