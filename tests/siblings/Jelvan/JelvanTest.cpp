@@ -1,21 +1,13 @@
 #include "Jelvan.h"
 
-#include <QApplication>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include "tests/app/widgets/WidgetTestApp.h"
 
 #include <deque>
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "jelvan_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 TEST(JelvanTest, ParsesTheSummaryLine)
 {
@@ -63,7 +55,6 @@ TEST(JelvanTest, PercentBetweenSamples)
 
 TEST(JelvanTest, WidgetShowsEachSampleUntilStopped)
 {
-    App();
     std::deque<QByteArray> texts{"cpu 0 0 0 0\n", "cpu 30 0 10 60\n", "garbage", "cpu 30 0 10 60\n",
                                  "cpu 80 0 10 110\n"};
     Jelvan widget(nullptr, [&] {
@@ -85,7 +76,6 @@ TEST(JelvanTest, WidgetShowsEachSampleUntilStopped)
 
 TEST(JelvanTest, ReadsTheRealProcStat)
 {
-    App();
     Jelvan widget;
     widget.Sample();
     EXPECT_GE(widget.Percent(), 0);

@@ -5,25 +5,17 @@
 #include "app/widgets/MessageDialog.h"
 #include "app/widgets/TipsDlg.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "tests/app/widgets/WidgetTestApp.h"
+
 #include <atomic>
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "mainwnd_backup_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class FakeHost : public IBackupClientHost {
 public:
@@ -41,8 +33,7 @@ class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
-        ASSERT_TRUE(m_dir.isValid());
+            ASSERT_TRUE(m_dir.isValid());
         TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
             m_tips.append(prompt.Text());
             return 1;

@@ -1,25 +1,16 @@
 #include "app/mainwnd/version/VersionDlg.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/app/widgets/WidgetTestApp.h"
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "mainwnd_version_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 TEST(VersionDlgTest, ShowsTheTextOnTopUntilOk)
 {
-    App();
     VersionDlg dialog;
     EXPECT_EQ(dialog.size(), QSize(425, 180));
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
