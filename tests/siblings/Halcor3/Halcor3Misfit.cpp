@@ -5,6 +5,9 @@
 //   merged       answers every command with the pause and the start answer in one write
 //   split        answers in two writes 200 ms apart
 //   no-listener  runs without listening
+//   silent       takes commands and never answers
+//   junk         answers with bytes that never end their line
+//   exit-now     ends as soon as it has started
 // It writes its arguments, one a line, to args.txt beside itself.
 #include "Halcor3Commands.h"
 
@@ -26,6 +29,8 @@ int main(int argc, char* argv[])
     args.close();
 
     const QByteArray mode = qgetenv("TAVREN_HALCOR3_MODE");
+    if (mode == "exit-now")
+        return 0;
     QTcpServer server;
     if (mode != "no-listener" && !server.listen(QHostAddress(QLatin1String(halcor::kHost)), halcor::kPort))
         return 1;
@@ -35,7 +40,11 @@ int main(int argc, char* argv[])
             const QByteArray line = socket->readAll();
             if (mode == "crash")
                 std::abort();
-            if (mode == "merged") {
+            if (mode == "silent")
+                return;
+            if (mode == "junk") {
+                socket->write("\x01nonsense");
+            } else if (mode == "merged") {
                 socket->write(QByteArray(halcor::kCommandTexts[halcor::kPause]) + halcor::kCommandTexts[halcor::kStart]);
             } else if (mode == "split") {
                 socket->write(line.left(5));

@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,9 +41,9 @@ protected:
         static char* argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
     }
-    void Start(const QStringList& args)
+    void Start(const QStringList& args, const QString& program = Halcor3Path())
     {
-        m_program.start(Halcor3Path(), args);
+        m_program.start(program, args);
         ASSERT_TRUE(m_program.waitForStarted(30000));
         // Listening follows the start; wait until a connection is taken.
         for (int i = 0; i < 100; ++i) {
@@ -91,6 +93,27 @@ TEST_F(Halcor3Test, QuitIsAnsweredAndTheProgramEnds)
     ASSERT_TRUE(m_program.waitForFinished(5000));
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+TEST_F(Halcor3Test, RestartSurvivesBrokenPlanFiles)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    ASSERT_TRUE(QDir(tree.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(tree.path()).mkpath(QStringLiteral("User/alice")));
+    const QString program = tree.filePath(QStringLiteral("bin/Halcor3"));
+    ASSERT_TRUE(QFile::copy(Halcor3Path(), program));
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(tree.filePath(QStringLiteral("User/alice/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("backup.xml", "<BackUp><Channel Name=");
+    write("backupPeriod.xml", QByteArray("\0\xff<", 3));
+    Start({QStringLiteral("alice"), QLatin1String(halcor::kTimeRecordArg)}, program);
+    EXPECT_EQ(Exchange("qprocess::restart\n", 18), QByteArray("qprocess::restart\n"));
+    EXPECT_EQ(Exchange("qprocess::pause\n", 16), QByteArray("qprocess::pause\n"));
+    EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 TEST_F(Halcor3Test, RefusesBadArguments)

@@ -66,7 +66,7 @@ protected:
             settings.userName = [] { return QStringLiteral("Alice"); };
             settings.clock = [this] { return m_now.load(); };
             settings.watchdogTickMs = 5;
-            settings.answerTimeoutMs = 2000;
+            settings.answerTimeoutMs = m_answerTimeoutMs;
             m_client = std::make_unique<CClient>(m_host, m_state, settings);
         }
         return *m_client;
@@ -100,6 +100,7 @@ protected:
     FakeHost m_host;
     APP_RUN_STATE m_state;
     std::atomic<int64_t> m_now{1000};
+    int m_answerTimeoutMs = 2000;
     QStringList m_tips;
     std::unique_ptr<CClient> m_client;
 };
@@ -169,6 +170,39 @@ TEST_F(ClientTest, SplitAndMergedAnswersCountByLine)
         EXPECT_EQ(m_host.stateNotices, c.notices) << c.mode;
         m_client.reset();
     }
+}
+
+TEST_F(ClientTest, SilentOrUnendedAnswersChangeNothing)
+{
+    m_answerTimeoutMs = 100;
+    for (const char* mode : {"silent", "junk"}) {
+        Install(mode);
+        StartListening(true);
+        m_host.stateNotices = 0;
+        ASSERT_TRUE(Client().SendPause()) << mode;
+        const bool junk = QByteArray(mode) == "junk";
+        if (junk)  // the unended answer is dropped with its connection after the answer time
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !Client().IsConnected(); }, kWaitMs));
+        else  // give a wrong answer the chance to arrive
+            QTest::qWait(300);
+        EXPECT_EQ(m_state.nBackupState, 2) << mode;
+        EXPECT_EQ(m_host.stateNotices, 0) << mode;
+        EXPECT_TRUE(Client().HasProcess()) << mode;
+        EXPECT_EQ(Client().IsConnected(), !junk) << mode;
+        m_client.reset();
+    }
+}
+
+TEST_F(ClientTest, ProgramEndingAtOnceIsABreakDown)
+{
+    Install("exit-now");
+    Client().StartBackup(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_tips.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(m_tips, QStringList{QStringLiteral("Tip.The backup progress brake down!")});
+    EXPECT_EQ(m_state.nBackupState, 0);
+    EXPECT_FALSE(Client().HasProcess());
+    Client().StartBackup(true);
+    EXPECT_TRUE(Client().HasProcess()) << "a later start launches it again";
 }
 
 TEST_F(ClientTest, MissingProgramIsReportedAndALaterStartWorks)
