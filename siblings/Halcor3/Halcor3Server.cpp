@@ -1,0 +1,66 @@
+#include "Halcor3Server.h"
+
+#include "Halcor3Commands.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+namespace halcor {
+
+CHalcor3Server::CHalcor3Server(bool recording, Hooks hooks, QObject* parent)
+    : QObject(parent), m_recording(recording), m_hooks(std::move(hooks))
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &CHalcor3Server::OnConnection);
+}
+
+bool CHalcor3Server::Listen()
+{
+    return m_server.listen(QHostAddress(QLatin1String(kHost)), kPort);
+}
+
+void CHalcor3Server::OnConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] { ServeLines(socket, *buffer); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that never completes its line is dropped.
+        QTimer::singleShot(kLineTimeoutMs, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    }
+}
+
+void CHalcor3Server::ServeLines(QTcpSocket* socket, QByteArray& buffer)
+{
+    buffer += socket->readAll();
+    qsizetype end;
+    while ((end = buffer.indexOf(kLineEnd)) >= 0) {
+        const QByteArray line = buffer.left(end + 1);
+        buffer.remove(0, end + 1);
+        int code = -1;
+        for (int i = 0; i < kCommandCount; ++i)
+            if (line == kCommandTexts[i])
+                code = i;
+        if (code < 0 || code == kResume)
+            continue;  // not a command this side takes
+        if (code == kStart)
+            m_recording = true;
+        else if (code == kPause)
+            m_recording = false;
+        else if (code == kRestart && m_hooks.restart)
+            m_hooks.restart();
+        socket->write(kCommandTexts[code], static_cast<qint64>(std::strlen(kCommandTexts[code])));
+        socket->flush();
+        if (code == kQuit && m_hooks.quit) {
+            m_hooks.quit();
+            return;
+        }
+    }
+    if (buffer.size() > kMaxLineBytes)
+        socket->abort();
+}
+
+}  // namespace halcor
