@@ -1,7 +1,9 @@
 // Initialisation, logins and alarm listening.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "sim/devlink/TalkAudioFrame.h"
 #include "sim/gtnetsdk/GtState.h"
 
 using namespace gtnet;
@@ -43,7 +45,8 @@ void RouteAlarm(const std::shared_ptr<Login>& login, const simproto::AlarmEvent&
   if (login->listening && lib.alarm) lib.alarm(1, login->handle, &record, sizeof(record), lib.alarmUser);
 }
 
-void RouteTalkAudio(const std::shared_ptr<Login>& login, uint32_t talkId, const uint8_t* data, size_t size) {
+void RouteTalkAudio(const std::shared_ptr<Login>& login, uint32_t talkId, simproto::Codec codec, const uint8_t* data,
+                    size_t size) {
   Library& lib = Library::Get();
   std::shared_ptr<Talk> talk;
   {
@@ -53,8 +56,10 @@ void RouteTalkAudio(const std::shared_ptr<Login>& login, uint32_t talkId, const 
     }
   }
   if (!talk) return;
+  const std::vector<uint8_t> frame = devlink::TalkAudioFrame(codec, data, size);
+  if (frame.empty()) return;
   std::lock_guard<std::mutex> lock(talk->mu);
-  if (talk->callback) talk->callback(talk->handle, data, static_cast<int>(size), 0, talk->user);
+  if (talk->callback) talk->callback(talk->handle, frame.data(), static_cast<int>(frame.size()), 0, talk->user);
 }
 
 void RouteLost(const std::shared_ptr<Login>& login) {
@@ -137,8 +142,8 @@ GTNET_API int GTNET_Login(const char* ip, uint16_t port, const char* user, const
   handlers.lost = [weak] {
     if (auto l = weak.lock()) RouteLost(l);
   };
-  handlers.talkAudio = [weak](uint32_t talkId, simproto::Codec, const uint8_t* data, size_t size) {
-    if (auto l = weak.lock()) RouteTalkAudio(l, talkId, data, size);
+  handlers.talkAudio = [weak](uint32_t talkId, simproto::Codec codec, const uint8_t* data, size_t size) {
+    if (auto l = weak.lock()) RouteTalkAudio(l, talkId, codec, data, size);
   };
   login->link->setHandlers(std::move(handlers));
   simproto::Status s = login->link->connect(ip, port);

@@ -4,21 +4,16 @@
 #include <vector>
 
 #include "SDK/include/StreamFrame.h"
+#include "sim/devlink/TalkAudioFrame.h"
 #include "sim/netsdk/NetSdkState.h"
 
 using namespace sknet;
 
 namespace {
 
-// The device's bare audio reaches the caller as one talk frame (audio header and payload), the
-// framing the player's talk port reads, as the caller's frames lose their header on the way out.
 void OnTalkAudio(const std::shared_ptr<Talk>& talk, simproto::Codec codec, const uint8_t* data, size_t size) {
-  if (size > UINT16_MAX) return;
-  std::vector<uint8_t> frame(kdframe::kAudioHeaderSize + size);
-  kdframe::WriteTalkHeader(frame.data(),
-                           codec == simproto::Codec::kG711U ? kdframe::kTalkCodecMulaw : kdframe::kTalkCodecAlaw,
-                           static_cast<uint16_t>(size));
-  if (size > 0) std::memcpy(frame.data() + kdframe::kAudioHeaderSize, data, size);
+  const std::vector<uint8_t> frame = devlink::TalkAudioFrame(codec, data, size);
+  if (frame.empty()) return;
   std::lock_guard<std::mutex> lock(talk->mu);
   if (talk->callback) talk->callback(talk->handle, frame.data(), static_cast<int>(frame.size()), 0, talk->user);
 }

@@ -1,7 +1,9 @@
 // Login, live and alarm streams and talk of one qv_net login.
 #include "sim/qv_net/QvNetSession.h"
 
+#include <vector>
 
+#include "sim/devlink/TalkAudioFrame.h"
 #include "sim/qv_net/H264Units.h"
 #include "sim/qv_net/QvNetPlayback.h"
 
@@ -168,6 +170,8 @@ int Session::sendTalk(const char* buffer, int length) {
 }
 
 void Session::onTalkAudio(simproto::Codec codec, const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> frame = devlink::TalkAudioFrame(codec, data, size);
+  if (frame.empty()) return;
   std::lock_guard<std::mutex> lock(m_talkLock);
   if (!m_talkCallback || m_talkId == 0) return;
   QV_TALK_INFO info{};
@@ -175,7 +179,7 @@ void Session::onTalkAudio(simproto::Codec codec, const uint8_t* data, size_t siz
   info.sampleRate = simproto::kAudioSampleRate;
   info.bits = simproto::kAudioBitsPerSample;
   info.complete = 1;
-  m_talkCallback(m_handle, QV_TALK_AUDIO, data, static_cast<int>(size), 0, 0, 0, &info, m_talkUser);
+  m_talkCallback(m_handle, QV_TALK_AUDIO, frame.data(), static_cast<int>(frame.size()), 0, 0, 0, &info, m_talkUser);
 }
 
 }  // namespace qvnet

@@ -23,7 +23,45 @@ inline constexpr int kSkProtocol = 11;
 inline constexpr const char* kSkDevices[] = {"Sk-P", "Sk-Q"};
 inline constexpr int kSkFileMinutes[] = {30, 1};
 
-class DevsimSessionBench {
+// A decode pool over an SDK manager's players and the session environment that reaches the
+// manager's adapters and a data center.
+class SdkSessionPool {
+ public:
+  SdkSessionPool(CSdkManager* manager, CDataCenter* center, CAppContext* context, int channels)
+      : m_players(manager), m_pool(m_players, CDecodeChannelPool::Clock(), context) {
+    m_pool.CreateChannels(channels);
+    env.pool = &m_pool;
+    env.center = center;
+    env.adapter = [manager](int protocol) { return manager->GetNetSdk(protocol); };
+  }
+
+  media::LiveSessionEnv env;
+
+ private:
+  media::SdkManagerPlayerSource m_players;
+  CDecodeChannelPool m_pool;
+};
+
+// devsim, a program folder for the context, and the SDK manager with the adapter in use.
+struct DevsimSdkWorld {
+  // Loads the SDK beside `programFolder`; false with `error` when the protocol has no adapter.
+  bool LoadAdapter(const QString& programFolder, int protocol, std::string* error) {
+    manager = std::make_unique<CSdkManager>(programFolder, &protocols);
+    manager->LoadAllSdk();
+    adapter = manager->GetNetSdk(protocol);
+    if (adapter == nullptr) *error = "no adapter staged for protocol " + std::to_string(protocol);
+    return adapter != nullptr;
+  }
+
+  simtest::DevsimProcess sim;
+  coretest::TempTree tree;
+  CAppContext context{tree.ProgramFolder()};
+  CDataCenter protocols;
+  std::unique_ptr<CSdkManager> manager;
+  CNetSdkInterface* adapter = nullptr;
+};
+
+class DevsimSessionBench : public DevsimSdkWorld {
  public:
   // Starts devsim and loads the SDK beside `programFolder` (empty: the staged program's);
   // false with `error` when something did not start.
@@ -38,13 +76,7 @@ class DevsimSessionBench {
     if (!sim.start(xml + "</DevSim>", error)) return false;
     const QString folder =
         programFolder.isEmpty() ? QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + "/bin" : programFolder;
-    manager = std::make_unique<CSdkManager>(folder, &protocols);
-    manager->LoadAllSdk();
-    adapter = manager->GetNetSdk(kSkProtocol);
-    if (adapter == nullptr) {
-      *error = "no SK adapter staged";
-      return false;
-    }
+    if (!LoadAdapter(folder, kSkProtocol, error)) return false;
     std::string list = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
         <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
     for (int i = 0; i < 2; ++i) {
@@ -70,34 +102,22 @@ class DevsimSessionBench {
         center.SetTalkAudioCaps(i + 1, &caps);
       talkFormats[i] = caps.Count;
     }
-    players = std::make_unique<media::SdkManagerPlayerSource>(manager.get());
-    pool = std::make_unique<CDecodeChannelPool>(*players, CDecodeChannelPool::Clock(), &context);
-    pool->CreateChannels(80);
-    env.pool = pool.get();
-    env.center = &center;
-    CSdkManager* sdk = manager.get();
-    env.adapter = [sdk](int protocol) { return sdk->GetNetSdk(protocol); };
+    sessions = std::make_unique<SdkSessionPool>(manager.get(), &center, &context, 80);
+    env = sessions->env;
     return true;
   }
 
   ~DevsimSessionBench() {
-    pool.reset();
+    sessions.reset();
     for (int login : logins)
       if (adapter != nullptr && login > 0) adapter->Qelv_Logout(login);
   }
 
-  simtest::DevsimProcess sim;
-  coretest::TempTree tree;
-  CAppContext context{tree.ProgramFolder()};
-  CDataCenter protocols;
-  std::unique_ptr<CSdkManager> manager;
-  CNetSdkInterface* adapter = nullptr;
   int logins[2] = {};
   int talkFormats[2] = {};
   CDataCenter center;
   std::unique_ptr<coretest::LoadedDataCenter> loaded;
-  std::unique_ptr<media::SdkManagerPlayerSource> players;
-  std::unique_ptr<CDecodeChannelPool> pool;
+  std::unique_ptr<SdkSessionPool> sessions;
   media::LiveSessionEnv env;
 };
 
