@@ -108,7 +108,10 @@ TEST_P(LiveDevsim, OutlineZoomResizeAndStreamFaults) {
 
   // The selection outline is drawn over the moving picture.
   ASSERT_TRUE(session.DrawRectangle(cell.get(), QPoint(10, 10), QPoint(100, 80)));
-  auto p = WaitForPicture(*cell, Pixels(*cell));
+  // A frame already on its way may still show the picture without it.
+  auto p = mediatest::WaitForPixels(&Pixels, *cell, [](const std::vector<uint32_t>& q) {
+    return q[10 * 400 + 50] == 0x00FF00u && q[80 * 400 + 100] == 0x00FF00u;
+  });
   EXPECT_EQ(p[10 * 400 + 50], 0x00FF00u) << f.family;
   EXPECT_EQ(p[80 * 400 + 100], 0x00FF00u) << f.family;
   ASSERT_TRUE(session.DrawRectangle(cell.get(), QPoint(0, 0), QPoint(0, 0)));

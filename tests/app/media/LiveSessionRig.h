@@ -48,15 +48,23 @@ inline int DistinctColours(const std::vector<uint32_t>& p) {
 using PixelReader = std::function<std::vector<uint32_t>(QWidget& cell)>;
 
 // Waits until the cell shows a picture (many colours) other than `before`; its pixels.
-inline std::vector<uint32_t> WaitForPicture(const PixelReader& read, QWidget& cell,
-                                            const std::vector<uint32_t>& before = {}) {
+// Reads the cell every 100 ms until `done` holds for its pixels (10 s at most); the last read.
+template <typename Done>
+std::vector<uint32_t> WaitForPixels(const PixelReader& read, QWidget& cell, Done done) {
   std::vector<uint32_t> p;
   for (int i = 0; i < 100; ++i) {
     QTest::qWait(100);
     p = read(cell);
-    if (DistinctColours(p) >= 4 && p != before) return p;
+    if (done(p)) return p;
   }
   return p;
+}
+
+inline std::vector<uint32_t> WaitForPicture(const PixelReader& read, QWidget& cell,
+                                            const std::vector<uint32_t>& before = {}) {
+  return WaitForPixels(read, cell, [&before](const std::vector<uint32_t>& p) {
+    return DistinctColours(p) >= 4 && p != before;
+  });
 }
 
 class LiveSim {
