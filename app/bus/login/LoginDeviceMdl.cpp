@@ -1,6 +1,7 @@
 #include "app/bus/login/LoginDeviceMdl.h"
 
 #include "app/bus/BusConstants.h"
+#include "app/bus/sdk/AdapterCallbacks.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ddns/DdnsClient.h"
@@ -43,21 +44,12 @@ CLoginDeviceMdl::~CLoginDeviceMdl()
 
 void CLoginDeviceMdl::RegisterCallbacks(bool install)
 {
-    if (m_env.sdk == nullptr)
-        return;
-    int cursor = 0;
-    for (CNetSdkInterface* adapter = m_env.sdk->FirstNetSdk(cursor); adapter != nullptr;
-         adapter = m_env.sdk->NextNetSdk(cursor)) {
-        void* user = nullptr;
-        if (install) {
-            m_contexts.push_back(std::make_unique<AdapterContext>(AdapterContext{this, adapter->ProtocolId()}));
-            user = m_contexts.back().get();
-        }
-        adapter->Qelv_SetMessageCallback(QELV_CALLBACK_CONNECTION,
-                                         install ? reinterpret_cast<void*>(&OnConnectionLost) : nullptr, user);
-        adapter->Qelv_SetMessageCallback(QELV_CALLBACK_MESSAGE,
-                                         install ? reinterpret_cast<void*>(&OnDeviceMessage) : nullptr, user);
-    }
+    SetAdapterCallbacks(m_env.sdk, install, this, m_contexts, [install](CNetSdkInterface& adapter, void* user) {
+        adapter.Qelv_SetMessageCallback(QELV_CALLBACK_CONNECTION,
+                                        install ? reinterpret_cast<void*>(&OnConnectionLost) : nullptr, user);
+        adapter.Qelv_SetMessageCallback(QELV_CALLBACK_MESSAGE,
+                                        install ? reinterpret_cast<void*>(&OnDeviceMessage) : nullptr, user);
+    });
 }
 
 void CLoginDeviceMdl::StartThreads()

@@ -15,6 +15,7 @@
 #include "app/bus/login/DeviceAlarmState.h"
 #include "app/bus/login/DeviceMessageQueue.h"
 #include "app/bus/login/LoginHandleIndex.h"
+#include "app/bus/sdk/SdkCallbackContext.h"
 
 #include <atomic>
 #include <functional>
@@ -70,11 +71,7 @@ public:
     const CDeviceAlarmState& AlarmState() const { return m_alarms; }
 
 private:
-    // The user value of the callbacks of one adapter: handles are numbered per adapter.
-    struct AdapterContext {
-        CLoginDeviceMdl* module;
-        int protocolId;
-    };
+    using AdapterContext = SdkCallbackContext<CLoginDeviceMdl>;
 
     static void OnConnectionLost(int login, const char* address, int port, void* user);
     static void OnDeviceMessage(int login, int type, const void* data, int length, void* user);

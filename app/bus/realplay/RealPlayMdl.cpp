@@ -4,6 +4,7 @@
 #include "app/bus/BusText.h"
 #include "app/bus/HandleTable.h"
 #include "app/bus/realplay/RealPlayConstants.h"
+#include "app/bus/sdk/AdapterCallbacks.h"
 #include "app/bus/sdk/NetSdkInterface.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
@@ -46,19 +47,10 @@ CRealPlayMdl::~CRealPlayMdl()
 
 void CRealPlayMdl::RegisterCallbacks(bool install)
 {
-    if (m_env.sdk == nullptr)
-        return;
-    int cursor = 0;
-    for (CNetSdkInterface* adapter = m_env.sdk->FirstNetSdk(cursor); adapter != nullptr;
-         adapter = m_env.sdk->NextNetSdk(cursor)) {
-        void* user = nullptr;
-        if (install) {
-            m_contexts.push_back(std::make_unique<AdapterContext>(AdapterContext{this, adapter->ProtocolId()}));
-            user = m_contexts.back().get();
-        }
-        adapter->Qelv_SetMessageCallback(QELV_CALLBACK_LIVE_EVENT,
-                                         install ? reinterpret_cast<void*>(&OnStreamEvent) : nullptr, user);
-    }
+    SetAdapterCallbacks(m_env.sdk, install, this, m_contexts, [install](CNetSdkInterface& adapter, void* user) {
+        adapter.Qelv_SetMessageCallback(QELV_CALLBACK_LIVE_EVENT,
+                                        install ? reinterpret_cast<void*>(&OnStreamEvent) : nullptr, user);
+    });
 }
 
 int CRealPlayMdl::DealWithOneRequest(const MODULE_MSG& msg)

@@ -6,6 +6,7 @@
 #include "app/bus/BusClock.h"
 #include "app/bus/ProcessBase.h"
 #include "app/bus/realplay/SessionTable.h"
+#include "app/bus/sdk/SdkCallbackContext.h"
 #include "app/media/RealPlaySession.h"
 
 #include <QString>
@@ -73,10 +74,7 @@ public:
     void StopAllRecords(int reason);
 
 private:
-    struct AdapterContext {
-        CRealPlayMdl* module;
-        int protocolId;
-    };
+    using AdapterContext = SdkCallbackContext<CRealPlayMdl>;
 
     void RegisterCallbacks(bool install);
 

@@ -25,6 +25,7 @@
 #include "app/media/RealPlaySession.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
+#include "tests/support/StagedSdkManager.h"
 
 namespace mediatest {
 
@@ -83,10 +84,7 @@ class LiveSim {
       if (error_.empty()) error_ = "devsim did not start";
       return;
     }
-    static CDataCenter protocols;
-    manager_ = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + QStringLiteral("/bin"),
-                               &protocols);
-    manager_->LoadAllSdk();
+    manager_ = testsupport::NewStagedSdkManager();
   }
   static void Stop() {
     delete manager_;

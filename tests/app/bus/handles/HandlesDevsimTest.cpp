@@ -32,6 +32,7 @@
 #include "tests/app/media/FakePlayer.h"
 #include "tests/app/media/MediaTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
+#include "tests/support/StagedSdkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,7 @@ protected:
             startError = new std::string(error);
             return;
         }
-        static CDataCenter protocols;
-        manager = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + QStringLiteral("/bin"),
-                                  &protocols);
-        manager->LoadAllSdk();
+        manager = testsupport::NewStagedSdkManager();
     }
 
     static void TearDownTestSuite()

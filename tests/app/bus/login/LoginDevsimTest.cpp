@@ -11,6 +11,7 @@
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
+#include "tests/support/StagedSdkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -123,11 +124,7 @@ protected:
         ini.close();
         ddns = new CDdnsClient;
         ddns->LoadConfig(ddnsTree.path() + QStringLiteral("/bin"));
-        // One manager for the process, as in the program: adapters are initialised once.
-        static CDataCenter protocols;
-        manager = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + QStringLiteral("/bin"),
-                                  &protocols);
-        manager->LoadAllSdk();
+        manager = testsupport::NewStagedSdkManager();
     }
 
     static void TearDownTestSuite()

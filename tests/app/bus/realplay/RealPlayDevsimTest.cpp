@@ -18,6 +18,7 @@
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/MediaTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
+#include "tests/support/StagedSdkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,7 @@ protected:
             startError = new std::string(error);
             return;
         }
-        static CDataCenter protocols;
-        manager = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + QStringLiteral("/bin"),
-                                  &protocols);
-        manager->LoadAllSdk();
+        manager = testsupport::NewStagedSdkManager();
     }
     static void TearDownTestSuite()
     {
@@ -96,6 +94,12 @@ protected:
     // Lists every family's device (ids 1 to 4) and logs them in through their adapters.
     void SetUp() override
     {
+#if defined(__SANITIZE_THREAD__)
+        // The cells paint offscreen, and the toolkit spreads a large paint over its own drawing
+        // threads behind uninstrumented locks: every frame would be reported as a race inside it.
+        // The module's own threads are checked by bus_realplay_test.
+        GTEST_SKIP() << "painting through the toolkit's drawing threads cannot be followed by the thread checker";
+#endif
         ASSERT_EQ(startError, nullptr) << *startError;
         std::string list = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
             <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";

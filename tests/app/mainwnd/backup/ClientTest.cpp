@@ -14,17 +14,18 @@
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
 class FakeHost : public IBackupClientHost {
 public:
     void OnBackupStateChanged() override { ++stateNotices; }
-    void FinishShutdown(bool restart) override { shutdowns.append(restart); }
+    void FinishShutdown(bool restart) override { shutdowns.push_back(restart); }
     QWidget* WaitBoxParent() override { return nullptr; }
 
     int stateNotices = 0;
-    QList<bool> shutdowns;
+    std::vector<bool> shutdowns;  // the toolkit's list compares two empty lists through a null pointer
 };
 
 constexpr int kWaitMs = 10000;
@@ -229,7 +230,7 @@ TEST_F(ClientTest, CrashIsReportedAsBreakDown)
     EXPECT_EQ(m_tips, QStringList{QStringLiteral("Tip.The backup progress brake down!")});
     EXPECT_EQ(m_state.nBackupState, 0);
     EXPECT_FALSE(Client().HasProcess());
-    EXPECT_TRUE(m_host.shutdowns.isEmpty());
+    EXPECT_TRUE(m_host.shutdowns.empty());
 }
 
 TEST_F(ClientTest, QuitOutsideAShutdownEndsTheProgramQuietly)
@@ -239,7 +240,7 @@ TEST_F(ClientTest, QuitOutsideAShutdownEndsTheProgramQuietly)
     EXPECT_TRUE(QuitWith([] {}));
     EXPECT_EQ(m_state.nBackupState, 0);
     EXPECT_TRUE(m_tips.isEmpty());
-    EXPECT_TRUE(m_host.shutdowns.isEmpty());
+    EXPECT_TRUE(m_host.shutdowns.empty());
     EXPECT_FALSE(Client().HasProcess());
     EXPECT_FALSE(Client().IsWatchdogRunning());
     // The program is gone: a new start launches it again.
@@ -254,7 +255,7 @@ TEST_F(ClientTest, QuitDuringAShutdownFinishesIt)
     m_state.bQuitPending = true;
     m_state.bRestartAfterQuit = true;
     EXPECT_TRUE(QuitWith([] {}));
-    EXPECT_EQ(m_host.shutdowns, QList<bool>{true});
+    EXPECT_EQ(m_host.shutdowns, std::vector<bool>{true});
     EXPECT_TRUE(m_tips.isEmpty());
 }
 
@@ -262,7 +263,7 @@ TEST_F(ClientTest, IgnoredQuitIsKilledAfterFortyFiveSeconds)
 {
     struct Case {
         bool shutdown;
-        QList<bool> shutdowns;
+        std::vector<bool> shutdowns;
     };
     for (const Case& c : {Case{true, {false}}, Case{false, {}}}) {
         Install("ignore-quit");
@@ -295,7 +296,7 @@ TEST_F(ClientTest, QuitWithoutALinkKillsAtOnce)
     EXPECT_EQ(Client().WaitBox(), nullptr);
     EXPECT_FALSE(Client().HasProcess());
     EXPECT_EQ(m_state.nBackupState, 0);
-    EXPECT_EQ(m_host.shutdowns, QList<bool>{false});
+    EXPECT_EQ(m_host.shutdowns, std::vector<bool>{false});
     EXPECT_FALSE(Client().QuitBackup()) << "no program";
 }
 
@@ -324,7 +325,7 @@ TEST_F(ClientTest, ProgressRequestsDriveTheClient)
     EXPECT_FALSE(Client().HasProcess());
     controls.SendBackUpProgress(backup::kProgressQuit);  // nothing left to quit
     EXPECT_EQ(notices, 0) << "progress requests send no signal";
-    EXPECT_TRUE(m_host.shutdowns.isEmpty());
+    EXPECT_TRUE(m_host.shutdowns.empty());
     EXPECT_TRUE(m_tips.isEmpty());
 }
 
