@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QThread>
@@ -104,6 +105,7 @@ E2eRun::~E2eRun()
             program->waitForFinished(kToolDeadlineMs);
         }
     }
+    EndProgramsInTree();
     if (m_keepAlive != nullptr)
         xcb_disconnect(m_keepAlive);
 }
@@ -320,6 +322,31 @@ bool E2eRun::KillWindowOwner(const XWindow& window)
     if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
         return false;
     return WaitUntil([pid] { return ::kill(pid, 0) != 0; }, kToolDeadlineMs);
+}
+
+std::vector<qint64> E2eRun::ProgramsInTree() const
+{
+    std::vector<qint64> pids;
+    if (m_runTree.isEmpty())
+        return pids;
+    const QString prefix = QFileInfo(m_runTree).canonicalFilePath() + QLatin1Char('/');
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        if (exe.startsWith(prefix))
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+void E2eRun::EndProgramsInTree()
+{
+    for (qint64 pid : ProgramsInTree())
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    WaitUntil([this] { return ProgramsInTree().empty(); }, kToolDeadlineMs);
 }
 
 QImage E2eRun::Screenshot()

@@ -69,6 +69,10 @@ public:
 
     // Ends the process that owns `window` (one the program started by itself) and waits for it.
     bool KillWindowOwner(const XWindow& window);
+    // The running processes of programs of the scratch tree, also those a program started itself
+    // (a restarted program, the backup program); ended with the run.
+    std::vector<qint64> ProgramsInTree() const;
+    void EndProgramsInTree();
 
     // The whole screen, and the same saved as <name>.png in the suite's folder.
     QImage Screenshot();
