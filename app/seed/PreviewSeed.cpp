@@ -45,11 +45,7 @@ SeedResult SeedPreview(const QString& runTree, const QString& user, const QList<
     }
 
     CDataCenter center;
-    center.SetProgramFolder(QDir(runTree).absoluteFilePath(QStringLiteral("bin")));
-    center.SetCurrentUserName(user.toLower());
-    center.SetUserFolder(folder);
-    center.LoadGroups();
-    center.LoadDevices();
+    LoadAccountDevices(center, runTree, user);
     QList<int> ids;
     for (DEVICE_INFO* device = center.FirstDevice(); device != nullptr; device = center.NextDevice()) {
         ids.append(device->ID);

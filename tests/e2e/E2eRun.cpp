@@ -391,11 +391,11 @@ double MatchingShare(const QImage& a, const QImage& b)
     return double(same) / (double(a.width()) * a.height());
 }
 
-int CountCaptions(const QImage& image, const QRect& row, int gap)
+std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap)
 {
     const QRect inside = row.intersected(image.rect());
     if (inside.isEmpty())
-        return 0;
+        return {};
     // The row's own colour is its most common one; a pressed button is one caption of its own.
     QHash<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -409,7 +409,8 @@ int CountCaptions(const QImage& image, const QRect& row, int gap)
             background = it.key();
         }
     }
-    int captions = 0;
+    std::vector<int> centres;
+    int firstInk = -1;
     int lastInk = -gap - 1;
     for (int x = inside.left(); x <= inside.right(); ++x) {
         bool ink = false;
@@ -417,11 +418,21 @@ int CountCaptions(const QImage& image, const QRect& row, int gap)
             ink = image.pixel(x, y) != background;
         if (!ink)
             continue;
-        if (x - lastInk > gap)
-            ++captions;
+        if (x - lastInk > gap) {
+            if (firstInk >= 0)
+                centres.push_back((firstInk + lastInk) / 2);
+            firstInk = x;
+        }
         lastInk = x;
     }
-    return captions;
+    if (firstInk >= 0)
+        centres.push_back((firstInk + lastInk) / 2);
+    return centres;
+}
+
+int CountCaptions(const QImage& image, const QRect& row, int gap)
+{
+    return static_cast<int>(CaptionCentres(image, row, gap).size());
 }
 
 }  // namespace e2e

@@ -114,5 +114,7 @@ double MatchingShare(const QImage& a, const QImage& b);
 // Runs of columns in `row` that differ from its most common colour, counting runs closer than
 // `gap` columns as one: the captions of a row of buttons.
 int CountCaptions(const QImage& image, const QRect& row, int gap);
+// The middle column of each of those captions, left to right.
+std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap);
 
 }  // namespace e2e

@@ -45,42 +45,6 @@ QRect TileCore(const QRect& main, int side, int window)
     return QRect(cell.left() + w / 4, cell.top() + h / 4, w / 2, h / 2);
 }
 
-// The centres of the runs of columns in `row` that differ from its most common colour.
-std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap)
-{
-    QHash<QRgb, int> counts;
-    for (int x = row.left(); x <= row.right(); ++x)
-        for (int y = row.top(); y <= row.bottom(); ++y)
-            ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    std::vector<int> centres;
-    int start = -1, last = -1;
-    for (int x = row.left(); x <= row.right(); ++x) {
-        bool ink = false;
-        for (int y = row.top(); y <= row.bottom() && !ink; ++y)
-            ink = image.pixel(x, y) != background;
-        if (!ink)
-            continue;
-        if (start >= 0 && x - last > gap) {
-            centres.push_back((start + last) / 2);
-            start = -1;
-        }
-        if (start < 0)
-            start = x;
-        last = x;
-    }
-    if (start >= 0)
-        centres.push_back((start + last) / 2);
-    return centres;
-}
-
 class ShutdownE2e : public ::testing::Test {
 protected:
     void SetUp() override
@@ -255,7 +219,7 @@ TEST_F(ShutdownE2e, BusinessTabShowsTheToolBox)
     LogIn(&main);
     Pause(1000);
     const QRect tabs = kTabRow.translated(main.geometry.topLeft());
-    const std::vector<int> captions = CaptionCentres(run.Screenshot(), tabs, kCaptionGap);
+    const std::vector<int> captions = e2e::CaptionCentres(run.Screenshot(), tabs, kCaptionGap);
     ASSERT_EQ(captions.size(), 6u);
     const QRect options = kOptionArea.translated(main.geometry.topLeft());
     ASSERT_TRUE(run.Click(QPoint(captions[4], tabs.center().y())));

@@ -6,11 +6,10 @@
 #include "app/mainwnd/lock/PasswordRules.h"
 #include "app/store/XmlUserInfo.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
+#include <QRect>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 ChangePW::ChangePW(QWidget* parent) : CTitleDialog(parent)
 {
@@ -23,33 +22,13 @@ ChangePW::ChangePW(QWidget* parent) : CTitleDialog(parent)
     m_form->setMinimumHeight(335);
     m_form->setMaximumHeight(355);
 
-    auto* fields = new QWidget(m_form);
-    fields->setObjectName(QStringLiteral("layoutWidget"));
-    fields->setGeometry(20, 70, 488, 126);
-    auto* grid = new QGridLayout(fields);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_originPW = lock::MakePasswordField(fields, "m_originPW", lock::kPasswordChars);
-    m_newPW = lock::MakePasswordField(fields, "m_newPW", lock::kPasswordChars);
-    m_newPW2 = lock::MakePasswordField(fields, "m_newPW2", lock::kConfirmChars);
-    grid->addWidget(lock::MakeFieldLabel(fields, "lab_originPW", lock::kOriginText), 0, 0);
-    grid->addWidget(m_originPW, 0, 1);
-    grid->addWidget(lock::MakeFieldLabel(fields, "lab_newPW", lock::kNewText), 1, 0);
-    grid->addWidget(m_newPW, 1, 1);
-    grid->addWidget(lock::MakeFieldLabel(fields, "lab_newPW2", lock::kConfirmText), 2, 0);
-    grid->addWidget(m_newPW2, 2, 1);
-
-    auto* buttons = new QWidget(m_form);
-    buttons->setObjectName(QStringLiteral("layoutWidget1"));
-    buttons->setGeometry(10, 260, 441, 36);
-    auto* row = new QHBoxLayout(buttons);
-    row->setObjectName(QStringLiteral("horizontalLayout"));
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addSpacerItem(new QSpacerItem(58, 34, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_OKBtn = lock::MakeDialogButton(buttons, "m_OKBtn", lock::kOkText);
-    m_CancelBtn = lock::MakeDialogButton(buttons, "m_CancelBtn", lock::kCancelText);
-    row->addWidget(m_OKBtn);
-    row->addWidget(m_CancelBtn);
+    QGridLayout* grid = lock::MakeFieldGrid(m_form, QRect(20, 70, 488, 126));
+    m_originPW = lock::AddPasswordRow(grid, 0, "lab_originPW", lock::kOriginText, "m_originPW", lock::kPasswordChars);
+    m_newPW = lock::AddPasswordRow(grid, 1, "lab_newPW", lock::kNewText, "m_newPW", lock::kPasswordChars);
+    m_newPW2 = lock::AddPasswordRow(grid, 2, "lab_newPW2", lock::kConfirmText, "m_newPW2", lock::kConfirmChars);
+    const lock::ButtonRow buttons = lock::MakeButtonRow(m_form, QRect(10, 260, 441, 36));
+    m_OKBtn = buttons.ok;
+    m_CancelBtn = buttons.cancel;
     setTabOrder(m_originPW, m_newPW);
     setTabOrder(m_newPW, m_newPW2);
     setTabOrder(m_newPW2, m_OKBtn);

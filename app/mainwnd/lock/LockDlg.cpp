@@ -5,12 +5,11 @@
 #include "app/mainwnd/lock/PasswordForm.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QRect>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 LockDlg::LockDlg(QWidget* parent) : CTitleDialog(parent)
 {
@@ -23,27 +22,11 @@ LockDlg::LockDlg(QWidget* parent) : CTitleDialog(parent)
     m_form->setObjectName(QStringLiteral("widget"));
     m_form->setFixedSize(425, 125);
 
-    auto* fields = new QWidget(m_form);
-    fields->setObjectName(QStringLiteral("layoutWidget"));
-    fields->setGeometry(30, 20, 371, 31);
-    auto* grid = new QGridLayout(fields);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(lock::MakeFieldLabel(fields, "Text_Tips", lock::kLockText), 0, 0);
-    m_input = lock::MakePasswordField(fields, "Edit_Input", lock::kLockInputChars);
-    grid->addWidget(m_input, 0, 1);
-
-    auto* buttons = new QWidget(m_form);
-    buttons->setObjectName(QStringLiteral("layoutWidget1"));
-    buttons->setGeometry(30, 70, 371, 36);
-    auto* row = new QHBoxLayout(buttons);
-    row->setObjectName(QStringLiteral("horizontalLayout"));
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addSpacerItem(new QSpacerItem(58, 34, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_OKBtn = lock::MakeDialogButton(buttons, "m_OKBtn", lock::kOkText);
-    m_CancelBtn = lock::MakeDialogButton(buttons, "m_CancelBtn", lock::kCancelText);
-    row->addWidget(m_OKBtn);
-    row->addWidget(m_CancelBtn);
+    QGridLayout* grid = lock::MakeFieldGrid(m_form, QRect(30, 20, 371, 31));
+    m_input = lock::AddPasswordRow(grid, 0, "Text_Tips", lock::kLockText, "Edit_Input", lock::kLockInputChars);
+    const lock::ButtonRow buttons = lock::MakeButtonRow(m_form, QRect(30, 70, 371, 36));
+    m_OKBtn = buttons.ok;
+    m_CancelBtn = buttons.cancel;
     setTabOrder(m_input, m_OKBtn);
     setTabOrder(m_OKBtn, m_CancelBtn);
 

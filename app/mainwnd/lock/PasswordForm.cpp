@@ -3,10 +3,13 @@
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/core/InitLanguage.h"
+#include "app/mainwnd/lock/LockConstants.h"
 #include "app/mainwnd/lock/PasswordRules.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/widgets/TipsDlg.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -55,6 +58,42 @@ QLineEdit* MakePasswordField(QWidget* parent, const char* objectName, int maxCha
     field->setMaxLength(maxChars);
     field->setEchoMode(QLineEdit::Password);
     return field;
+}
+
+QGridLayout* MakeFieldGrid(QWidget* form, const QRect& place)
+{
+    auto* fields = new QWidget(form);
+    fields->setObjectName(QStringLiteral("layoutWidget"));
+    fields->setGeometry(place);
+    auto* grid = new QGridLayout(fields);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    return grid;
+}
+
+QLineEdit* AddPasswordRow(QGridLayout* grid, int row, const char* labelName, const char* textKey,
+                          const char* fieldName, int maxChars)
+{
+    QWidget* fields = grid->parentWidget();
+    QLineEdit* field = MakePasswordField(fields, fieldName, maxChars);
+    grid->addWidget(MakeFieldLabel(fields, labelName, textKey), row, 0);
+    grid->addWidget(field, row, 1);
+    return field;
+}
+
+ButtonRow MakeButtonRow(QWidget* form, const QRect& place)
+{
+    auto* buttons = new QWidget(form);
+    buttons->setObjectName(QStringLiteral("layoutWidget1"));
+    buttons->setGeometry(place);
+    auto* row = new QHBoxLayout(buttons);
+    row->setObjectName(QStringLiteral("horizontalLayout"));
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addSpacerItem(new QSpacerItem(58, 34, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    ButtonRow made{MakeDialogButton(buttons, "m_OKBtn", kOkText), MakeDialogButton(buttons, "m_CancelBtn", kCancelText)};
+    row->addWidget(made.ok);
+    row->addWidget(made.cancel);
+    return made;
 }
 
 void ShowMessage(const char* key)

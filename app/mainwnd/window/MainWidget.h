@@ -27,6 +27,7 @@
 
 class CAlarmNoticeWidget;
 class CClient;
+struct BackupClientSettings;
 class Jelvan;
 class CAlarmVideoDlg;
 class CBusManagePage;
@@ -107,6 +108,8 @@ public:
     void NotifyBackupState();
     void StopBackup();
     CClient* BackupClient() const { return m_backupClient.get(); }
+    // Replaces the backup client with one of these settings (tests).
+    void UseBackupClient(const BackupClientSettings& settings);
     // IBackupClientHost.
     void OnBackupStateChanged() override;
     void FinishShutdown(bool restart) override;

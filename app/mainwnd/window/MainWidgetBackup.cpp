@@ -5,12 +5,14 @@
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/InitLanguage.h"
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/backup/BackupControls.h"
 #include "app/mainwnd/backup/Client.h"
 #include "app/mainwnd/lock/ChangePW.h"
 #include "app/mainwnd/lock/LockDlg.h"
 #include "app/mainwnd/version/FileVersion.h"
+#include "app/mainwnd/version/VersionConstants.h"
 #include "app/mainwnd/version/VersionDlg.h"
 #include "Jelvan.h"
 
@@ -28,11 +30,17 @@ constexpr int kCpuUsageHeight = 25;
 
 void CMainWidget::InitBackup(bool startProgram)
 {
-    APP_RUN_STATE& run = CAppContext::GetInstance()->m_runState;
-    m_backupClient = std::make_unique<CClient>(*this, run, BackupClientSettings::Defaults());
-    m_backup = std::make_unique<backup::CBackupControls>(*m_backupClient, run, [this] { NotifyBackupState(); });
+    UseBackupClient(BackupClientSettings::Defaults());
     if (startProgram)
         StartBackup(CDataCenter::GetInstance()->GetConfig().Read([](const CONFIG_INFO& c) { return c.bStartRecordPlan; }));
+}
+
+void CMainWidget::UseBackupClient(const BackupClientSettings& settings)
+{
+    APP_RUN_STATE& run = CAppContext::GetInstance()->m_runState;
+    m_backup.reset();
+    m_backupClient = std::make_unique<CClient>(*this, run, settings);
+    m_backup = std::make_unique<backup::CBackupControls>(*m_backupClient, run, [this] { NotifyBackupState(); });
 }
 
 void CMainWidget::StartBackup(bool timed)
@@ -106,7 +114,8 @@ void CMainWidget::PlaceCpuUsage()
 void CMainWidget::ShowVersionDlg()
 {
     const QString program = QCoreApplication::applicationFilePath();
-    const QString text = version::FileVersionText(version::ProgramVersionSources(program));
+    const QString text = version::FileVersionText(version::ProgramVersionSources(program)) + QStringLiteral("\r\n\t") +
+                         CInitLanguage::GetInstance()->Translate(QLatin1String(version::kNoticeKey));
     VersionDlg box;
     box.ShowVersion(text);
 }

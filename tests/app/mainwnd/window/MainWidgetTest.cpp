@@ -16,6 +16,8 @@
 #include "app/widgets/containers/MyToolBox.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 #include "Jelvan.h"
+#include "app/mainwnd/backup/Client.h"
+#include "app/widgets/MessageDialog.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
@@ -27,6 +29,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -405,6 +409,51 @@ TEST_F(MainWidgetTest, TheOneSecondTickAsksLoggedInDevicesForTheTimeOncePerDay)
     QApplication::sendEvent(&window, &tick);
     QApplication::sendEvent(&window, &tick);
     EXPECT_EQ(asked, (std::vector<int>{1}));
+}
+
+TEST_F(MainWidgetTest, CloseWaitsForTheBackupProgramAndTakesOneCloseAtATime)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TAVREN_STAGE_DIR") + QStringLiteral("/bin/Halcor3"),
+                            folder.filePath(QStringLiteral("Halcor3"))));
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    BackupClientSettings settings = BackupClientSettings::Defaults();
+    settings.programFolder = folder.path();
+    window.UseBackupClient(settings);
+    QSignalSpy states(&window, &CMainWidget::sig_BackStatusChange);
+    APP_RUN_STATE& run = CAppContext::GetInstance()->m_runState;
+
+    window.StartBackup(true);
+    EXPECT_EQ(run.nBackupState, 2);
+    EXPECT_EQ(states.count(), 1);
+    CClient* client = window.BackupClient();
+    ASSERT_TRUE(client->HasProcess());
+    ASSERT_TRUE(QTest::qWaitFor([client] { return client->ConnectToServer(); }, 10000));
+    client->slot_OnDisconnect();
+    window.StartBackup(false);  // runs already: nothing
+    EXPECT_EQ(states.count(), 1);
+
+    window.show();
+    bool second = true;
+    bool sawWaitBox = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!sawWaitBox && client->WaitBox() != nullptr && client->WaitBox()->isVisible()) {
+            sawWaitBox = true;
+            second = window.on_closeBtn_clicked();
+        }
+    });
+    poll.start(5);
+    EXPECT_TRUE(window.on_closeBtn_clicked());
+    poll.stop();
+    EXPECT_TRUE(sawWaitBox);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(prompts, (std::vector<QString>{QStringLiteral("Tip.Are you sure to Shutdown?")}));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(run.nBackupState, 0);
+    EXPECT_FALSE(client->HasProcess());
+    run.bQuitPending = false;
 }
 
 }  // namespace
