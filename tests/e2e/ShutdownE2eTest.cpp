@@ -3,6 +3,7 @@
 // from the logo, the Business tab's tool box, and a saved live view that shows video at login.
 #include "tests/e2e/E2eRun.h"
 
+#include "app/mainwnd/preview/PreviewFile.h"
 #include "app/seed/PreviewSeed.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,21 @@ TEST_F(ShutdownE2e, SavedLayoutShowsVideoInItsWindowsAtLogin)
         const QRect tile = TileCore(main.geometry, 3, window);
         EXPECT_GT(e2e::MatchingShare(first.copy(tile), later.copy(tile)), 0.99) << window;
     }
+
+    // At exit the layout is written again from the windows as they are: the same two windows.
+    const QString layoutFile = run.RunTree() + QStringLiteral("/User/admin/preview.xml");
+    QFile::remove(layoutFile);
+    ASSERT_TRUE(run.Click(main.geometry.topLeft() + kCloseButton));
+    e2e::XWindow question;
+    ASSERT_TRUE(WaitForDialog(&question)) << "no shutdown question";
+    AnswerOk(question);
+    ASSERT_TRUE(program->waitForFinished(kWindowDeadlineMs));
+    const auto saved = preview::ReadLayout(layoutFile);
+    ASSERT_TRUE(saved) << "no layout written at exit";
+    EXPECT_EQ(saved->screenNumber, 9);
+    ASSERT_EQ(saved->windows.size(), 2u);
+    EXPECT_EQ(saved->windows[0].wndNo, 3);
+    EXPECT_EQ(saved->windows[1].wndNo, 7);
 }
 
 }  // namespace
