@@ -47,8 +47,11 @@ int CDataCenter::SaveUserInfo(bool remember)
     settings::KeepUnreadableFile(file);
     if (m_userInfo->UserType == kUserSystemManager && remember)
         settings::WriteText(file, settings::key::kRememberedPassword, QString::fromUtf8(m_userInfo->UserPassword));
-    else
+    else {
         settings::WriteFlag(file, settings::key::kRememberPassword, false);
+        // Not remembering also forgets the stored form of the old password.
+        file.remove(QLatin1String(settings::key::kRememberedPassword));
+    }
     file.sync();
     return 0;
 }

@@ -48,4 +48,9 @@ DecodePasswordWindow DecodePasswordTarget(int window)
     return {false, window};
 }
 
+bool OpensVersionBox(int pressX, int oemEdition)
+{
+    return oemEdition == 0 && pressX < kLogoVersionWidth;
+}
+
 }  // namespace mainwnd

@@ -54,4 +54,8 @@ struct DecodePasswordWindow {
 };
 DecodePasswordWindow DecodePasswordTarget(int window);
 
+// A press on the logo left of this x opens the version box, in the standard edition (0) only.
+inline constexpr int kLogoVersionWidth = 200;
+bool OpensVersionBox(int pressX, int oemEdition);
+
 }  // namespace mainwnd

@@ -121,6 +121,15 @@ SeedResult SeedAccount(const QString& runTree, const QString& user, const QStrin
     return {true, QString()};
 }
 
+void LoadAccountDevices(CDataCenter& center, const QString& runTree, const QString& user)
+{
+    center.SetProgramFolder(QDir(runTree).absoluteFilePath(QStringLiteral("bin")));
+    center.SetCurrentUserName(user.toLower());
+    center.SetUserFolder(UserFolder(runTree, user));
+    center.LoadGroups();
+    center.LoadDevices();
+}
+
 SeedResult SeedDevices(const QString& runTree, const QString& user, const QList<SeedDevice>& devices)
 {
     const QString folder = UserFolder(runTree, user);
@@ -138,11 +147,7 @@ SeedResult SeedDevices(const QString& runTree, const QString& user, const QList<
     }
 
     CDataCenter center;
-    center.SetProgramFolder(QDir(runTree).absoluteFilePath(QStringLiteral("bin")));
-    center.SetCurrentUserName(user.toLower());
-    center.SetUserFolder(folder);
-    center.LoadGroups();
-    center.LoadDevices();
+    LoadAccountDevices(center, runTree, user);
     for (const SeedDevice& seed : devices) {
         DEVICE_INFO device;
         CopyText(device.DevName, seed.name);

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class CDataCenter;
+
 namespace seed {
 
 struct SeedDevice {
@@ -33,6 +35,9 @@ SeedResult ReadDevsimDevices(const QString& configPath, const QString& deviceLin
 // protected) and the folder's "userlist.xml". Refuses a name that is not letters and digits and
 // an account that exists; nothing is written then.
 SeedResult SeedAccount(const QString& runTree, const QString& user, const QString& password);
+
+// Loads the account's groups and devices into `center`, as the program would for that user.
+void LoadAccountDevices(CDataCenter& center, const QString& runTree, const QString& user);
 
 // Adds the devices to the account's device list under its root group (made when the list is new).
 SeedResult SeedDevices(const QString& runTree, const QString& user, const QList<SeedDevice>& devices);

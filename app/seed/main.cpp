@@ -1,5 +1,6 @@
 // tavren-seed: creates the first administrator account of a new installation and, optionally, the
 // devices a device simulator plays. The password comes on standard input, never on the command line.
+#include "app/seed/PreviewSeed.h"
 #include "app/seed/RunTreeSeed.h"
 
 #include <QCoreApplication>
@@ -14,9 +15,12 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: tavren-seed --run-tree DIR [--user NAME] [--devsim-config FILE --device-lines FILE]\n"
+                 "                   [--preview [--preview-windows N,N,...]]\n"
                  "  Reads the password from the first line of standard input and creates the account\n"
                  "  NAME (default admin) in DIR/User. With a simulator configuration and the device lines\n"
-                 "  the simulator printed, adds those devices to the account.\n");
+                 "  the simulator printed, adds those devices to the account. With --preview the account's\n"
+                 "  live view opens channel 0 of each device after login, in windows 0, 1, 2 ... or in\n"
+                 "  the windows given.\n");
 }
 
 }  // namespace
@@ -25,6 +29,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QString runTree, user = QStringLiteral("admin"), config, lines;
+    bool preview = false;
+    QList<int> previewWindows;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
@@ -36,6 +42,18 @@ int main(int argc, char** argv)
             config = args[++i];
         else if (args[i] == QLatin1String("--device-lines") && hasValue)
             lines = args[++i];
+        else if (args[i] == QLatin1String("--preview"))
+            preview = true;
+        else if (args[i] == QLatin1String("--preview-windows") && hasValue) {
+            for (const QString& part : args[++i].split(QLatin1Char(','))) {
+                bool ok = false;
+                previewWindows.append(part.toInt(&ok));
+                if (!ok) {
+                    Usage();
+                    return 2;
+                }
+            }
+        }
         else {
             Usage();
             return 2;
@@ -66,6 +84,8 @@ int main(int argc, char** argv)
     seed::SeedResult result = seed::SeedAccount(runTree, user, password);
     if (result.ok && !devices.isEmpty())
         result = seed::SeedDevices(runTree, user, devices);
+    if (result.ok && preview)
+        result = seed::SeedPreview(runTree, user, previewWindows);
     if (!result.ok) {
         std::fprintf(stderr, "tavren-seed: %s\n", qPrintable(result.error));
         return 1;

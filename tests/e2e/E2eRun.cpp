@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QThread>
@@ -104,6 +105,7 @@ E2eRun::~E2eRun()
             program->waitForFinished(kToolDeadlineMs);
         }
     }
+    EndProgramsInTree();
     if (m_keepAlive != nullptr)
         xcb_disconnect(m_keepAlive);
 }
@@ -322,6 +324,31 @@ bool E2eRun::KillWindowOwner(const XWindow& window)
     return WaitUntil([pid] { return ::kill(pid, 0) != 0; }, kToolDeadlineMs);
 }
 
+std::vector<qint64> E2eRun::ProgramsInTree() const
+{
+    std::vector<qint64> pids;
+    if (m_runTree.isEmpty())
+        return pids;
+    const QString prefix = QFileInfo(m_runTree).canonicalFilePath() + QLatin1Char('/');
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        if (exe.startsWith(prefix))
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+void E2eRun::EndProgramsInTree()
+{
+    for (qint64 pid : ProgramsInTree())
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    WaitUntil([this] { return ProgramsInTree().empty(); }, kToolDeadlineMs);
+}
+
 QImage E2eRun::Screenshot()
 {
     const std::vector<uint32_t> pixels = testsupport::ReadWindowPixels(RootWindow(), kScreenWidth, kScreenHeight);
@@ -364,11 +391,11 @@ double MatchingShare(const QImage& a, const QImage& b)
     return double(same) / (double(a.width()) * a.height());
 }
 
-int CountCaptions(const QImage& image, const QRect& row, int gap)
+std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap)
 {
     const QRect inside = row.intersected(image.rect());
     if (inside.isEmpty())
-        return 0;
+        return {};
     // The row's own colour is its most common one; a pressed button is one caption of its own.
     QHash<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -382,7 +409,8 @@ int CountCaptions(const QImage& image, const QRect& row, int gap)
             background = it.key();
         }
     }
-    int captions = 0;
+    std::vector<int> centres;
+    int firstInk = -1;
     int lastInk = -gap - 1;
     for (int x = inside.left(); x <= inside.right(); ++x) {
         bool ink = false;
@@ -390,11 +418,21 @@ int CountCaptions(const QImage& image, const QRect& row, int gap)
             ink = image.pixel(x, y) != background;
         if (!ink)
             continue;
-        if (x - lastInk > gap)
-            ++captions;
+        if (x - lastInk > gap) {
+            if (firstInk >= 0)
+                centres.push_back((firstInk + lastInk) / 2);
+            firstInk = x;
+        }
         lastInk = x;
     }
-    return captions;
+    if (firstInk >= 0)
+        centres.push_back((firstInk + lastInk) / 2);
+    return centres;
+}
+
+int CountCaptions(const QImage& image, const QRect& row, int gap)
+{
+    return static_cast<int>(CaptionCentres(image, row, gap).size());
 }
 
 }  // namespace e2e

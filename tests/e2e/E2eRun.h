@@ -69,6 +69,10 @@ public:
 
     // Ends the process that owns `window` (one the program started by itself) and waits for it.
     bool KillWindowOwner(const XWindow& window);
+    // The running processes of programs of the scratch tree, also those a program started itself
+    // (a restarted program, the backup program); ended with the run.
+    std::vector<qint64> ProgramsInTree() const;
+    void EndProgramsInTree();
 
     // The whole screen, and the same saved as <name>.png in the suite's folder.
     QImage Screenshot();
@@ -110,5 +114,7 @@ double MatchingShare(const QImage& a, const QImage& b);
 // Runs of columns in `row` that differ from its most common colour, counting runs closer than
 // `gap` columns as one: the captions of a row of buttons.
 int CountCaptions(const QImage& image, const QRect& row, int gap);
+// The middle column of each of those captions, left to right.
+std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap);
 
 }  // namespace e2e

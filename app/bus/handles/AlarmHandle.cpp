@@ -35,6 +35,12 @@ CAlarmHandle* CAlarmHandle::GetInstance()
     return g_instance;
 }
 
+bool CAlarmHandle::HasInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    return g_instance != nullptr;
+}
+
 void CAlarmHandle::ReleaseInstance()
 {
     std::lock_guard<std::mutex> lock(g_instanceMutex);

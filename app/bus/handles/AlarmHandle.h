@@ -20,6 +20,8 @@ public:
     // The process-wide handle, created and started on first call.
     static CAlarmHandle* GetInstance();
     static void ReleaseInstance();
+    // Whether the process-wide handle exists (shutdown skips one never made).
+    static bool HasInstance();
 
     CAlarmHandle(CAppContext& context, CDataCenter& center, BusClock clock = BusClock::System());
     ~CAlarmHandle() override;

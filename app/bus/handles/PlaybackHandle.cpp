@@ -55,6 +55,12 @@ CPlaybackHandle* CPlaybackHandle::GetInstance()
     return g_instance;
 }
 
+bool CPlaybackHandle::HasInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    return g_instance != nullptr;
+}
+
 void CPlaybackHandle::ReleaseInstance()
 {
     std::lock_guard<std::mutex> lock(g_instanceMutex);

@@ -41,6 +41,8 @@ class CPlaybackHandle : public QObject {
 public:
     static CPlaybackHandle* GetInstance();
     static void ReleaseInstance();
+    // Whether the process-wide handle exists (shutdown skips one never made).
+    static bool HasInstance();
 
     CPlaybackHandle(CAppContext& context, CDataCenter& center, CPlaybackStore& store,
                     IPlaybackChannels* channels, BusClock clock = BusClock::System());

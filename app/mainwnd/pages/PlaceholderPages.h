@@ -39,15 +39,6 @@ public:
     explicit CSystemManagePage(QWidget* parent) : CPlaceholderPage("Tab.SystemManage", parent) {}
 };
 
-class CBusManagePage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CBusManagePage(QWidget* parent) : CPlaceholderPage("Tab.Business", parent) {}
-public slots:
-    // The business page shows itself when the main window asks.
-    void slot_showBusImage() { show(); }
-};
-
 class CSubRemoteCfg : public CPlaceholderPage {
     Q_OBJECT
 public:

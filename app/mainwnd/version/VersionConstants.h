@@ -18,6 +18,8 @@ constexpr const char kConfigNameKey[] = "Ferrun";
 constexpr const char kConfigFile[] = "../lib/libFerrun.so";
 
 constexpr const char kTitleKey[] = "Tavren3 Version Information";
+// The closing line of the version text, after a blank line and a tab.
+constexpr const char kNoticeKey[] = "Version.Notice";
 constexpr const char kOkKey[] = "OK";
 
 constexpr int kDialogWidth = 425;

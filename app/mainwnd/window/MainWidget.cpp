@@ -11,10 +11,13 @@
 #include "app/core/util/IniReader.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/MainWindowRules.h"
+#include "app/mainwnd/backup/BackupControls.h"
+#include "app/mainwnd/backup/Client.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/login/LoginConstants.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/mediator/Notices.h"
+#include "app/mainwnd/preview/DailyTimeCheck.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/store/XmlUserInfo.h"
@@ -22,6 +25,7 @@
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
@@ -76,6 +80,9 @@ CMainWidget::CMainWidget(QWidget* parent, bool connectBus) : QFrame(parent)
         RegisterCallbacks();
     MakeConnections();
     LogLogin();
+    InitBackup(connectBus);
+    InitTimeCheck();
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &CMainWidget::SavePreview);
 }
 
 CMainWidget::~CMainWidget()

@@ -7,18 +7,28 @@
 // One class, one file per concern: MainWidget.cpp (construction and skin), MainWidgetPages.cpp
 // (pages, navigation, window buttons, user menu), MainWidgetRelays.cpp (emitters, relay slots,
 // the hub's receivers), MainWidgetMediator.cpp (device and group changes), MainWidgetShutdown.cpp
-// (close, logout, restart, the shutdown order, the start of the session).
+// (close, logout, restart, the shutdown order), MainWidgetPreview.cpp (the saved live-view layout
+// and the one-second timer), MainWidgetBackup.cpp (the backup program, the CPU-usage widget, the
+// version, lock and password dialogs).
 #include "app/core/DeviceRecords.h"
 #include "app/mainwnd/MainWindowApi.h"
+#include "app/mainwnd/backup/BackupClientHost.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/mainwnd/window/MainWidgetForm.h"
 
+#include <QDateTime>
 #include <QFrame>
+#include <QProcess>
 #include <QRect>
+
+#include <functional>
 
 #include <memory>
 
 class CAlarmNoticeWidget;
+class CClient;
+struct BackupClientSettings;
+class Jelvan;
 class CAlarmVideoDlg;
 class CBusManagePage;
 class CCommandHub;
@@ -33,14 +43,24 @@ class CSystemManagePage;
 class QAction;
 class QToolButton;
 
+namespace backup {
+class CBackupControls;
+}
 namespace mainwnd {
 class IDeviceLinks;
 }
+namespace preview {
+class CDailyTimeCheck;
+}
 
-class CMainWidget : public QFrame, public mainwnd::IMainWindow, private mainwnd::IMediatorSignals {
+class CMainWidget : public QFrame,
+                    public mainwnd::IMainWindow,
+                    private mainwnd::IMediatorSignals,
+                    public IBackupClientHost {
     Q_OBJECT
 public:
-    // `connectBus` false leaves the adapters unloaded and the router unmade (tests).
+    // `connectBus` false leaves the adapters unloaded, the router unmade and the backup program
+    // unstarted (tests).
     explicit CMainWidget(QWidget* parent = nullptr, bool connectBus = true);
     ~CMainWidget() override;
 
@@ -75,8 +95,29 @@ public:
     void InsertDeviceToPlaybackDlg(long deviceId, int type);
     void DelGroupDevFromPlaybackDlg(long deviceId, long groupId, int typeBits);
 
-    // Start of the session after the window is shown: every device is queued for automatic login.
+    // Start of the session after the window is shown: the saved live-view layout reopens (with
+    // Basic/RecoverPreview) and every device is queued for automatic login.
     void RestorePreview();
+    // The clock of the daily time check and where its requests go, the hub when empty (tests).
+    void SetTimeCheck(std::function<QDateTime()> clock, std::function<int(COMMAND_MSG*)> post = {});
+
+    // The backup program's controls (MainWidgetBackup.cpp).
+    void StartBackup(bool timed);
+    void ResumeBackup();
+    void PauseBackup();
+    void NotifyBackupState();
+    void StopBackup();
+    CClient* BackupClient() const { return m_backupClient.get(); }
+    // Replaces the backup client with one of these settings (tests).
+    void UseBackupClient(const BackupClientSettings& settings);
+    // IBackupClientHost.
+    void OnBackupStateChanged() override;
+    void FinishShutdown(bool restart) override;
+    QWidget* WaitBoxParent() override;
+
+    // The version box over the program, the backup program and the configuration library.
+    void ShowVersionDlg();
+    Jelvan* CpuUsage() const { return m_cpuUsage; }
     // The shutdown order of what this window started; the data center goes last.
     void CloseAllWork();
 
@@ -115,6 +156,7 @@ signals:
     void sig_delVideoGroup(Video_Channel channel);
     void sig_EditGroupDevFromPlaybackDlg(long groupId, int typeBits);
     void sig_ShowbusPage();
+    void sig_BackStatusChange();
 
 public slots:
     void translation();
@@ -138,12 +180,18 @@ public slots:
     void slot_showTipMessage(QString text);
     void slot_ShowAlarmmosaro();
     void slot_ShowAllInfoDlg();
+    // Writes the live-view layout; runs when the application is about to quit.
+    void SavePreview();
+    // A page changed a backup plan: 0 or 2 start with the timed plan, 1 pause, 3 quit, 4 restart.
+    void slot_SendBackUpProgress(int progress);
+    void slot_BackUpFinished(int exitCode, QProcess::ExitStatus status);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // Construction (MainWidget.cpp).
@@ -154,6 +202,14 @@ private:
     void MakeConnections();
     void ApplyRights();
     void LogLogin();
+    // The backup client and its controls, started with the plan setting (MainWidgetBackup.cpp).
+    void InitBackup(bool startProgram);
+    void InitTimeCheck();
+    // The CPU-usage widget, made once, and its place at the bottom-right corner.
+    void BuildCpuUsage();
+    void PlaceCpuUsage();
+    // The user menu's password and lock dialogs.
+    void RunUserDialog(int menuData);
     // Pages (MainWidgetPages.cpp).
     void TakeDownCentrePage();
     void ShowCentrePage(QWidget* page, bool showDirectly = true);
@@ -205,4 +261,10 @@ private:
     bool m_fullScreen = false;
     bool m_userFolderFound = false;
     bool m_workClosed = false;
+
+    std::unique_ptr<CClient> m_backupClient;
+    std::unique_ptr<backup::CBackupControls> m_backup;
+    std::unique_ptr<preview::CDailyTimeCheck> m_timeCheck;
+    Jelvan* m_cpuUsage = nullptr;
+    bool m_closing = false;  // one close at a time
 };

@@ -2,6 +2,7 @@
 // over the main window, full screen, maximise, and the user menu.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/InitLanguage.h"
@@ -10,6 +11,7 @@
 #include "app/live/LiveLink.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/MainWindowRules.h"
+#include "app/mainwnd/business/BusManagePage.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
@@ -88,6 +90,7 @@ void CMainWidget::intPageMonitor(bool)
         connect(this, &CMainWidget::sig_UpdateDevice, m_monitorOption->DeviceTree(),
                 [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
     }
+    BuildCpuUsage();
     ShowCentrePage(m_display);
     PressTab(mainwnd::kPageMonitor);
     m_ui.OptionWidget->show();
@@ -237,6 +240,18 @@ bool CMainWidget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
         if (watched == m_ui.m_topWidget)
             m_ui.sysButton->move(m_ui.m_topWidget->width() - m_ui.sysButton->width() - 1, 0);
+        if (watched == m_ui.statusBar)
+            PlaceCpuUsage();
+        break;
+    case QEvent::Move:
+        if (watched == m_ui.statusBar)
+            PlaceCpuUsage();
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == m_ui.TextLogoWidget &&
+            mainwnd::OpensVersionBox(static_cast<QMouseEvent*>(event)->position().toPoint().x(),
+                                     CAppContext::GetInstance()->GetOEMType()))
+            ShowVersionDlg();
         break;
     default:
         break;

@@ -1,16 +1,28 @@
-// Start and end of the session in the main window: the devices queued after the window shows,
-// close and logout, the restart code, and the order in which the services stop.
+// End of the session in the main window: close and logout (waiting for the backup program to quit
+// first), the restart code, and the order in which the services stop.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/bus/handles/AlarmHandle.h"
+#include "app/bus/handles/ConfigureHandle.h"
+#include "app/bus/handles/PlaybackHandle.h"
+#include "app/bus/handles/ProjectCommandHandler.h"
+#include "app/bus/handles/RealPlayHandle.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/startup/StartupConstants.h"
+#include "app/live/LiveLink.h"
 #include "app/mainwnd/MainWindowRules.h"
+#include "app/mainwnd/backup/Client.h"
 #include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/window/ShutdownSteps.h"
 #include "app/media/DecodeChannelPool.h"
+#include "app/store/LocalRecordIndex.h"
+#include "app/widgets/models/MyDeviceFilterModel.h"
+#include "app/widgets/models/MyDeviceListModel.h"
+#include "Jelvan.h"
 #include "app/widgets/TipsDlg.h"
 #include "platform/DebugOutput.h"
 
@@ -34,29 +46,45 @@ bool Confirm(const char* key)
 
 }  // namespace
 
-void CMainWidget::RestorePreview()
-{
-    LoginAllDevices();
-}
-
 bool CMainWidget::on_closeBtn_clicked(bool bExit, bool bShowTip)
 {
+    // One close at a time: while a close waits for the backup program, further asks are dropped.
+    if (m_closing)
+        return false;
     if (bShowTip && !Confirm(kShutdownKey))
         return false;
     platform::DebugOutput("Tavren3.0----on_closeBtn_clicked\n");
-    CAppContext::GetInstance()->m_runState.bRestartAfterQuit = bExit;
+    APP_RUN_STATE& run = CAppContext::GetInstance()->m_runState;
+    run.bRestartAfterQuit = bExit;
     m_hub->StopPendingRecords(*CDataCenter::GetInstance());
-    // No backup program runs beside this build, so the close goes straight through.
-    QApplication::closeAllWindows();
-    if (bExit)
-        QCoreApplication::exit(core::kRestartExitCode);
-    return true;
+    const auto closeAll = [bExit] {
+        QApplication::closeAllWindows();
+        if (bExit)
+            QCoreApplication::exit(core::kRestartExitCode);
+    };
+    if (run.nBackupState == 0 || m_backupClient == nullptr) {
+        closeAll();
+        return true;
+    }
+    // The backup program quits first; its end comes back through FinishShutdown while the wait
+    // box runs.
+    run.bQuitPending = true;
+    m_closing = true;
+    const bool hadProgram = m_backupClient->QuitBackup();
+    m_closing = false;
+    if (hadProgram)
+        closeAll();
+    return hadProgram;
 }
 
 void CMainWidget::slot_ButtonClick(QAction* action)
 {
-    if (action == nullptr || action->data().toInt() != mainwnd::kMenuLogout)
+    if (action == nullptr)
         return;
+    if (action->data().toInt() != mainwnd::kMenuLogout) {
+        RunUserDialog(action->data().toInt());
+        return;
+    }
     // Automatic login goes off before the question, so even a cancelled logout keeps it off.
     CDataCenter* center = CDataCenter::GetInstance();
     center->GetConfig().Modify([](CONFIG_INFO& config) { config.bAutoLogin = false; });
@@ -78,12 +106,59 @@ void CMainWidget::CloseAllWork()
         return;
     m_workClosed = true;
     platform::DebugOutput("Tavren3.0----CloseAllWork\n");
-    // Producers before consumers: the router and its modules, then the dispatch thread that
-    // hands their results out, then what the dispatcher calls, and the data center last.
-    m_hub->DetachRouter();
-    CAppContext::GetInstance()->ReleaseLogicMdl();
-    m_hub->StopDispatchThread();
-    CDecodeChannelPool::ReleaseInstance();
-    CSdkManager::ReleaseInstance();
-    CDataCenter::ReleaseInstance();
+    // Producers before consumers: the alarm handle and the tour before the router, the router
+    // and its modules before the dispatch thread that hands their results out, the dispatch
+    // thread before what it calls, and the data center last, after every user of it. Services
+    // never made are skipped.
+    const mainwnd::ShutdownStep steps[] = {
+        {"cpu usage",
+         [this] {
+             if (m_cpuUsage != nullptr)
+                 m_cpuUsage->StopGetInfo();
+         }},
+        {"alarm handle",
+         [] {
+             if (CAlarmHandle::HasInstance())
+                 CAlarmHandle::GetInstance()->StopThread();
+             CAlarmHandle::ReleaseInstance();
+         }},
+        {"playback windows",
+         [] {
+             if (CPlaybackHandle::HasInstance())
+                 CPlaybackHandle::GetInstance()->StopAllWindows();
+         }},
+        {"tour",
+         [] {
+             APP_RUN_STATE& run = CAppContext::GetInstance()->m_runState;
+             if (run.nTourRunning == 1) {
+                 CProjectCommandHandler::GetInstance()->Runner().StopMonitor();
+                 run.nTourRunning = 0;
+             }
+             CProjectCommandHandler::ReleaseInstance();
+         }},
+        {"router",
+         [this] {
+             m_hub->DetachRouter();
+             CAppContext::GetInstance()->ReleaseLogicMdl();
+         }},
+        {"dispatch thread", [this] { m_hub->StopDispatchThread(); }},
+        {"playback handle", [] { CPlaybackHandle::ReleaseInstance(); }},
+        {"real-play handle",
+         [this] {
+             // The live view's link hooks into the handle and unhooks when it goes: it goes first.
+             qDeleteAll(findChildren<CLiveLink*>());
+             CRealPlayHandle::ReleaseInstance();
+         }},
+        {"decode pool", [] { CDecodeChannelPool::ReleaseInstance(); }},
+        {"configure handle", [] { CConfigureHandle::ReleaseInstance(); }},
+        {"device models",
+         [] {
+             CMyDeviceListModel::ReleaseInstance();
+             CMyDeviceFilterModel::ReleaseInstance();
+         }},
+        {"local record index", [] { CLocalRecordIndex::ReleaseInstance(); }},
+        {"sdk manager", [] { CSdkManager::ReleaseInstance(); }},
+        {"data center", [] { CDataCenter::ReleaseInstance(); }},
+    };
+    mainwnd::RunShutdown(steps);
 }

@@ -257,7 +257,9 @@ TEST_F(UserStoresTest, SaveUserInfo)
                                             : local.Path(QStringLiteral("elsewhere/clerk"));
         userCenter.SetUserFolder(folder);
         if (row.userRoot)
-            local.Write(QStringLiteral("User/Config.ini"), "[Basic]\nTitle=Client\n[Login]\nRemeberPW=1\n");
+            // A stored form of an older password, which a save without remembering forgets.
+            local.Write(QStringLiteral("User/Config.ini"),
+                        "[Basic]\nTitle=Client\n[Login]\nRemeberPW=1\nPW=00112233AABBCCDD\n");
         CXmlUserInfo* info = userCenter.GetUserInfo();
         std::strcpy(info->UserName, "clerk");
         ASSERT_TRUE(EncryptPassword("secret", info->UserPassword, sizeof info->UserPassword));

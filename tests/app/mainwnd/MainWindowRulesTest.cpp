@@ -102,4 +102,16 @@ TEST(MainWindowRules, DecodePasswordWindowsSplitAtSixtyFour)
     }
 }
 
+TEST(MainWindowRules, LogoOpensTheVersionBoxLeftOfTwoHundredInTheStandardEdition)
+{
+    struct Row {
+        int x;
+        int edition;
+        bool opens;
+    };
+    const Row rows[] = {{0, 0, true}, {199, 0, true}, {200, 0, false}, {50, 1, false}, {50, 2, false}};
+    for (const Row& row : rows)
+        EXPECT_EQ(OpensVersionBox(row.x, row.edition), row.opens) << row.x << "/" << row.edition;
+}
+
 }  // namespace

@@ -10,6 +10,14 @@
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/widgets/TipsDlg.h"
+#include "app/mainwnd/business/BusManagePage.h"
+#include "app/mainwnd/business/LeastForms.h"
+#include "app/mainwnd/window/ShutdownSteps.h"
+#include "app/widgets/containers/MyToolBox.h"
+#include "app/widgets/containers/TopMoveWiget.h"
+#include "Jelvan.h"
+#include "app/mainwnd/backup/Client.h"
+#include "app/widgets/MessageDialog.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
@@ -21,6 +29,11 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QToolButton>
 
 #include <cstring>
@@ -298,6 +311,149 @@ TEST_F(MainWidgetTest, MissingUserFolderLeavesAWindowWithoutPages)
     EXPECT_EQ(prompts[0], QStringLiteral("Tip.Can't find the user!"));
     EXPECT_EQ(window.CurrentCentrePage(), nullptr);
     EXPECT_EQ(window.PlaybackWindow(), nullptr);
+}
+
+TEST_F(MainWidgetTest, ShutdownRunsInItsOrderWithTheDataCenterLast)
+{
+    LogInAs("admin", 0);
+    std::vector<std::string> steps;
+    {
+        CMainWidget window(nullptr, false);
+        mainwnd::SetShutdownObserver([&steps](const char* name) { steps.push_back(name); });
+        Jelvan* cpu = window.CpuUsage();
+        ASSERT_NE(cpu, nullptr);
+        EXPECT_TRUE(cpu->IsMeasuring());
+        window.CloseAllWork();
+        EXPECT_FALSE(cpu->IsMeasuring());
+        window.CloseAllWork();  // once only
+    }
+    mainwnd::SetShutdownObserver({});
+    EXPECT_EQ(steps, (std::vector<std::string>{"cpu usage", "alarm handle", "playback windows", "tour", "router",
+                                               "dispatch thread", "playback handle", "real-play handle", "decode pool",
+                                               "configure handle", "device models", "local record index",
+                                               "sdk manager", "data center"}));
+}
+
+TEST_F(MainWidgetTest, CpuUsageStartsAtItsPlaceAndFollowsTheStatusBarToTheCorner)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    Jelvan* cpu = window.CpuUsage();
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(cpu->parentWidget(), &window);
+    EXPECT_EQ(cpu->geometry(), QRect(800, 665, 180, 25));
+    window.show();
+    window.resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(cpu->geometry(), QRect(1200 - 180, 800 - 25, 180, 25));
+}
+
+TEST_F(MainWidgetTest, BusinessTabHostsTheToolBoxOfTheUsersTools)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    window.form().tabs[mainwnd::kPageBusinessManage]->click();
+    auto* page = qobject_cast<CBusManagePage*>(window.CurrentCentrePage());
+    ASSERT_NE(page, nullptr);
+    // The administrator holds every right but decoder management.
+    EXPECT_EQ(page->toolBox()->count(), 4);
+    EXPECT_EQ(page->toolBox()->currentIndex(), 0);
+    EXPECT_EQ(page->currentPage(), static_cast<QWidget*>(page->storePlanPage()));
+}
+
+TEST_F(MainWidgetTest, LogoLeftPartOpensTheVersionBoxAndMenuEntriesRunTheirDialogs)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    window.show();
+    QString seen;
+    const auto closeModal = [&seen] {
+        QTimer::singleShot(0, [&seen] {
+            QWidget* modal = QApplication::activeModalWidget();
+            seen = modal != nullptr ? modal->objectName() : QString();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(1);
+        });
+    };
+    closeModal();
+    QTest::mouseClick(window.form().TextLogoWidget, Qt::LeftButton, Qt::NoModifier, QPoint(50, 10));
+    EXPECT_EQ(seen, QStringLiteral("VersionDlg"));
+    seen.clear();
+    QTest::mouseClick(window.form().TextLogoWidget, Qt::LeftButton, Qt::NoModifier, QPoint(250, 10));
+    EXPECT_TRUE(seen.isEmpty());
+
+    for (const auto& [data, name] : {std::pair<int, const char*>{411, "ChangePW"}, {412, "LockDlg"}}) {
+        QAction action;
+        action.setData(data);
+        closeModal();
+        window.slot_ButtonClick(&action);
+        EXPECT_EQ(seen, QLatin1String(name));
+    }
+}
+
+TEST_F(MainWidgetTest, TheOneSecondTickAsksLoggedInDevicesForTheTimeOncePerDay)
+{
+    loaded->Tree().Write(QStringLiteral("User/admin/Config.ini"), "[Time]\nisCheck=3\nCheckTime=02:00:00\n");
+    LogInAs("admin", 0);
+    CDataCenter::GetInstance()->LoadConfig();
+    CDataCenter::GetInstance()->EditDevice(1, [](DEVICE_INFO& d) { d.LoginHandle = 4; });
+    CMainWidget window(nullptr, false);
+    std::vector<int> asked;
+    window.SetTimeCheck([] { return QDateTime(QDate(2026, 12, 14), QTime(2, 0, 1)); },
+                        [&asked](COMMAND_MSG* msg) {
+                            if (msg->Code == 276)
+                                asked.push_back(msg->DeviceID);
+                            return 0;
+                        });
+    QTimerEvent tick(1);
+    QApplication::sendEvent(&window, &tick);
+    QApplication::sendEvent(&window, &tick);
+    EXPECT_EQ(asked, (std::vector<int>{1}));
+}
+
+TEST_F(MainWidgetTest, CloseWaitsForTheBackupProgramAndTakesOneCloseAtATime)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TAVREN_STAGE_DIR") + QStringLiteral("/bin/Halcor3"),
+                            folder.filePath(QStringLiteral("Halcor3"))));
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    BackupClientSettings settings = BackupClientSettings::Defaults();
+    settings.programFolder = folder.path();
+    window.UseBackupClient(settings);
+    QSignalSpy states(&window, &CMainWidget::sig_BackStatusChange);
+    APP_RUN_STATE& run = CAppContext::GetInstance()->m_runState;
+
+    window.StartBackup(true);
+    EXPECT_EQ(run.nBackupState, 2);
+    EXPECT_EQ(states.count(), 1);
+    CClient* client = window.BackupClient();
+    ASSERT_TRUE(client->HasProcess());
+    ASSERT_TRUE(QTest::qWaitFor([client] { return client->ConnectToServer(); }, 10000));
+    client->slot_OnDisconnect();
+    window.StartBackup(false);  // runs already: nothing
+    EXPECT_EQ(states.count(), 1);
+
+    window.show();
+    bool second = true;
+    bool sawWaitBox = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!sawWaitBox && client->WaitBox() != nullptr && client->WaitBox()->isVisible()) {
+            sawWaitBox = true;
+            second = window.on_closeBtn_clicked();
+        }
+    });
+    poll.start(5);
+    EXPECT_TRUE(window.on_closeBtn_clicked());
+    poll.stop();
+    EXPECT_TRUE(sawWaitBox);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(prompts, (std::vector<QString>{QStringLiteral("Tip.Are you sure to Shutdown?")}));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(run.nBackupState, 0);
+    EXPECT_FALSE(client->HasProcess());
+    run.bQuitPending = false;
 }
 
 }  // namespace

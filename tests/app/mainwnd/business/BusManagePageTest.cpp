@@ -1,0 +1,152 @@
+// The business page: tools by rights, the item-kind map, pages built once, the alarm item's own
+// way, the connections between the hosted pages, and a fresh start at every showing.
+#include "app/mainwnd/business/BusManagePage.h"
+
+#include "app/mainwnd/business/LeastForms.h"
+#include "app/widgets/containers/MyToolBox.h"
+#include "app/widgets/lists/MyListItem.h"
+#include "tests/app/widgets/WidgetTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using business::ToolKind;
+
+std::function<bool(int)> Rights(std::set<int> rights)
+{
+    return [rights](int right) { return rights.count(right) != 0; };
+}
+
+TEST(BusinessRulesTest, OffersToolsInOrderByRight)
+{
+    struct Row {
+        std::set<int> rights;
+        std::vector<std::string> titles;
+    };
+    const Row rows[] = {
+        {{0, 3, 5, 6, 7}, {"busm.storagemanage", "busm.tourplan", "busm.TVWall", "busm.EMap", "busm.AlarmLink"}},
+        {{6, 7}, {"busm.EMap", "busm.AlarmLink"}},
+        {{1, 2, 4}, {}},
+        {{0}, {"busm.tourplan"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> titles;
+        for (const business::ToolItem& tool : business::OfferedTools(Rights(row.rights)))
+            titles.push_back(tool.titleKey);
+        EXPECT_EQ(titles, row.titles);
+    }
+    const auto kinds = business::ItemKinds(business::OfferedTools(Rights({6, 7})));
+    EXPECT_EQ(kinds, (std::map<int, ToolKind>{{0, business::kEMap}, {1, business::kAlarmLinkage}}));
+}
+
+TEST(BusManagePageTest, EMapAndAlarmOnlyBuildsTheTvWallPageHidden)
+{
+    CBusManagePage page(nullptr, Rights({6, 7}));
+    ASSERT_EQ(page.toolBox()->count(), 2);
+    EXPECT_EQ(page.taskList(), nullptr);
+    EXPECT_EQ(page.tvWallOption(), nullptr);
+    ASSERT_NE(page.alarmSourceList(), nullptr);
+    QSignalSpy refresh(&page, &CBusManagePage::sig_RefreshAlarmSourceList);
+
+    page.show();
+    page.toolBox()->setCurrentItem(1);
+    ASSERT_NE(page.alarmLinkagePage(), nullptr);
+    EXPECT_EQ(page.currentPage(), page.alarmLinkagePage());
+    EXPECT_FALSE(page.alarmLinkagePage()->isVisible());  // shown when the source list asks
+    ASSERT_NE(page.tvWallPage(), nullptr);
+    EXPECT_FALSE(page.tvWallPage()->isVisible());
+    EXPECT_EQ(refresh.count(), 1);
+    EXPECT_EQ(page.alarmSourceList()->refreshCount(), 1);
+
+    // The source list and the TV-wall page reach the alarm page, and it reaches the list.
+    emit page.alarmSourceList()->sig_ShowAlarmPage(true);
+    EXPECT_TRUE(page.alarmLinkagePage()->isVisible());
+    emit page.alarmSourceList()->sig_ShowCurrentAlarmLinkInfo(3, nullptr);
+    EXPECT_EQ(page.alarmLinkagePage()->shownSource(), 3);
+    emit page.tvWallPage()->updateDecorderSetting();
+    EXPECT_EQ(page.alarmLinkagePage()->decoderReloads(), 1);
+    emit page.alarmLinkagePage()->sig_saveAlarmSource();
+    EXPECT_EQ(page.alarmSourceList()->savedCount(), 1);
+
+    // The alarm item chosen again while its page shows: the page goes, nothing is current.
+    page.toolBox()->setCurrentItem(1);
+    EXPECT_EQ(page.currentPage(), nullptr);
+    EXPECT_FALSE(page.alarmLinkagePage()->isVisible());
+    EXPECT_EQ(refresh.count(), 1);
+}
+
+TEST(BusManagePageTest, PagesAreBuiltOnceAndTheTourPlanSelectsItsFirstTask)
+{
+    CBusManagePage page(nullptr, Rights({0, 3, 5, 6, 7}));
+    ASSERT_EQ(page.toolBox()->count(), 5);
+    page.show();
+    page.taskList()->appendItem(new CMyListItem(QStringLiteral("Round"), nullptr));
+    page.taskList()->appendItem(new CMyListItem(QStringLiteral("Night"), nullptr));
+
+    page.toolBox()->setCurrentItem(1);
+    CMonitorPlanWidget* editor = page.planEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(page.currentPage(), editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(page.taskList()->currentIndex(), 0);
+    EXPECT_EQ(editor->currentTask(), page.taskList()->item(0));
+
+    // Tour list and editor talk both ways.
+    emit page.taskList()->itemCreated();
+    EXPECT_EQ(editor->newTasks(), 1);
+    emit editor->taskNameChanged(QStringLiteral("Morning"));
+    EXPECT_EQ(page.taskList()->item(0)->text(), QStringLiteral("Morning"));
+    emit editor->saveAll();
+    EXPECT_EQ(page.taskList()->savedCount(), 1);
+
+    page.toolBox()->setCurrentItem(0);
+    EXPECT_EQ(page.currentPage(), page.storePlanPage());
+    EXPECT_FALSE(editor->isVisible());
+    page.taskList()->setCurrentIndex(1);
+    page.toolBox()->setCurrentItem(1);
+    EXPECT_EQ(page.planEditor(), editor);
+    EXPECT_EQ(page.taskList()->currentIndex(), 0);
+
+    page.toolBox()->setCurrentItem(2);
+    emit page.tvWallOption()->editModeChanged(EDITMODE_TOUR);
+    EXPECT_EQ(page.tvWallPage()->editMode(), EDITMODE_TOUR);
+    EXPECT_EQ(page.currentPage(), page.tvWallPage());
+}
+
+TEST(BusManagePageTest, LeavingTheEMapOffersSavingAndShowingStartsAtTheFirstItem)
+{
+    CBusManagePage page(nullptr, Rights({3, 7}));
+    page.slot_showBusImage();
+    EXPECT_EQ(page.toolBox()->currentIndex(), 0);
+    EXPECT_EQ(page.currentPage(), page.storePlanPage());
+
+    page.toolBox()->setCurrentItem(1);
+    ASSERT_NE(page.emapEditor(), nullptr);
+    EXPECT_EQ(page.emapEditor()->saveOffers(), 0);
+    page.toolBox()->setCurrentItem(0);
+    EXPECT_EQ(page.emapEditor()->saveOffers(), 1);
+
+    page.toolBox()->setCurrentItem(1);
+    page.slot_showBusImage();
+    EXPECT_EQ(page.toolBox()->currentIndex(), 0);
+    EXPECT_EQ(page.currentPage(), page.storePlanPage());
+    EXPECT_EQ(page.emapEditor()->saveOffers(), 2);
+}
+
+TEST(BusManagePageTest, NoRightsLeaveAnEmptyToolBox)
+{
+    CBusManagePage page(nullptr, Rights({}));
+    page.slot_showBusImage();
+    EXPECT_EQ(page.toolBox()->count(), 0);
+    EXPECT_EQ(page.currentPage(), nullptr);
+    page.switchPage(0);
+    EXPECT_EQ(page.currentPage(), nullptr);
+}
+
+}  // namespace
