@@ -130,7 +130,7 @@ void CDeviceTreeWidget::ShowChannels(CLiveTreeItem* deviceItem, int channels)
     for (int channel = 0; channel < channels; ++channel) {
         auto* item = new CLiveTreeItem(live::kNodeChannel, devId, channel);
         item->setText(0, ChannelText(channel));
-        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, live::kIconOnline));
+        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, live::kIconIdle));
         deviceItem->addChild(item);
     }
 }

@@ -7,13 +7,18 @@
 // One class, one file per concern: MainWidget.cpp (construction and skin), MainWidgetPages.cpp
 // (pages, navigation, window buttons, user menu), MainWidgetRelays.cpp (emitters, relay slots,
 // the hub's receivers), MainWidgetMediator.cpp (device and group changes), MainWidgetShutdown.cpp
-// (close, logout, restart, the shutdown order, the start of the session).
+// (close, logout, restart, the shutdown order, the start of the session), MainWidgetReceivers.cpp
+// (the handles joined to the hub, the session's device model and recording index),
+// MainWidgetLive.cpp (the live view's relay slots and the tour menu).
 #include "app/core/DeviceRecords.h"
 #include "app/mainwnd/MainWindowApi.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/mainwnd/window/MainWidgetForm.h"
 
+#include <MosaroValues.h>
+
 #include <QFrame>
+#include <QPointer>
 #include <QRect>
 
 #include <memory>
@@ -25,6 +30,7 @@ class CCommandHub;
 class CDeviceManagePage;
 class CDisplayWidget;
 class CEMapDlg;
+class CMyToolButton;
 class CPersonnelManagePage;
 class CPlayBackDlg;
 class CRTMonitorOption;
@@ -34,6 +40,7 @@ class QAction;
 class QToolButton;
 
 namespace mainwnd {
+class CHandleLinks;
 class IDeviceLinks;
 }
 
@@ -70,6 +77,7 @@ public:
     void ShowTipMessage(const QString& text, bool show) override;
     void InsertAlarmInfo(const COMMAND_MSG& msg) override;
     void InsertOperateInfo(const COMMAND_MSG& msg) override;
+    void NotifyDeviceLogined(long deviceId) override;
     void ShowEmap();
     void ShowAlarmVideoDlg();
     void InsertDeviceToPlaybackDlg(long deviceId, int type);
@@ -138,6 +146,15 @@ public slots:
     void slot_showTipMessage(QString text);
     void slot_ShowAlarmmosaro();
     void slot_ShowAllInfoDlg();
+    // Live view (MainWidgetLive.cpp).
+    void slot_setVoice(int volume);
+    void slot_onActiveWnd(int window);
+    void slot_changeWndNum(int count);
+    void slot_MosaroMessage(int window, Btn_type_EX button);
+    void slot_setDecVoice(int window, int volume);
+    // A tour menu: a pressed button stops the running tour, a released one offers the tours.
+    void slot_TourTaskChanged(CMyToolButton* button);
+    void slot_MenuTrigger(QAction* action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -168,6 +185,14 @@ private:
     // Relays (MainWidgetRelays.cpp).
     void OnVolume(const COMMAND_MSG& msg);
     void OnDecodePassword(const COMMAND_MSG& msg);
+    // Receivers (MainWidgetReceivers.cpp).
+    void CreateSessionObjects();
+    void LinkHandles();
+    // Stops the alarm handle and releases what the session made; after the dispatch thread.
+    void UnlinkHandles();
+    // Live view (MainWidgetLive.cpp).
+    void ConnectLiveView();
+    void OnLiveWndActivated(int previous, int window);
     // IMediatorSignals.
     void DeviceAdded(long deviceId) override;
     void DeviceDeleted(long deviceId, long groupId) override;
@@ -185,6 +210,7 @@ private:
     std::unique_ptr<CCommandHub> m_hub;
     std::unique_ptr<mainwnd::IDeviceLinks> m_links;
     std::unique_ptr<mainwnd::CDeviceMediator> m_mediator;
+    std::unique_ptr<mainwnd::CHandleLinks> m_handleLinks;
 
     QWidget* m_optionPage = nullptr;
     QWidget* m_centrePage = nullptr;
@@ -200,6 +226,8 @@ private:
     CAlarmNoticeWidget* m_alarmNotice = nullptr;
     CEMapDlg* m_emap = nullptr;
     CSubRemoteCfg* m_remoteConfig = nullptr;
+    // The button of the tour menu that is open or whose tour runs.
+    QPointer<CMyToolButton> m_tourButton;
 
     QRect m_normalGeometry;
     bool m_fullScreen = false;

@@ -83,6 +83,7 @@ void CMainWidget::CloseAllWork()
     m_hub->DetachRouter();
     CAppContext::GetInstance()->ReleaseLogicMdl();
     m_hub->StopDispatchThread();
+    UnlinkHandles();
     CDecodeChannelPool::ReleaseInstance();
     CSdkManager::ReleaseInstance();
     CDataCenter::ReleaseInstance();
