@@ -80,6 +80,7 @@ void CDeviceTreeWidget::AddGroups()
     for (const ORG_INFO& group : groups) {
         auto* item = new CLiveTreeItem(live::kNodeGroup, group.ID, 0);
         item->setText(0, FixedName(group.OrgName, sizeof group.OrgName));
+        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindGroup, live::kIconOnline));
         m_groups.insert(group.ID, item);
     }
     for (const ORG_INFO& group : groups) {
