@@ -80,6 +80,7 @@ void CDeviceTreeWidget::AddGroups()
     for (const ORG_INFO& group : groups) {
         auto* item = new CLiveTreeItem(live::kNodeGroup, group.ID, 0);
         item->setText(0, FixedName(group.OrgName, sizeof group.OrgName));
+        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindGroup, live::kIconOnline));
         m_groups.insert(group.ID, item);
     }
     for (const ORG_INFO& group : groups) {
@@ -130,7 +131,7 @@ void CDeviceTreeWidget::ShowChannels(CLiveTreeItem* deviceItem, int channels)
     for (int channel = 0; channel < channels; ++channel) {
         auto* item = new CLiveTreeItem(live::kNodeChannel, devId, channel);
         item->setText(0, ChannelText(channel));
-        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, live::kIconOnline));
+        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, live::kIconIdle));
         deviceItem->addChild(item);
     }
 }

@@ -354,11 +354,14 @@ void CDisplayWidget::slot_setActiveWnd(int window)
 
 void CDisplayWidget::OnActiveWnd(int window)
 {
+    int previous = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
+        previous = m_context.m_nActiveLiveWnd;
         m_context.m_nActiveLiveWnd = window;
     }
     refreshWndStatus(window);
+    emit sig_activeWndChanged(previous, window);
 }
 
 void CDisplayWidget::refreshWndStatus(int window)
@@ -391,6 +394,17 @@ void CDisplayWidget::OnWndNumberChanged(int count)
     }
     if (active >= count)
         slot_setActiveWnd(0);
+}
+
+void CDisplayWidget::slot_OnWndBtnClicked(int window, Btn_type_EX button)
+{
+    OnWndBtnClick(window, button);
+}
+
+void CDisplayWidget::SetVoiceValue(int volume)
+{
+    // The grid's tool bar belongs to its current window.
+    m_grid->SetVoiceValue(m_grid->GetCurrentWnd(), volume);
 }
 
 void CDisplayWidget::OnWndBtnClick(int window, Btn_type_EX button)

@@ -45,6 +45,10 @@ public slots:
     void OpenAllChannels(int devId, int streamType);
     // Shows at least `count` windows.
     void ChangeWndNum(int count);
+    // A window tool button, as the grid's own tool bar clicks it.
+    void slot_OnWndBtnClicked(int window, Btn_type_EX button);
+    // The tool bar's volume slider.
+    void SetVoiceValue(int volume);
     // A window's device dropped: the reconnect walk runs until no window waits.
     void slot_startReconnectTimer();
     void slot_TimerOut();
@@ -59,6 +63,8 @@ public slots:
 signals:
     void sig_deviceMessage(COMMAND_MSG msg);
     void sig_functionParam(int window, int function);
+    // The active window changed; `previous` is the one active before.
+    void sig_activeWndChanged(int previous, int window);
 
 private:
     void RegisterSurfaces();

@@ -51,10 +51,11 @@ inline constexpr int kProtocolOne = 1;
 inline constexpr int kProtocolTen = 10;
 inline constexpr int kProtocolTwelve = 12;
 
-// Tree icon kinds and states of the skin's icon table.
+// Tree icon kinds and states of the skin's icon table (state 0 online, 1 offline or idle).
+inline constexpr int kIconKindGroup = 0;
 inline constexpr int kIconKindDevice = 1;
 inline constexpr int kIconKindChannel = 2;
-inline constexpr int kIconIdle = 0;
-inline constexpr int kIconOnline = 1;
+inline constexpr int kIconOnline = 0;
+inline constexpr int kIconIdle = 1;
 
 }  // namespace live

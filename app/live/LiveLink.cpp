@@ -137,6 +137,8 @@ void CLiveLink::ShowTipMessage(const QString& text, int showFlag)
 void CLiveLink::NotifyDeviceLogined(int devId)
 {
     emit sig_updateDevice(devId);
+    if (mainwnd::IMainWindow* main = mainwnd::GetMainWindow())
+        main->NotifyDeviceLogined(devId);
 }
 
 void CLiveLink::InsertAlarmInfo(COMMAND_MSG msg)

@@ -22,6 +22,8 @@ public:
     virtual void ShowTipMessage(const QString& text, bool show) = 0;
     virtual void InsertAlarmInfo(const COMMAND_MSG& msg) = 0;
     virtual void InsertOperateInfo(const COMMAND_MSG& msg) = 0;
+    // A device finished its login (the configuration handle follows up).
+    virtual void NotifyDeviceLogined(long deviceId) = 0;
 };
 
 // Set by the main window first thing in its constructor and cleared by its destructor.

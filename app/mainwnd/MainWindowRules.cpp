@@ -35,9 +35,14 @@ int ActiveWindowToEmit(int window, int shownWindows)
     return window < shownWindows ? window : 0;
 }
 
+namespace {
+
+constexpr int kLiveState = 1;
+
+}  // namespace
+
 bool VolumeReachesDisplay(const VolumeWindow& target, int currentLiveWindow)
 {
-    constexpr int kLiveState = 1;
     return target.found && target.state == kLiveState && target.soundOn && target.window == currentLiveWindow;
 }
 
@@ -51,6 +56,21 @@ DecodePasswordWindow DecodePasswordTarget(int window)
 bool OpensVersionBox(int pressX, int oemEdition)
 {
     return oemEdition == 0 && pressX < kLogoVersionWidth;
+}
+
+ActiveSound ActiveWindowSound(int previous, int window, const ActiveWindowState& record, bool talking)
+{
+    if (talking)
+        return ActiveSound::Keep;
+    const bool live = record.found && record.state == kLiveState;
+    if (live && previous == window)
+        return ActiveSound::Keep;
+    return live && record.soundOn ? ActiveSound::Open : ActiveSound::StopAll;
+}
+
+bool DecoderVolumeApplies(const ActiveWindowState& record)
+{
+    return record.found && record.state == kLiveState && record.soundOn;
 }
 
 }  // namespace mainwnd

@@ -58,4 +58,20 @@ DecodePasswordWindow DecodePasswordTarget(int window);
 inline constexpr int kLogoVersionWidth = 200;
 bool OpensVersionBox(int pressX, int oemEdition);
 
+// What the player sound does when the live grid's active window changes.
+enum class ActiveSound {
+    Keep,      // a talk holds the audio, or the same window was picked again
+    Open,      // the window plays live with its sound on: its sound opens and its volume is asked
+    StopAll,   // every player's sound stops
+};
+struct ActiveWindowState {
+    bool found = false;  // the window has a record
+    int state = 0;
+    bool soundOn = false;
+};
+ActiveSound ActiveWindowSound(int previous, int window, const ActiveWindowState& record, bool talking);
+
+// A volume slider's value reaches the device's decoder only for a live window with its sound on.
+bool DecoderVolumeApplies(const ActiveWindowState& record);
+
 }  // namespace mainwnd

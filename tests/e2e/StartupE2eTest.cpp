@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QSettings>
 
 #include <csignal>
@@ -29,6 +30,20 @@ const QPoint kFirstMenuEntry(30, 10);
 // The captions of the tab row, left of the full-screen button.
 const QRect kTabRow(1, 45, 690, 14);
 constexpr int kCaptionGap = 10;
+
+// The colour of the skin's online recorder icon in the device tree.
+constexpr QRgb kOnlineIcon = qRgb(90, 200, 120);
+
+int CountColour(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+    }
+    return count;
+}
 
 QByteArray ReadFile(const QString& path)
 {
@@ -142,6 +157,10 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
     }
     // The administrator sees all six tabs.
     EXPECT_EQ(e2e::CountCaptions(mainShot, kTabRow.translated(main.geometry.topLeft()), kCaptionGap), 6);
+    // The devices that logged in carry the skin's online recorder icon in the tree.
+    EXPECT_TRUE(run.WaitUntil([&] { return CountColour(run.Screenshot(), panel.adjusted(0, 0, 0, 300), kOnlineIcon) > 0; },
+                              kWindowDeadlineMs));
+    run.SaveScreenshot(QStringLiteral("main-window-online"));
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 

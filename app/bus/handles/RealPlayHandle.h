@@ -30,6 +30,7 @@ public:
     CRealPlayHandle& operator=(const CRealPlayHandle&) = delete;
 
     void SetHost(const HANDLE_HOST& host) { m_host = host; }
+    const HANDLE_HOST& Host() const { return m_host; }
 
     // ---- Requests ----
     void LoginDevice(int devId);

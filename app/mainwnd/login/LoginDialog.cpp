@@ -81,7 +81,7 @@ void LoginDialog::LoadStartValues()
     const login::StoredLogin stored =
         login::ReadStoredLogin(settings::GlobalConfigPath(CDataCenter::GetInstance()->GetProgramFolder()));
     setWindowTitle(stored.title);
-    setWindowIcon(QIcon(CAppContext::GetInstance()->GetIconPath(QStringLiteral("MainWnd"), QStringLiteral("IPC"))));
+    setWindowIcon(QIcon(CAppContext::GetInstance()->GetIconPath(QStringLiteral("IPC"), QStringLiteral("MainWnd"))));
     m_ui.m_usrCombo->addItem(stored.user);
     m_ui.m_SaveBtn->setChecked(stored.remember);
     m_ui.m_Autobtn->setChecked(stored.autoLogin);

@@ -14,6 +14,7 @@
 #include "app/mainwnd/backup/BackupControls.h"
 #include "app/mainwnd/backup/Client.h"
 #include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/hub/HandleLinks.h"
 #include "app/mainwnd/login/LoginConstants.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/mediator/Notices.h"
@@ -74,6 +75,8 @@ CMainWidget::CMainWidget(QWidget* parent, bool connectBus) : QFrame(parent)
     m_ui.TextLogoWidget->installEventFilter(this);
     m_ui.statusBar->installEventFilter(this);
 
+    CreateSessionObjects();
+    LinkHandles();
     SetReceivers();
     m_hub->StartDispatchThread();
     if (connectBus)
@@ -128,10 +131,10 @@ void CMainWidget::InitMainWidget()
     const QString title = CIniReader(userRoot + QStringLiteral("/Config.ini")).Value(QStringLiteral("Basic/Title"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("Tavren") : title);
     CAppContext* context = CAppContext::GetInstance();
-    setWindowIcon(QIcon(context->GetIconPath(QStringLiteral("MainWnd"), QStringLiteral("IPC"))));
+    setWindowIcon(QIcon(context->GetIconPath(QStringLiteral("IPC"), QStringLiteral("MainWnd"))));
 
     m_ui.m_topWidget->setStyleSheet(QStringLiteral("QWidget#m_topWidget{ background-image:url(%1);}")
-                                        .arg(context->GetIconPath(QStringLiteral("MainWnd"), QStringLiteral("titleBack"))));
+                                        .arg(context->GetIconPath(QStringLiteral("titleBack"), QStringLiteral("MainWnd"))));
     m_ui.tabWidget->setStyleSheet(Style("/MultiView/mainwidget_tabWidget"));
     m_ui.topWiget->setStyleSheet(Style("/MultiView/mainwidget_topWiget"));
     m_ui.statusBar->setStyleSheet(Style("/MultiView/mainwidget_statusBar"));

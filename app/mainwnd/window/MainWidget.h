@@ -7,17 +7,22 @@
 // One class, one file per concern: MainWidget.cpp (construction and skin), MainWidgetPages.cpp
 // (pages, navigation, window buttons, user menu), MainWidgetRelays.cpp (emitters, relay slots,
 // the hub's receivers), MainWidgetMediator.cpp (device and group changes), MainWidgetShutdown.cpp
-// (close, logout, restart, the shutdown order), MainWidgetPreview.cpp (the saved live-view layout
-// and the one-second timer), MainWidgetBackup.cpp (the backup program, the CPU-usage widget, the
-// version, lock and password dialogs).
+// (close, logout, restart, the shutdown order, the start of the session), MainWidgetPreview.cpp
+// (the saved live-view layout and the one-second timer), MainWidgetBackup.cpp (the backup program,
+// the CPU-usage widget, the version, lock and password dialogs), MainWidgetReceivers.cpp (the
+// handles joined to the hub, the session's device model and recording index), MainWidgetLive.cpp
+// (the live view's relay slots and the tour menu).
 #include "app/core/DeviceRecords.h"
 #include "app/mainwnd/MainWindowApi.h"
 #include "app/mainwnd/backup/BackupClientHost.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/mainwnd/window/MainWidgetForm.h"
 
+#include <MosaroValues.h>
+
 #include <QDateTime>
 #include <QFrame>
+#include <QPointer>
 #include <QProcess>
 #include <QRect>
 
@@ -35,6 +40,7 @@ class CCommandHub;
 class CDeviceManagePage;
 class CDisplayWidget;
 class CEMapDlg;
+class CMyToolButton;
 class CPersonnelManagePage;
 class CPlayBackDlg;
 class CRTMonitorOption;
@@ -47,6 +53,7 @@ namespace backup {
 class CBackupControls;
 }
 namespace mainwnd {
+class CHandleLinks;
 class IDeviceLinks;
 }
 namespace preview {
@@ -90,6 +97,7 @@ public:
     void ShowTipMessage(const QString& text, bool show) override;
     void InsertAlarmInfo(const COMMAND_MSG& msg) override;
     void InsertOperateInfo(const COMMAND_MSG& msg) override;
+    void NotifyDeviceLogined(long deviceId) override;
     void ShowEmap();
     void ShowAlarmVideoDlg();
     void InsertDeviceToPlaybackDlg(long deviceId, int type);
@@ -185,6 +193,15 @@ public slots:
     // A page changed a backup plan: 0 or 2 start with the timed plan, 1 pause, 3 quit, 4 restart.
     void slot_SendBackUpProgress(int progress);
     void slot_BackUpFinished(int exitCode, QProcess::ExitStatus status);
+    // Live view (MainWidgetLive.cpp).
+    void slot_setVoice(int volume);
+    void slot_onActiveWnd(int window);
+    void slot_changeWndNum(int count);
+    void slot_MosaroMessage(int window, Btn_type_EX button);
+    void slot_setDecVoice(int window, int volume);
+    // A tour menu: a pressed button stops the running tour, a released one offers the tours.
+    void slot_TourTaskChanged(CMyToolButton* button);
+    void slot_MenuTrigger(QAction* action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -224,6 +241,12 @@ private:
     // Relays (MainWidgetRelays.cpp).
     void OnVolume(const COMMAND_MSG& msg);
     void OnDecodePassword(const COMMAND_MSG& msg);
+    // Receivers (MainWidgetReceivers.cpp).
+    void CreateSessionObjects();
+    void LinkHandles();
+    // Live view (MainWidgetLive.cpp).
+    void ConnectLiveView();
+    void OnLiveWndActivated(int previous, int window);
     // IMediatorSignals.
     void DeviceAdded(long deviceId) override;
     void DeviceDeleted(long deviceId, long groupId) override;
@@ -241,6 +264,7 @@ private:
     std::unique_ptr<CCommandHub> m_hub;
     std::unique_ptr<mainwnd::IDeviceLinks> m_links;
     std::unique_ptr<mainwnd::CDeviceMediator> m_mediator;
+    std::unique_ptr<mainwnd::CHandleLinks> m_handleLinks;
 
     QWidget* m_optionPage = nullptr;
     QWidget* m_centrePage = nullptr;
@@ -256,6 +280,8 @@ private:
     CAlarmNoticeWidget* m_alarmNotice = nullptr;
     CEMapDlg* m_emap = nullptr;
     CSubRemoteCfg* m_remoteConfig = nullptr;
+    // The button of the tour menu that is open or whose tour runs.
+    QPointer<CMyToolButton> m_tourButton;
 
     QRect m_normalGeometry;
     bool m_fullScreen = false;

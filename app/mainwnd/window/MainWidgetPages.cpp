@@ -89,6 +89,7 @@ void CMainWidget::intPageMonitor(bool)
         connect(this, &CMainWidget::sig_startReconnectTimer, m_display, &CDisplayWidget::slot_startReconnectTimer);
         connect(this, &CMainWidget::sig_UpdateDevice, m_monitorOption->DeviceTree(),
                 [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
+        ConnectLiveView();
     }
     BuildCpuUsage();
     ShowCentrePage(m_display);

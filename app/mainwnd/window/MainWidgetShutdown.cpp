@@ -17,6 +17,7 @@
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/backup/Client.h"
 #include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/hub/HandleLinks.h"
 #include "app/mainwnd/window/ShutdownSteps.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/store/LocalRecordIndex.h"
@@ -106,7 +107,7 @@ void CMainWidget::CloseAllWork()
         return;
     m_workClosed = true;
     platform::DebugOutput("Tavren3.0----CloseAllWork\n");
-    // Producers before consumers: the alarm handle and the tour before the router, the router
+    // Producers before consumers: the alarm thread and the tour before the router, the router
     // and its modules before the dispatch thread that hands their results out, the dispatch
     // thread before what it calls, and the data center last, after every user of it. Services
     // never made are skipped.
@@ -116,11 +117,10 @@ void CMainWidget::CloseAllWork()
              if (m_cpuUsage != nullptr)
                  m_cpuUsage->StopGetInfo();
          }},
-        {"alarm handle",
+        {"alarm thread",
          [] {
              if (CAlarmHandle::HasInstance())
                  CAlarmHandle::GetInstance()->StopThread();
-             CAlarmHandle::ReleaseInstance();
          }},
         {"playback windows",
          [] {
@@ -142,6 +142,9 @@ void CMainWidget::CloseAllWork()
              CAppContext::GetInstance()->ReleaseLogicMdl();
          }},
         {"dispatch thread", [this] { m_hub->StopDispatchThread(); }},
+        // The hub no longer hands results out: the handles lose their receivers, then go.
+        {"handle links", [this] { m_handleLinks.reset(); }},
+        {"alarm handle", [] { CAlarmHandle::ReleaseInstance(); }},
         {"playback handle", [] { CPlaybackHandle::ReleaseInstance(); }},
         {"real-play handle",
          [this] {

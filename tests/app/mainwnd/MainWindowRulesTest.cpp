@@ -114,4 +114,36 @@ TEST(MainWindowRules, LogoOpensTheVersionBoxLeftOfTwoHundredInTheStandardEdition
         EXPECT_EQ(OpensVersionBox(row.x, row.edition), row.opens) << row.x << "/" << row.edition;
 }
 
+TEST(MainWindowRules, SoundFollowsTheActiveLiveWindow)
+{
+    struct Row {
+        const char* what;
+        int previous;
+        int window;
+        ActiveWindowState record;
+        bool talking;
+        ActiveSound sound;
+    };
+    const Row rows[] = {
+        {"live, sound on, new window", 0, 3, {true, 1, true}, false, ActiveSound::Open},
+        {"live, sound off, new window", 0, 3, {true, 1, false}, false, ActiveSound::StopAll},
+        {"live, same window", 3, 3, {true, 1, true}, false, ActiveSound::Keep},
+        {"live, talk runs", 0, 3, {true, 1, true}, true, ActiveSound::Keep},
+        {"not live", 0, 3, {true, 0, true}, false, ActiveSound::StopAll},
+        {"not live, same window", 3, 3, {true, 0, false}, false, ActiveSound::StopAll},
+        {"no record", 0, 70, {}, false, ActiveSound::StopAll},
+        {"no record, talk runs", 0, 70, {}, true, ActiveSound::Keep},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ActiveWindowSound(row.previous, row.window, row.record, row.talking), row.sound) << row.what;
+}
+
+TEST(MainWindowRules, DecoderVolumeOnlyForLiveWindowsWithSound)
+{
+    EXPECT_TRUE(DecoderVolumeApplies({true, 1, true}));
+    EXPECT_FALSE(DecoderVolumeApplies({true, 1, false}));
+    EXPECT_FALSE(DecoderVolumeApplies({true, 2, true}));
+    EXPECT_FALSE(DecoderVolumeApplies({}));
+}
+
 }  // namespace

@@ -8,7 +8,14 @@
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
+#include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/handles/ProjectCommandHandler.h"
+#include "app/live/DisplayWidget.h"
+#include "app/store/MonitorScheme.h"
 #include "app/store/XmlUserInfo.h"
+#include "app/widgets/buttons/MyToolButton.h"
+#include "app/widgets/models/MyDeviceListModel.h"
+#include "tests/app/bus/handles/HandleDoubles.h"
 #include "app/widgets/TipsDlg.h"
 #include "app/mainwnd/business/BusManagePage.h"
 #include "app/mainwnd/business/LeastForms.h"
@@ -25,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -328,8 +336,8 @@ TEST_F(MainWidgetTest, ShutdownRunsInItsOrderWithTheDataCenterLast)
         window.CloseAllWork();  // once only
     }
     mainwnd::SetShutdownObserver({});
-    EXPECT_EQ(steps, (std::vector<std::string>{"cpu usage", "alarm handle", "playback windows", "tour", "router",
-                                               "dispatch thread", "playback handle", "real-play handle", "decode pool",
+    EXPECT_EQ(steps, (std::vector<std::string>{"cpu usage", "alarm thread", "playback windows", "tour", "router",
+                                               "dispatch thread", "handle links", "alarm handle", "playback handle", "real-play handle", "decode pool",
                                                "configure handle", "device models", "local record index",
                                                "sdk manager", "data center"}));
 }
@@ -454,6 +462,144 @@ TEST_F(MainWidgetTest, CloseWaitsForTheBackupProgramAndTakesOneCloseAtATime)
     EXPECT_EQ(run.nBackupState, 0);
     EXPECT_FALSE(client->HasProcess());
     run.bQuitPending = false;
+}
+
+// Items below `item`, at any depth.
+int CountItems(const QStandardItem* item)
+{
+    int count = 0;
+    for (int row = 0; row < item->rowCount(); ++row)
+        count += 1 + CountItems(item->child(row));
+    return count;
+}
+
+// The codes of what the live-view handle posts while it lives: it records instead of posting.
+class LivePostRecorder {
+public:
+    LivePostRecorder() : m_saved(CRealPlayHandle::GetInstance()->Host())
+    {
+        HANDLE_HOST host = m_saved;
+        host.poster = &m_poster;
+        CRealPlayHandle::GetInstance()->SetHost(host);
+    }
+    ~LivePostRecorder() { CRealPlayHandle::GetInstance()->SetHost(m_saved); }
+    std::vector<int> Codes()
+    {
+        std::vector<int> codes;
+        for (const COMMAND_MSG& msg : m_poster.Take())
+            codes.push_back(msg.Code);
+        return codes;
+    }
+
+private:
+    HANDLE_HOST m_saved;
+    handletest::RecordingPoster m_poster;
+};
+
+TEST_F(MainWidgetTest, TheSharedDeviceModelFollowsTheMediator)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    CMyDeviceListModel* model = CMyDeviceListModel::GetInstance();
+    const int before = CountItems(model->invisibleRootItem());
+    ASSERT_GT(before, 0);
+    CDataCenter* center = CDataCenter::GetInstance();
+    DEVICE_INFO* stored = center->FirstDevice();
+    ASSERT_NE(stored, nullptr);
+    const DEVICE_INFO device = *stored;
+    stored->Release();
+    window.DeleteDevice(device);
+    EXPECT_LT(CountItems(model->invisibleRootItem()), before);
+}
+
+TEST_F(MainWidgetTest, ALoggedInDeviceAsksForItsScreenDivision)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    window.NotifyDeviceLogined(1);
+    COMMAND_MSG probe{};
+    window.PostCommand(&probe);
+    COMMAND_MSG parked{};
+    ASSERT_EQ(CAppContext::GetInstance()->TakePendingRequest(probe.Seq - 1, &parked), 0);
+    EXPECT_EQ(parked.Code, CMD_GET_SCREEN_DIV);
+    EXPECT_EQ(parked.DeviceID, 1);
+}
+
+TEST_F(MainWidgetTest, SoundFollowsTheActiveLiveWindow)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    CAppContext* context = CAppContext::GetInstance();
+    CPlayWndInfo* cell = context->GetWndInfo(3);
+    ASSERT_NE(cell, nullptr);
+    cell->nState = 1;
+    cell->nDevID = 1;
+    cell->bSoundOn = true;
+    LivePostRecorder posts;
+
+    window.slot_onActiveWnd(3);
+    EXPECT_EQ(context->m_nActiveLiveWnd, 3);
+    EXPECT_EQ(posts.Codes(), (std::vector<int>{CMD_OPEN_SOUND, CMD_GET_VOLUME}));
+    window.slot_onActiveWnd(3);
+    EXPECT_TRUE(posts.Codes().empty());
+    // The grid's own active-window change goes the same way.
+    auto* display = qobject_cast<CDisplayWidget*>(window.CurrentCentrePage());
+    ASSERT_NE(display, nullptr);
+    display->slot_setActiveWnd(0);
+    display->slot_setActiveWnd(3);
+    EXPECT_EQ(posts.Codes(), (std::vector<int>{CMD_OPEN_SOUND, CMD_GET_VOLUME}));
+
+    window.slot_setDecVoice(3, 6);
+    window.slot_setDecVoice(4, 6);
+    cell->bSoundOn = false;
+    window.slot_setDecVoice(3, 6);
+    EXPECT_EQ(posts.Codes(), std::vector<int>{CMD_SET_VOLUME});
+    cell->nState = 0;
+    context->m_nActiveLiveWnd = 0;
+}
+
+TEST_F(MainWidgetTest, WindowCountReachesTheLiveGrid)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    window.slot_changeWndNum(9);
+    EXPECT_EQ(CAppContext::GetInstance()->m_nShownLiveWnds, 9);
+    window.slot_changeWndNum(16);
+    EXPECT_EQ(CAppContext::GetInstance()->m_nShownLiveWnds, 16);
+}
+
+TEST_F(MainWidgetTest, TourMenuStartsAndStopsATour)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    XMLMonitorScheme* scheme = CDataCenter::GetInstance()->GetMonitorScheme();
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_NE(scheme->AddTask("Night", 4), nullptr);
+    CMyToolButton button(QStringLiteral("Tour"), nullptr);
+    button.setCheckable(true);
+    APP_RUN_STATE& run = CAppContext::GetInstance()->m_runState;
+
+    window.slot_TourTaskChanged(&button);
+    auto* menu = window.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QAction* night = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Night"))
+            night = action;
+    }
+    ASSERT_NE(night, nullptr);
+    window.slot_MenuTrigger(night);
+    EXPECT_EQ(run.nTourRunning, 1);
+    EXPECT_EQ(run.strTaskName, QByteArray("Night"));
+    EXPECT_TRUE(button.isChecked());
+    EXPECT_TRUE(CProjectCommandHandler::GetInstance()->Runner().isRunning());
+
+    window.slot_TourTaskChanged(&button);
+    EXPECT_EQ(run.nTourRunning, 0);
+    EXPECT_TRUE(run.strTaskName.isEmpty());
+    EXPECT_FALSE(button.isChecked());
+    EXPECT_FALSE(CProjectCommandHandler::GetInstance()->Runner().isRunning());
+    menu->close();
 }
 
 }  // namespace
