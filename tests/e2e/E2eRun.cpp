@@ -176,6 +176,9 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_xdg.path());
     environment.insert(QStringLiteral("HOME"), m_home.path());
+    // Network searches of the program reach the test's own devsim.
+    if (m_devsim.pid() > 0)
+        environment.insert(QStringLiteral("TAVREN_SIM_SEARCH_PORT"), QString::number(m_devsim.search().port));
 #if defined(__SANITIZE_THREAD__)
     // The toolkit is not instrumented: its drawing and D-Bus threads are reported as races inside
     // it. The reports stay in the program's log; they do not replace the exit code the rows check.

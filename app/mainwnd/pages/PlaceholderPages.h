@@ -21,12 +21,6 @@ public:
     CPlaceholderPage(const char* nameKey, QWidget* parent);
 };
 
-class CDeviceManagePage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CDeviceManagePage(QWidget* parent) : CPlaceholderPage("Tab.DeviceManage", parent) {}
-};
-
 class CPersonnelManagePage : public CPlaceholderPage {
     Q_OBJECT
 public:

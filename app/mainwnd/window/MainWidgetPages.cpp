@@ -3,14 +3,18 @@
 #include "app/mainwnd/window/MainWidget.h"
 
 #include "app/core/DataCenter.h"
+#include "app/bus/handles/ConfigureHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/InitLanguage.h"
+#include "app/devices/DeviceLink.h"
+#include "app/devices/DeviceManagePage.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/DisplayWidget.h"
 #include "app/live/LiveLink.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
+#include "app/mainwnd/window/MainWindowDesk.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 
@@ -31,6 +35,13 @@ namespace {
 QString Tr(const char* key)
 {
     return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
+}
+
+// The device pages' view of the window, made on first use and kept as the window's child.
+CMainWindowDesk* DeskOf(CMainWidget* window)
+{
+    auto* desk = window->findChild<CMainWindowDesk*>(QString(), Qt::FindDirectChildrenOnly);
+    return desk != nullptr ? desk : new CMainWindowDesk(window);
 }
 
 }  // namespace
@@ -87,6 +98,9 @@ void CMainWidget::intPageMonitor(bool)
         connect(this, &CMainWidget::sig_startReconnectTimer, m_display, &CDisplayWidget::slot_startReconnectTimer);
         connect(this, &CMainWidget::sig_UpdateDevice, m_monitorOption->DeviceTree(),
                 [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
+        // Changes made on the device pages show in the live tree at once.
+        connect(DeskOf(this), &CMainWindowDesk::sig_devicesChanged, m_monitorOption, &CRTMonitorOption::RefreshDevices);
+        new CDeviceLink(*m_hub, *CConfigureHandle::GetInstance(), m_monitorOption->DeviceTree(), this);
     }
     ShowCentrePage(m_display);
     PressTab(mainwnd::kPageMonitor);
@@ -125,7 +139,19 @@ void CMainWidget::intPagePersManage(bool)
 
 void CMainWidget::intPageDevManage(bool)
 {
+    const bool first = m_devicePage == nullptr;
+    DeskOf(this);
     ShowCentreTab(m_devicePage, mainwnd::kPageDevManage);
+    if (!first)
+        return;
+    // Search progress and network-change replies reach the page from now on.
+    CDeviceManagePage* page = m_devicePage;
+    m_hub->SetReceiver(mainwnd::Receiver::DevicePageSearch, [page](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+        page->SearchResult(msg.Result, msg.Channel, msg.SubType);
+    });
+    m_hub->SetReceiver(mainwnd::Receiver::DevicePageChange, [page](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+        page->ChangeDevInfoResult(request, &reply);
+    });
 }
 
 void CMainWidget::intPageBusManage(bool)
