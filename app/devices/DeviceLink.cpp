@@ -30,6 +30,8 @@ CDeviceLink::CDeviceLink(CCommandHub& hub, CConfigureHandle& handle, CDeviceTree
         connect(tree, &CDeviceTreeWidget::sig_menuAction, this, [this](int code, int devId, int) {
             if (code == live::kMenuRefreshNames)
                 EditChannelNames(devId);
+            else if (code == live::kMenuRemoteConfig)
+                emit sig_remoteConfig(devId);
         });
     }
 }

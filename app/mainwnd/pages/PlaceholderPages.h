@@ -42,17 +42,6 @@ public slots:
     void slot_showBusImage() { show(); }
 };
 
-class CSubRemoteCfg : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CSubRemoteCfg(QWidget* parent) : CPlaceholderPage("Tab.RemoteConfig", parent) {}
-    void RefreshDevice(unsigned long deviceId) { m_deviceId = deviceId; }
-    unsigned long DeviceId() const { return m_deviceId; }
-
-private:
-    unsigned long m_deviceId = 0;
-};
-
 // The live view's right panel: the device tree of the logged-in user.
 class CRTMonitorOption : public QFrame {
     Q_OBJECT

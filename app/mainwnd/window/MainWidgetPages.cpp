@@ -8,6 +8,7 @@
 #include "app/core/InitLanguage.h"
 #include "app/devices/DeviceLink.h"
 #include "app/devices/DeviceManagePage.h"
+#include "app/devices/SubRemoteCfg.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/DisplayWidget.h"
 #include "app/live/LiveLink.h"
@@ -100,7 +101,8 @@ void CMainWidget::intPageMonitor(bool)
                 [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
         // Changes made on the device pages show in the live tree at once.
         connect(DeskOf(this), &CMainWindowDesk::sig_devicesChanged, m_monitorOption, &CRTMonitorOption::RefreshDevices);
-        new CDeviceLink(*m_hub, *CConfigureHandle::GetInstance(), m_monitorOption->DeviceTree(), this);
+        auto* link = new CDeviceLink(*m_hub, *CConfigureHandle::GetInstance(), m_monitorOption->DeviceTree(), this);
+        connect(link, &CDeviceLink::sig_remoteConfig, this, [this](int devId) { intPageRemoteCfg(static_cast<unsigned long>(devId)); });
     }
     ShowCentrePage(m_display);
     PressTab(mainwnd::kPageMonitor);
@@ -193,10 +195,24 @@ void CMainWidget::intPageRemoteCfg(unsigned long deviceId)
 {
     m_ui.OptionWidget->hide();
     TakeDownCentrePage();
-    if (m_remoteConfig == nullptr)
+    if (m_remoteConfig == nullptr) {
         m_remoteConfig = new CSubRemoteCfg(this);
+        // Replies to the host's reads and writes; the buffers go back once the host has them.
+        CSubRemoteCfg* host = m_remoteConfig;
+        m_hub->SetReceiver(mainwnd::Receiver::RemoteConfigGet, [host](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+            host->OnGetConfigResult(reply.Seq, reply.Param5, nullptr, reply.Result);
+            if (request != nullptr)
+                CConfigureHandle::GetInstance()->ReleaseBuffers(*request);
+        });
+        m_hub->SetReceiver(mainwnd::Receiver::RemoteConfigSet, [host](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+            host->OnSetConfigResult(reply.Seq, reply.Param5, nullptr, reply.Result);
+            if (request != nullptr)
+                CConfigureHandle::GetInstance()->ReleaseBuffers(*request);
+        });
+    }
     ShowCentrePage(m_remoteConfig);
     m_remoteConfig->RefreshDevice(deviceId);
+    m_remoteConfig->MoveConfigureWindow(true);
 }
 
 void CMainWidget::on_Minibtn_clicked()
