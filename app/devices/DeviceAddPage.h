@@ -6,6 +6,7 @@
 // the result table), DeviceAddPageFound.cpp (adding found devices, network change).
 #include "app/bus/BusRecords.h"
 #include "app/bus/configure/LoginInfo.h"
+#include "app/devices/DeviceTexts.h"
 #include "app/devices/SearchProgress.h"
 
 #include "SDK/include/AdapterInterface.h"
@@ -102,8 +103,8 @@ private:
     void MakeConnections();
     void SetSearchControls(bool enabled);
     // Managed table (DeviceAddPageManaged.cpp).
-    void ListGroup(int groupId, int& row, int depth);
-    void AddDeviceRow(int row, const DEVICE_INFO& device, const QString& groupName);
+    void ListGroup(int groupId, int& row, int depth, devices::CRowTexts& texts);
+    void AddDeviceRow(int row, const DEVICE_INFO& device, const QString& groupName, devices::CRowTexts& texts);
     // Result table (DeviceAddPageSearch.cpp).
     int ProtocolOfOption(const QAbstractButton* btn) const;
     bool RowDisabled(int row) const;

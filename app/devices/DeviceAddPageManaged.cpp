@@ -11,7 +11,10 @@
 #include "app/devices/OperatorEvent.h"
 #include "app/devices/PageKit.h"
 
+#include <QHash>
 #include <QTableWidget>
+
+#include <optional>
 
 using namespace devices;
 
@@ -39,20 +42,29 @@ void CDeviceAddPage::slot_selOrg(ulong lOrgID)
 void CDeviceAddPage::RefreshDeviceTable()
 {
     ClearDeviceTable();
+    CRowTexts texts(m_center);
     int row = 0;
     if (m_lSelOrgID != 0) {
-        ListGroup(m_lSelOrgID, row, 0);
+        ListGroup(m_lSelOrgID, row, 0, texts);
         return;
     }
+    // Group names are looked up once per group; a missing group is remembered as missing.
+    QHash<int, std::optional<QString>> groupNames;
     for (DEVICE_INFO* device = m_center.FirstDevice(); device != nullptr; device = m_center.NextDevice()) {
-        ORG_INFO group;
-        if (m_center.GetGroup(device->OrgID, group) == 0)
-            AddDeviceRow(row++, *device, FieldString(group.OrgName));
+        auto found = groupNames.find(device->OrgID);
+        if (found == groupNames.end()) {
+            ORG_INFO group;
+            found = groupNames.insert(device->OrgID, m_center.GetGroup(device->OrgID, group) == 0
+                                                         ? std::optional<QString>(FieldString(group.OrgName))
+                                                         : std::nullopt);
+        }
+        if (found.value())
+            AddDeviceRow(row++, *device, *found.value(), texts);
         device->Release();
     }
 }
 
-void CDeviceAddPage::ListGroup(int groupId, int& row, int depth)
+void CDeviceAddPage::ListGroup(int groupId, int& row, int depth, CRowTexts& texts)
 {
     ORG_INFO group;
     if (m_center.GetGroup(groupId, group) != 0)
@@ -62,7 +74,7 @@ void CDeviceAddPage::ListGroup(int groupId, int& row, int depth)
     m_center.GetGroupDeviceIds(groupId, ids);
     for (int id : ids) {
         if (DEVICE_INFO* device = m_center.FindDevice(id)) {
-            AddDeviceRow(row++, *device, name);
+            AddDeviceRow(row++, *device, name, texts);
             device->Release();
         }
     }
@@ -70,11 +82,11 @@ void CDeviceAddPage::ListGroup(int groupId, int& row, int depth)
         return;
     for (int child : group.ChildIds) {
         if (child != groupId)
-            ListGroup(child, row, depth + 1);
+            ListGroup(child, row, depth + 1, texts);
     }
 }
 
-void CDeviceAddPage::AddDeviceRow(int row, const DEVICE_INFO& device, const QString& groupName)
+void CDeviceAddPage::AddDeviceRow(int row, const DEVICE_INFO& device, const QString& groupName, CRowTexts& texts)
 {
     m_tableWidget->insertRow(row);
     const QString name = FieldString(device.DevName);
@@ -82,8 +94,8 @@ void CDeviceAddPage::AddDeviceRow(int row, const DEVICE_INFO& device, const QStr
     auto* first = new QTableWidgetItem(name.isEmpty() ? address : name);
     first->setData(kDeviceIdRole, QVariant::fromValue<qlonglong>(device.ID));
     m_tableWidget->setItem(row, kColName, first);
-    m_tableWidget->setItem(row, kColModel, new QTableWidgetItem(ModelText(m_center, device.DevFac)));
-    m_tableWidget->setItem(row, kColType, new QTableWidgetItem(TypeText(device.DevType)));
+    m_tableWidget->setItem(row, kColModel, new QTableWidgetItem(texts.Model(device.DevFac)));
+    m_tableWidget->setItem(row, kColType, new QTableWidgetItem(texts.Type(device.DevType)));
     m_tableWidget->setItem(row, kColAddress, new QTableWidgetItem(address));
     m_tableWidget->setItem(row, kColPort, new QTableWidgetItem(QStringLiteral("%1").arg(device.Port)));
     m_tableWidget->setItem(row, kColMac, new QTableWidgetItem(FieldString(device.MAC)));

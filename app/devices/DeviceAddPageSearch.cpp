@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QHash>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -86,6 +87,7 @@ void CDeviceAddPage::AppendSearchResults(int protocol)
     const QString defaultGroup =
         m_center.GetGroup(m_lSelOrgID, selected) == 0 ? FieldString(selected.OrgName) : QString();
     const Qt::CheckState checkState = m_ckAll->checkState();
+    CRowTexts rowTexts(m_center);
     KD_SEARCH_DEVICE_INFO found;
     for (int more = m_center.FirstSearchResult(&found, protocol); more == 0;
          more = m_center.NextSearchResult(&found, protocol)) {
@@ -103,8 +105,8 @@ void CDeviceAddPage::AppendSearchResults(int protocol)
         const int row = m_searchtableWidget->rowCount();
         m_searchtableWidget->insertRow(row);
         const QString texts[kColumnCount] = {name.isEmpty() ? ip : name,
-                                             ModelText(m_center, found.ProtocolId),
-                                             TypeText(found.DevType),
+                                             rowTexts.Model(found.ProtocolId),
+                                             rowTexts.Type(found.DevType),
                                              ip,
                                              QStringLiteral("%1").arg(found.Port),
                                              FieldString(found.Mac),
@@ -130,6 +132,20 @@ bool CDeviceAddPage::RowDisabled(int row) const
 void CDeviceAddPage::CheckRowsOfProtocol(int protocol)
 {
     m_selectProtocol = protocol;
+    // The protocol of each stored address, the first stored result winning as in the data
+    // center's own lookup: one walk instead of one search per row.
+    QHash<QString, int> protocolOfIp;
+    if (protocol != kAllProtocols) {
+        KD_SEARCH_DEVICE_INFO found;
+        for (int id = 0; id < kProtocolCount; ++id) {
+            for (int more = m_center.FirstSearchResult(&found, id); more == 0;
+                 more = m_center.NextSearchResult(&found, id)) {
+                const QString ip = FieldString(found.IpAddress);
+                if (!protocolOfIp.contains(ip))
+                    protocolOfIp.insert(ip, found.ProtocolId);
+            }
+        }
+    }
     for (int row = 0; row < m_searchtableWidget->rowCount(); ++row) {
         QTableWidgetItem* item = m_searchtableWidget->item(row, kColName);
         if (protocol == kAllProtocols) {
@@ -138,13 +154,11 @@ void CDeviceAddPage::CheckRowsOfProtocol(int protocol)
             continue;
         }
         const QTableWidgetItem* ipItem = m_searchtableWidget->item(row, kColAddress);
-        if (ipItem == nullptr)
+        if (ipItem == nullptr || RowDisabled(row))
             continue;
-        DEVICE_INFO device;
-        FillFromRowIp(ipItem, device);
-        if (m_center.FillDeviceFromSearch(&device) != 0 || RowDisabled(row))
-            continue;
-        item->setCheckState(device.DevFac == protocol ? Qt::Checked : Qt::Unchecked);
+        const auto stored = protocolOfIp.constFind(ipItem->text());
+        if (stored != protocolOfIp.constEnd())
+            item->setCheckState(stored.value() == protocol ? Qt::Checked : Qt::Unchecked);
     }
 }
 

@@ -60,6 +60,22 @@ QString TypeText(int deviceType)
     return Tr(kTypes[deviceType - 1]);
 }
 
+QString CRowTexts::Model(int protocol)
+{
+    auto found = m_models.find(protocol);
+    if (found == m_models.end())
+        found = m_models.insert(protocol, ModelText(m_center, protocol));
+    return found.value();
+}
+
+QString CRowTexts::Type(int deviceType)
+{
+    auto found = m_types.find(deviceType);
+    if (found == m_types.end())
+        found = m_types.insert(deviceType, TypeText(deviceType));
+    return found.value();
+}
+
 QString DeviceEventText(DeviceChange change, const DEVICE_INFO& device, const QString& cloudId)
 {
     if (device.bIp == kAddressSerial)

@@ -1,6 +1,7 @@
 #pragma once
 // The texts both device tables show and the operator-event texts of device changes, as plain
 // functions over the data center and the language manager.
+#include <QHash>
 #include <QString>
 
 class CDataCenter;
@@ -19,6 +20,19 @@ QString FieldString(const char (&field)[N])
 {
     return FieldString(field, N);
 }
+
+// Model and type texts of one table fill: each protocol and type translated once.
+class CRowTexts {
+public:
+    explicit CRowTexts(CDataCenter& center) : m_center(center) {}
+    QString Model(int protocol);
+    QString Type(int deviceType);
+
+private:
+    CDataCenter& m_center;
+    QHash<int, QString> m_models;
+    QHash<int, QString> m_types;
+};
 
 enum class DeviceChange { Add, Edit, Delete };
 // The event text of a change by address kind: "Ip:" for addresses and host names, "Serial:" for

@@ -27,7 +27,7 @@ constexpr int kDeviceTab = 3;
 // The device list page, in the main window: the managed table above the result table.
 const QRect kManagedRows(215, 120, 785, 250);
 const QRect kResultRows(215, 470, 785, 190);
-const QPoint kSearchButton(272, 423);
+const QPoint kSearchButton(270, 443);
 
 // Middles of the runs of columns in `row` that differ from its most common colour.
 std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap)

@@ -14,6 +14,7 @@
 #include "app/live/LiveLink.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/MainWindowRules.h"
+#include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/mainwnd/window/MainWindowDesk.h"
 #include "app/widgets/buttons/PictureButton.h"
