@@ -367,6 +367,24 @@ double MatchingShare(const QImage& a, const QImage& b)
     return double(same) / (double(a.width()) * a.height());
 }
 
+std::vector<Band> InkBands(const QImage& shot, const QRect& area)
+{
+    std::vector<Band> bands;
+    const QRgb background = shot.pixel(area.left(), area.bottom());
+    bool inBand = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x)
+            ink = shot.pixel(x, y) != background;
+        if (ink && !inBand)
+            bands.push_back({y, y});
+        if (ink)
+            bands.back().bottom = y;
+        inBand = ink;
+    }
+    return bands;
+}
+
 int CountCaptions(const QImage& image, const QRect& row, int gap)
 {
     const QRect inside = row.intersected(image.rect());

@@ -101,6 +101,15 @@ private:
     QStringList m_deviceNames;
 };
 
+// A run of screen lines, top and bottom included.
+struct Band {
+    int top;
+    int bottom;
+};
+
+// The runs of screen lines in `area` that hold anything but the background of its last line.
+std::vector<Band> InkBands(const QImage& shot, const QRect& area);
+
 // Whether the rectangle of `image` holds more than one colour.
 bool IsNonUniform(const QImage& image, const QRect& area);
 
