@@ -119,36 +119,33 @@ void CChangeDeviceNetWidget::ShowProtocol(int protocol)
         m_lbFACinfo->setText(ModelText(*CDataCenter::GetInstance(), protocol));
 }
 
-void CChangeDeviceNetWidget::SetSearchInfo(const KD_SEARCH_DEVICE_INFO& info)
+void CChangeDeviceNetWidget::FillLogin(const QString& address, int port, const QString& userName,
+                                       const QString& password, const QString& mac, int protocol)
 {
-    const QString ip = FieldString(info.IpAddress);
-    StoreText(m_netCfg.IpAddress, ip);
-    m_netCfg.Port = info.Port;
-    StoreText(m_userName, FieldString(info.UserName));
-    StoreText(m_password, FieldString(info.Password));
+    StoreText(m_netCfg.IpAddress, address);
+    m_netCfg.Port = port;
+    StoreText(m_userName, userName);
+    StoreText(m_password, password);
     m_edUserName->setText(FieldString(m_userName));
     m_edPassWord->setText(FieldString(m_password));
-    m_lbMACinfo->setText(FieldString(info.Mac));
-    ShowProtocol(info.ProtocolId);
-    m_edIp->setText(ip);
-    m_edTCP->setText(QStringLiteral("%1").arg(info.Port));
+    m_lbMACinfo->setText(mac);
+    ShowProtocol(protocol);
+    m_edIp->setText(address);
+    m_edTCP->setText(QStringLiteral("%1").arg(port));
+}
+
+void CChangeDeviceNetWidget::SetSearchInfo(const KD_SEARCH_DEVICE_INFO& info)
+{
+    FillLogin(FieldString(info.IpAddress), info.Port, FieldString(info.UserName), FieldString(info.Password),
+              FieldString(info.Mac), info.ProtocolId);
     m_edSubMask->setText(DottedQuad(info.Net, kNetMaskOffset));
     m_edGateWay->setText(DottedQuad(info.Net, kNetGatewayOffset));
 }
 
 void CChangeDeviceNetWidget::SetDeviceInfo(const DEVICE_INFO& device)
 {
-    const QString address = FieldString(device.Adress);
-    StoreText(m_netCfg.IpAddress, address);
-    m_netCfg.Port = device.Port;
-    StoreText(m_userName, FieldString(device.UserName));
-    StoreText(m_password, FieldString(device.PassWord));
-    m_edUserName->setText(FieldString(m_userName));
-    m_edPassWord->setText(FieldString(m_password));
-    m_lbMACinfo->setText(FieldString(device.MAC));
-    ShowProtocol(device.DevFac);
-    m_edIp->setText(address);
-    m_edTCP->setText(QStringLiteral("%1").arg(device.Port));
+    FillLogin(FieldString(device.Adress), device.Port, FieldString(device.UserName), FieldString(device.PassWord),
+              FieldString(device.MAC), device.DevFac);
 }
 
 void CChangeDeviceNetWidget::SetAddMode(long groupId)

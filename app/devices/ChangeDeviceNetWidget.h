@@ -46,6 +46,8 @@ public slots:
 
 private:
     void ShowProtocol(int protocol);
+    void FillLogin(const QString& address, int port, const QString& userName, const QString& password,
+                   const QString& mac, int protocol);
 
     QGroupBox* groupBox = nullptr;
     QGroupBox* groupBox_2 = nullptr;

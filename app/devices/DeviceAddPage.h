@@ -115,6 +115,8 @@ private:
     };
     std::vector<TAKEN_ROW> TakeCheckedRows() const;
     bool BuildFoundRecord(const TAKEN_ROW& taken, DEVICE_INFO& device) const;
+    // Builds the row's record, lets `prepare` finish it, adds it, logs it and marks the row.
+    bool AddFoundRow(const TAKEN_ROW& taken, const std::function<void(DEVICE_INFO&)>& prepare);
     int AddFoundDirectly(const std::vector<TAKEN_ROW>& rows);
     int AddFoundWithCommonLogin(const std::vector<TAKEN_ROW>& rows);
     void MarkRowAdded(int row);

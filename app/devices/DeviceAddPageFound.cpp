@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace devices;
@@ -85,22 +86,29 @@ void CDeviceAddPage::slot_OnaddSelected()
         desk->ShowTipMessage(Tr("Tip.The selected devices have been added successfully"), true);
 }
 
-int CDeviceAddPage::AddFoundDirectly(const std::vector<TAKEN_ROW>& rows)
+bool CDeviceAddPage::AddFoundRow(const TAKEN_ROW& taken, const std::function<void(DEVICE_INFO&)>& prepare)
 {
     IDeviceDesk* desk = GetDeviceDesk();
+    DEVICE_INFO device;
+    if (desk == nullptr || !BuildFoundRecord(taken, device))
+        return false;
+    prepare(device);
+    if (desk->AddDevice(device) != 0)
+        return false;
+    LogOperatorEvent(*CAppContext::GetInstance(), DeviceEventText(DeviceChange::Add, device));
+    MarkRowAdded(taken.row);
+    return true;
+}
+
+int CDeviceAddPage::AddFoundDirectly(const std::vector<TAKEN_ROW>& rows)
+{
     int added = 0;
     for (const TAKEN_ROW& taken : rows) {
-        DEVICE_INFO device;
-        if (desk == nullptr || !BuildFoundRecord(taken, device))
-            continue;
-        device.OrgID = m_lSelOrgID;
-        if (device.DevName[0] == '\0')
-            CopyFixedText(device.DevName, device.Adress);
-        if (desk->AddDevice(device) != 0)
-            continue;
-        ++added;
-        LogOperatorEvent(*CAppContext::GetInstance(), DeviceEventText(DeviceChange::Add, device));
-        MarkRowAdded(taken.row);
+        added += AddFoundRow(taken, [this](DEVICE_INFO& device) {
+            device.OrgID = m_lSelOrgID;
+            if (device.DevName[0] == '\0')
+                CopyFixedText(device.DevName, device.Adress);
+        }) ? 1 : 0;
     }
     return added;
 }
@@ -117,20 +125,14 @@ int CDeviceAddPage::AddFoundWithCommonLogin(const std::vector<TAKEN_ROW>& rows)
     dialog.SetAddMode(0);
     if (RunDialog(dialog) != 1)
         return 0;
-    IDeviceDesk* desk = GetDeviceDesk();
     int added = 0;
     for (const TAKEN_ROW& taken : rows) {
-        DEVICE_INFO device;
-        if (desk == nullptr || !BuildFoundRecord(taken, device))
-            continue;
-        device.OrgID = static_cast<int>(dialog.m_groupId);
-        CopyFixedText(device.UserName, dialog.m_userName);
-        CopyFixedText(device.PassWord, dialog.m_password);
-        if (desk->AddDevice(device) != 0)
-            continue;
-        ++added;
-        LogOperatorEvent(*CAppContext::GetInstance(), DeviceEventText(DeviceChange::Add, device));
-        MarkRowAdded(taken.row);
+        // The name is not defaulted here: a found device without one is added without one.
+        added += AddFoundRow(taken, [&dialog](DEVICE_INFO& device) {
+            device.OrgID = static_cast<int>(dialog.m_groupId);
+            CopyFixedText(device.UserName, dialog.m_userName);
+            CopyFixedText(device.PassWord, dialog.m_password);
+        }) ? 1 : 0;
     }
     return added;
 }

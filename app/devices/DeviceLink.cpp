@@ -38,7 +38,8 @@ CDeviceLink::CDeviceLink(CCommandHub& hub, CConfigureHandle& handle, CDeviceTree
 
 CDeviceLink::~CDeviceLink()
 {
-    m_hub.ClearReceiver(mainwnd::Receiver::ConfigureHandle);
+    // The hub may be gone already (the window's members die before its children); its receiver
+    // names only the handle, which outlives both.
     m_handle.SetHost(HANDLE_HOST());
     delete m_names;
 }

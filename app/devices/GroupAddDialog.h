@@ -3,7 +3,6 @@
 #include "app/widgets/TitleDialog.h"
 
 class CPictureButton;
-class QLabel;
 class QLineEdit;
 
 class CGroupAddDialog : public CTitleDialog {
@@ -21,6 +20,5 @@ public slots:
     void slot_btnCancel();
 
 private:
-    QLabel* m_lbGroupName = nullptr;
     QString m_groupName;
 };

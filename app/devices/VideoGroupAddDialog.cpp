@@ -6,42 +6,18 @@
 #include "app/widgets/buttons/PictureButton.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QSize>
 
 using namespace devices;
 
 CVideoGroupAddDialog::CVideoGroupAddDialog(QWidget* parent) : CTitleDialog(parent)
 {
-    auto* form = new QWidget(this);
-    form->setObjectName(QStringLiteral("CVideoGroupAddDialog"));
-    form->setStyleSheet(QStringLiteral("#CVideoGroupAddDialog{background:rgba(0,0,0,0)}"));
-    form->resize(293, 150);
-    auto* vertical = new QVBoxLayout(form);
-    vertical->setSpacing(6);
-    vertical->setContentsMargins(11, 11, 11, 11);
-    auto* grid = new QGridLayout();
-    grid->setSpacing(6);
-    auto* label = new QLabel(Tr("Dev.Group Name"), form);
-    label->setObjectName(QStringLiteral("m_lbGroupName"));
-    m_cmb = new QComboBox(form);
+    m_cmb = new QComboBox();
     m_cmb->setObjectName(QStringLiteral("m_cmb"));
     m_cmb->setEditable(true);
-    grid->addWidget(label, 0, 0);
-    grid->addWidget(m_cmb, 0, 1);
-    vertical->addLayout(grid);
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(6);
-    m_btnOK = MakeButton(form, "m_btnOK", "OK");
-    m_btnCancel = MakeButton(form, "m_btnCancel", "Cancel");
-    m_btnOK->setFixedSize(80, 24);
-    m_btnCancel->setFixedSize(80, 24);
-    buttons->addWidget(m_btnOK);
-    buttons->addWidget(m_btnCancel);
-    vertical->addLayout(buttons);
-    m_contentLayout->addWidget(form);
+    const NAME_FORM form = BuildNameForm(m_contentLayout, "CVideoGroupAddDialog", QSize(293, 150), m_cmb, 6);
+    m_btnOK = form.ok;
+    m_btnCancel = form.cancel;
     connect(m_btnOK, &QToolButton::clicked, this, &CVideoGroupAddDialog::slot_btnOk);
     connect(m_btnCancel, &QToolButton::clicked, this, &CVideoGroupAddDialog::slot_btnCancel);
 

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kWindowDeadlineMs = 30000;
 constexpr int kSearchDeadlineMs = 30000;
-const QSize kLoginSize(428, 308);
-const QSize kMainSize(1010, 700);
-const QPoint kUserField(234, 91);
-const QPoint kPasswordField(244, 149);
-const QPoint kOkButton(150, 255);
 // The captions of the tab row; the device tab is the fourth.
 const QRect kTabRow(1, 45, 690, 14);
 constexpr int kCaptionGap = 12;
@@ -44,42 +39,6 @@ constexpr int kTreeRowsOnline = 1 + 2 + 5 + 17 + 2;
 constexpr int kTreeDeadlineMs = 45000;
 const QSize kPromptSize(425, 180);
 const QPoint kPromptOk(262, 150);
-
-// Middles of the runs of columns in `row` that differ from its most common colour.
-std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap)
-{
-    QHash<QRgb, int> counts;
-    for (int y = row.top(); y <= row.bottom(); ++y)
-        for (int x = row.left(); x <= row.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    std::vector<int> middles;
-    int first = -1;
-    int last = -gap - 1;
-    for (int x = row.left(); x <= row.right(); ++x) {
-        bool ink = false;
-        for (int y = row.top(); y <= row.bottom() && !ink; ++y)
-            ink = image.pixel(x, y) != background;
-        if (!ink)
-            continue;
-        if (x - last > gap) {
-            if (first >= 0)
-                middles.push_back((first + last) / 2);
-            first = x;
-        }
-        last = x;
-    }
-    if (first >= 0)
-        middles.push_back((first + last) / 2);
-    return middles;
-}
 
 // Whether a button's caption is drawn in the dark text of an enabled button (a disabled one is grey).
 bool DarkText(const QImage& image, const QRect& area)
@@ -131,27 +90,16 @@ protected:
 
     void LogIn(e2e::XWindow* main)
     {
-        e2e::XWindow login;
-        program = run.StartProgram();
-        ASSERT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login)) << "no login dialog";
-        const QPoint origin = login.geometry.topLeft();
-        ASSERT_TRUE(run.Click(origin + kUserField));
-        ASSERT_TRUE(run.Type(QStringLiteral("admin")));
-        ASSERT_TRUE(run.Click(origin + kPasswordField));
-        ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
-        ASSERT_TRUE(run.Click(origin + kOkButton));
-        ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, main)) << "no main window";
+        QString error;
+        ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), main, &error)) << error.toStdString();
     }
 
-    void Pause(int ms)
-    {
-        run.WaitUntil([] { return false; }, ms);
-    }
+    void Pause(int ms) { run.Pause(ms); }
 
     void OpenDeviceTab(const QPoint& origin)
     {
         Pause(1000);
-        const std::vector<int> tabs = CaptionMiddles(run.Screenshot(), kTabRow.translated(origin), kCaptionGap);
+        const std::vector<int> tabs = e2e::CaptionMiddles(run.Screenshot(), kTabRow.translated(origin), kCaptionGap);
         ASSERT_GT(tabs.size(), static_cast<size_t>(kDeviceTab));
         ASSERT_TRUE(run.Click(QPoint(tabs[kDeviceTab], origin.y() + kTabRow.center().y())));
         const QRect managed = kManagedRows.translated(origin);
@@ -177,7 +125,6 @@ protected:
     }
 
     e2e::E2eRun run{QStringLiteral("devices")};
-    QProcess* program = nullptr;
 };
 
 TEST_F(DevicesE2e, SearchListsTheDemoDevicesWithManagedRowsInRed)
@@ -241,7 +188,7 @@ TEST_F(DevicesE2e, ADeletedDeviceComesBackFromTheSearch)
     EXPECT_TRUE(marked) << "red result rows: " << red;
 
     // The live tree has it again, online with its channels.
-    const std::vector<int> tabs = CaptionMiddles(run.Screenshot(), kTabRow.translated(origin), kCaptionGap);
+    const std::vector<int> tabs = e2e::CaptionMiddles(run.Screenshot(), kTabRow.translated(origin), kCaptionGap);
     ASSERT_TRUE(run.Click(QPoint(tabs[0], origin.y() + kTabRow.center().y())));
     const QRect tree = kTreeArea.translated(origin);
     std::vector<e2e::Band> rows;

@@ -188,6 +188,39 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
     return environment;
 }
 
+bool E2eRun::LogIn(const QString& user, const QString& password, XWindow* main, QString* error)
+{
+    // The login dialog and where its fields and button lie in it.
+    const QSize loginSize(428, 308);
+    const QSize mainSize(1010, 700);
+    const QPoint userField(234, 91);
+    const QPoint passwordField(244, 149);
+    const QPoint okButton(150, 255);
+    constexpr int kDeadlineMs = 30000;
+    StartProgram();
+    XWindow login;
+    if (!WaitForWindow(loginSize, kDeadlineMs, &login)) {
+        *error = QStringLiteral("no login dialog");
+        return false;
+    }
+    const QPoint origin = login.geometry.topLeft();
+    if (!Click(origin + userField) || !Type(user) || !Click(origin + passwordField) || !Type(password) ||
+        !Click(origin + okButton)) {
+        *error = QStringLiteral("xdotool failed");
+        return false;
+    }
+    if (!WaitForWindow(mainSize, kDeadlineMs, main)) {
+        *error = QStringLiteral("no main window");
+        return false;
+    }
+    return true;
+}
+
+void E2eRun::Pause(int ms)
+{
+    WaitUntil([] { return false; }, ms);
+}
+
 QProcess* E2eRun::StartProgram(const QStringList& arguments)
 {
     return StartInTree(m_runTree + QStringLiteral("/bin/Tavren3"), arguments);
@@ -385,11 +418,12 @@ std::vector<Band> InkBands(const QImage& shot, const QRect& area)
     return bands;
 }
 
-int CountCaptions(const QImage& image, const QRect& row, int gap)
+std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap)
 {
+    std::vector<int> middles;
     const QRect inside = row.intersected(image.rect());
     if (inside.isEmpty())
-        return 0;
+        return middles;
     // The row's own colour is its most common one; a pressed button is one caption of its own.
     QHash<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -403,7 +437,7 @@ int CountCaptions(const QImage& image, const QRect& row, int gap)
             background = it.key();
         }
     }
-    int captions = 0;
+    int first = -1;
     int lastInk = -gap - 1;
     for (int x = inside.left(); x <= inside.right(); ++x) {
         bool ink = false;
@@ -411,11 +445,21 @@ int CountCaptions(const QImage& image, const QRect& row, int gap)
             ink = image.pixel(x, y) != background;
         if (!ink)
             continue;
-        if (x - lastInk > gap)
-            ++captions;
+        if (x - lastInk > gap) {
+            if (first >= 0)
+                middles.push_back((first + lastInk) / 2);
+            first = x;
+        }
         lastInk = x;
     }
-    return captions;
+    if (first >= 0)
+        middles.push_back((first + lastInk) / 2);
+    return middles;
+}
+
+int CountCaptions(const QImage& image, const QRect& row, int gap)
+{
+    return static_cast<int>(CaptionMiddles(image, row, gap).size());
 }
 
 }  // namespace e2e
