@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QHash>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -119,6 +118,7 @@ void CDeviceAddPage::AppendSearchResults(int protocol)
             }
             m_searchtableWidget->setItem(row, column, item);
         }
+        m_searchtableWidget->item(row, kColAddress)->setData(kProtocolRole, found.ProtocolId);
         m_searchtableWidget->item(row, kColName)->setCheckState(managed != nullptr ? Qt::Unchecked : checkState);
     }
 }
@@ -132,33 +132,19 @@ bool CDeviceAddPage::RowDisabled(int row) const
 void CDeviceAddPage::CheckRowsOfProtocol(int protocol)
 {
     m_selectProtocol = protocol;
-    // The protocol of each stored address, the first stored result winning as in the data
-    // center's own lookup: one walk instead of one search per row.
-    QHash<QString, int> protocolOfIp;
-    if (protocol != kAllProtocols) {
-        KD_SEARCH_DEVICE_INFO found;
-        for (int id = 0; id < kProtocolCount; ++id) {
-            for (int more = m_center.FirstSearchResult(&found, id); more == 0;
-                 more = m_center.NextSearchResult(&found, id)) {
-                const QString ip = FieldString(found.IpAddress);
-                if (!protocolOfIp.contains(ip))
-                    protocolOfIp.insert(ip, found.ProtocolId);
-            }
-        }
-    }
     for (int row = 0; row < m_searchtableWidget->rowCount(); ++row) {
+        if (RowDisabled(row))
+            continue;
         QTableWidgetItem* item = m_searchtableWidget->item(row, kColName);
         if (protocol == kAllProtocols) {
-            if (!RowDisabled(row))
-                item->setCheckState(Qt::Checked);
+            item->setCheckState(Qt::Checked);
             continue;
         }
+        // The row carries the protocol of the stored result it was built from.
         const QTableWidgetItem* ipItem = m_searchtableWidget->item(row, kColAddress);
-        if (ipItem == nullptr || RowDisabled(row))
-            continue;
-        const auto stored = protocolOfIp.constFind(ipItem->text());
-        if (stored != protocolOfIp.constEnd())
-            item->setCheckState(stored.value() == protocol ? Qt::Checked : Qt::Unchecked);
+        const QVariant stored = ipItem == nullptr ? QVariant() : ipItem->data(kProtocolRole);
+        if (stored.isValid())
+            item->setCheckState(stored.toInt() == protocol ? Qt::Checked : Qt::Unchecked);
     }
 }
 

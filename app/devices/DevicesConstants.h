@@ -20,6 +20,8 @@ inline constexpr int kColMac = 5;
 inline constexpr int kColGroup = 6;
 // A managed row keeps its device id in column 0 under this item data role.
 inline constexpr int kDeviceIdRole = 5;
+// A found row keeps its result's protocol in column 3 under this role.
+inline constexpr int kProtocolRole = 0x0100;  // Qt::UserRole
 inline constexpr int kRowHeight = 25;
 inline constexpr int kMinSectionSize = 27;
 
