@@ -49,14 +49,22 @@ std::string DottedAddress(const KD_CONFIG_NET_COMMON& net)
            std::to_string(bytes[3]);
 }
 
-// The four numbers of a dotted text into the block's address bytes; parts that are no number
-// give 0, missing parts leave their byte alone.
+// The four numbers of a dotted text into the block's address bytes. Only a text of exactly four
+// decimal parts 0-255 is an address; anything else leaves the bytes as they were.
 void SetNetAddress(KD_CONFIG_NET_COMMON& net, const char* dotted)
 {
-    auto* bytes = reinterpret_cast<unsigned char*>(&net) + kNetAddressOffset;
     const QList<QByteArray> parts = QByteArray(dotted).split('.');
-    for (int i = 0; i < 4 && i < parts.size(); ++i)
-        bytes[i] = static_cast<unsigned char>(parts.at(i).toInt());
+    if (parts.size() != 4)
+        return;
+    unsigned char address[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const int value = parts.at(i).toInt(&ok, 10);
+        if (!ok || value < 0 || value > 255)
+            return;
+        address[i] = static_cast<unsigned char>(value);
+    }
+    std::memcpy(reinterpret_cast<unsigned char*>(&net) + kNetAddressOffset, address, sizeof address);
 }
 
 }  // namespace

@@ -134,6 +134,19 @@ void CDeviceTreeWidget::ShowChannels(CLiveTreeItem* deviceItem, int channels)
         item->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, live::kIconIdle));
         deviceItem->addChild(item);
     }
+    RenameChannels(devId);
+}
+
+void CDeviceTreeWidget::RenameChannels(int devId)
+{
+    CLiveTreeItem* device = m_devices.value(devId, nullptr);
+    KD_CHANNELNAME_CFG names;
+    if (device == nullptr || m_center.GetChannelNames(devId, &names) != 0)
+        return;
+    for (int channel = 0; channel < device->childCount() && channel < kQelvChannelNameEntries; ++channel) {
+        const QString name = FixedName(names.Channels[channel].Name, sizeof names.Channels[channel].Name);
+        device->child(channel)->setText(0, name.isEmpty() ? ChannelText(channel) : name);
+    }
 }
 
 void CDeviceTreeWidget::RefreshDevice(int devId)

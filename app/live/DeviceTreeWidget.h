@@ -48,6 +48,8 @@ public slots:
     void CreateDevChannelItem(void* item, int devId, int channels);
     void SetDevImage(void* item, int icon);
     void SetChannelImage(void* item, int channel, int icon);
+    // Channels whose names the device reported show them; the others keep their number.
+    void RenameChannels(int devId);
     // Removes the device's item, then every group left empty above it.
     void RemoveDevice(int devId);
 

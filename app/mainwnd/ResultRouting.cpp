@@ -23,7 +23,7 @@ Receiver RouteReply(int code)
         return Receiver::RemoteConfigGet;
     if (code == 263)
         return Receiver::RemoteConfigSet;
-    if (In(code, {264, 266, 267, 268, 269, 270, 271, 273}))
+    if (In(code, {264, 265, 266, 267, 268, 269, 270, 271, 273}))
         return Receiver::ConfigureHandle;
     if (code == 274)
         return Receiver::DevicePageChange;

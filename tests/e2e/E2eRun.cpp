@@ -178,6 +178,9 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_xdg.path());
     environment.insert(QStringLiteral("HOME"), m_home.path());
+    // Network searches of the program reach the test's own devsim.
+    if (m_devsim.pid() > 0)
+        environment.insert(QStringLiteral("TAVREN_SIM_SEARCH_PORT"), QString::number(m_devsim.search().port));
 #if defined(__SANITIZE_THREAD__)
     // The toolkit is not instrumented: its drawing and D-Bus threads are reported as races inside
     // it. The reports stay in the program's log; they do not replace the exit code the rows check.
@@ -185,6 +188,39 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
                        environment.value(QStringLiteral("TSAN_OPTIONS")) + QStringLiteral(":exitcode=0"));
 #endif
     return environment;
+}
+
+bool E2eRun::LogIn(const QString& user, const QString& password, XWindow* main, QString* error)
+{
+    // The login dialog and where its fields and button lie in it.
+    const QSize loginSize(428, 308);
+    const QSize mainSize(1010, 700);
+    const QPoint userField(234, 91);
+    const QPoint passwordField(244, 149);
+    const QPoint okButton(150, 255);
+    constexpr int kDeadlineMs = 30000;
+    StartProgram();
+    XWindow login;
+    if (!WaitForWindow(loginSize, kDeadlineMs, &login)) {
+        *error = QStringLiteral("no login dialog");
+        return false;
+    }
+    const QPoint origin = login.geometry.topLeft();
+    if (!Click(origin + userField) || !Type(user) || !Click(origin + passwordField) || !Type(password) ||
+        !Click(origin + okButton)) {
+        *error = QStringLiteral("xdotool failed");
+        return false;
+    }
+    if (!WaitForWindow(mainSize, kDeadlineMs, main)) {
+        *error = QStringLiteral("no main window");
+        return false;
+    }
+    return true;
+}
+
+void E2eRun::Pause(int ms)
+{
+    WaitUntil([] { return false; }, ms);
 }
 
 QProcess* E2eRun::StartProgram(const QStringList& arguments)
@@ -391,11 +427,30 @@ double MatchingShare(const QImage& a, const QImage& b)
     return double(same) / (double(a.width()) * a.height());
 }
 
-std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap)
+std::vector<Band> InkBands(const QImage& shot, const QRect& area)
 {
+    std::vector<Band> bands;
+    const QRgb background = shot.pixel(area.left(), area.bottom());
+    bool inBand = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x)
+            ink = shot.pixel(x, y) != background;
+        if (ink && !inBand)
+            bands.push_back({y, y});
+        if (ink)
+            bands.back().bottom = y;
+        inBand = ink;
+    }
+    return bands;
+}
+
+std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap)
+{
+    std::vector<int> middles;
     const QRect inside = row.intersected(image.rect());
     if (inside.isEmpty())
-        return {};
+        return middles;
     // The row's own colour is its most common one; a pressed button is one caption of its own.
     QHash<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -409,8 +464,7 @@ std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap)
             background = it.key();
         }
     }
-    std::vector<int> centres;
-    int firstInk = -1;
+    int first = -1;
     int lastInk = -gap - 1;
     for (int x = inside.left(); x <= inside.right(); ++x) {
         bool ink = false;
@@ -419,20 +473,20 @@ std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap)
         if (!ink)
             continue;
         if (x - lastInk > gap) {
-            if (firstInk >= 0)
-                centres.push_back((firstInk + lastInk) / 2);
-            firstInk = x;
+            if (first >= 0)
+                middles.push_back((first + lastInk) / 2);
+            first = x;
         }
         lastInk = x;
     }
-    if (firstInk >= 0)
-        centres.push_back((firstInk + lastInk) / 2);
-    return centres;
+    if (first >= 0)
+        middles.push_back((first + lastInk) / 2);
+    return middles;
 }
 
 int CountCaptions(const QImage& image, const QRect& row, int gap)
 {
-    return static_cast<int>(CaptionCentres(image, row, gap).size());
+    return static_cast<int>(CaptionMiddles(image, row, gap).size());
 }
 
 }  // namespace e2e

@@ -51,6 +51,12 @@ public:
     // Starts the staged program of the scratch tree on the test's display. The run owns the
     // process and ends it, when still running, with the run.
     QProcess* StartProgram(const QStringList& arguments = {});
+    // Starts the program and logs `user` in through its login dialog with real input; true once
+    // the main window is mapped (`main` then holds it), false with `error` otherwise.
+    bool LogIn(const QString& user, const QString& password, XWindow* main, QString* error);
+    // Waits `ms` milliseconds of real time.
+    void Pause(int ms);
+
     // Shows the program's prompt box with the translation of `textKey`, rendered by a helper run
     // from the scratch tree's bin/, as a reference picture.
     QProcess* StartReferencePrompt(const QString& textKey);
@@ -105,6 +111,15 @@ private:
     QStringList m_deviceNames;
 };
 
+// A run of screen lines, top and bottom included.
+struct Band {
+    int top;
+    int bottom;
+};
+
+// The runs of screen lines in `area` that hold anything but the background of its last line.
+std::vector<Band> InkBands(const QImage& shot, const QRect& area);
+
 // Whether the rectangle of `image` holds more than one colour.
 bool IsNonUniform(const QImage& image, const QRect& area);
 
@@ -114,7 +129,7 @@ double MatchingShare(const QImage& a, const QImage& b);
 // Runs of columns in `row` that differ from its most common colour, counting runs closer than
 // `gap` columns as one: the captions of a row of buttons.
 int CountCaptions(const QImage& image, const QRect& row, int gap);
-// The middle column of each of those captions, left to right.
-std::vector<int> CaptionCentres(const QImage& image, const QRect& row, int gap);
+// The middle column of each of those runs, left to right.
+std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap);
 
 }  // namespace e2e

@@ -33,30 +33,6 @@ constexpr int kRowsOnline = 1 + 2 + 5 + 17 + 2;
 constexpr int kRowGtChannel1 = 2;
 constexpr int kRowKlwChannel1 = 4;
 
-struct Band {
-    int top;
-    int bottom;
-};
-
-// The runs of screen lines in `area` that hold anything but the background of its last line.
-std::vector<Band> InkBands(const QImage& shot, const QRect& area)
-{
-    std::vector<Band> bands;
-    const QRgb background = shot.pixel(area.left(), area.bottom());
-    bool inBand = false;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        bool ink = false;
-        for (int x = area.left(); x <= area.right() && !ink; ++x)
-            ink = shot.pixel(x, y) != background;
-        if (ink && !inBand)
-            bands.push_back({y, y});
-        if (ink)
-            bands.back().bottom = y;
-        inBand = ink;
-    }
-    return bands;
-}
-
 // A quarter cell of the 2 x 2 grid, inside its border, title and message lines.
 QRect TileCore(const QRect& main, int window)
 {
@@ -115,10 +91,10 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
     const QRect tree = kTreeArea.translated(main.geometry.topLeft());
 
     // The four devices log in by themselves; each online device shows its channels.
-    std::vector<Band> rows;
+    std::vector<e2e::Band> rows;
     const bool online = run.WaitUntil(
         [&] {
-            rows = InkBands(run.Screenshot(), tree);
+            rows = e2e::InkBands(run.Screenshot(), tree);
             return static_cast<int>(rows.size()) >= kRowsOnline;
         },
         kTreeDeadlineMs);

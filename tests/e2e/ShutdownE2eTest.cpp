@@ -220,7 +220,7 @@ TEST_F(ShutdownE2e, BusinessTabShowsTheToolBox)
     LogIn(&main);
     Pause(1000);
     const QRect tabs = kTabRow.translated(main.geometry.topLeft());
-    const std::vector<int> captions = e2e::CaptionCentres(run.Screenshot(), tabs, kCaptionGap);
+    const std::vector<int> captions = e2e::CaptionMiddles(run.Screenshot(), tabs, kCaptionGap);
     ASSERT_EQ(captions.size(), 6u);
     const QRect options = kOptionArea.translated(main.geometry.topLeft());
     ASSERT_TRUE(run.Click(QPoint(captions[4], tabs.center().y())));

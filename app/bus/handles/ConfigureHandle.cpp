@@ -192,6 +192,8 @@ int CConfigureHandle::OnCommandResult(const COMMAND_MSG& request, const COMMAND_
     case CMD_SET_CHANNEL_NAME:
         if (reply.Result == 0)
             emit sig_RefreshChannelName(request.DeviceID);
+        else
+            emit sig_SetChannelResult(request.DeviceID, reply.Result);
         break;
     case CMD_GET_DECODER_TOUR:
         ReleaseBuffers(request);

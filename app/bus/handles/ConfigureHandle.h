@@ -58,7 +58,7 @@ signals:
     void refreshDecodeScreenDiv(ulong devId);
     void sig_RefreshChannelName(long devId);
     void sig_GetChannelNameResult(long devId, int result);
-    void sig_SetChannelResult(long devId, int result);  // never emitted
+    void sig_SetChannelResult(long devId, int result);
 
 private:
     int Post(COMMAND_MSG& msg);

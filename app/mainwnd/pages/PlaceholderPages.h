@@ -21,12 +21,6 @@ public:
     CPlaceholderPage(const char* nameKey, QWidget* parent);
 };
 
-class CDeviceManagePage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CDeviceManagePage(QWidget* parent) : CPlaceholderPage("Tab.DeviceManage", parent) {}
-};
-
 class CPersonnelManagePage : public CPlaceholderPage {
     Q_OBJECT
 public:
@@ -37,17 +31,6 @@ class CSystemManagePage : public CPlaceholderPage {
     Q_OBJECT
 public:
     explicit CSystemManagePage(QWidget* parent) : CPlaceholderPage("Tab.SystemManage", parent) {}
-};
-
-class CSubRemoteCfg : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CSubRemoteCfg(QWidget* parent) : CPlaceholderPage("Tab.RemoteConfig", parent) {}
-    void RefreshDevice(unsigned long deviceId) { m_deviceId = deviceId; }
-    unsigned long DeviceId() const { return m_deviceId; }
-
-private:
-    unsigned long m_deviceId = 0;
 };
 
 // The live view's right panel: the device tree of the logged-in user.

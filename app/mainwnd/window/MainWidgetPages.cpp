@@ -4,15 +4,21 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
+#include "app/bus/handles/ConfigureHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/InitLanguage.h"
+#include "app/devices/DeviceLink.h"
+#include "app/devices/DeviceManagePage.h"
+#include "app/devices/SubRemoteCfg.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/DisplayWidget.h"
 #include "app/live/LiveLink.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/business/BusManagePage.h"
+#include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
+#include "app/mainwnd/window/MainWindowDesk.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 
@@ -33,6 +39,13 @@ namespace {
 QString Tr(const char* key)
 {
     return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
+}
+
+// The device pages' view of the window, made on first use and kept as the window's child.
+CMainWindowDesk* DeskOf(CMainWidget* window)
+{
+    auto* desk = window->findChild<CMainWindowDesk*>(QString(), Qt::FindDirectChildrenOnly);
+    return desk != nullptr ? desk : new CMainWindowDesk(window);
 }
 
 }  // namespace
@@ -90,6 +103,10 @@ void CMainWidget::intPageMonitor(bool)
         connect(this, &CMainWidget::sig_UpdateDevice, m_monitorOption->DeviceTree(),
                 [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
         ConnectLiveView();
+        // Changes made on the device pages show in the live tree at once.
+        connect(DeskOf(this), &CMainWindowDesk::sig_devicesChanged, m_monitorOption, &CRTMonitorOption::RefreshDevices);
+        auto* link = new CDeviceLink(*CConfigureHandle::GetInstance(), m_monitorOption->DeviceTree(), this);
+        connect(link, &CDeviceLink::sig_remoteConfig, this, [this](int devId) { intPageRemoteCfg(static_cast<unsigned long>(devId)); });
     }
     BuildCpuUsage();
     ShowCentrePage(m_display);
@@ -129,7 +146,19 @@ void CMainWidget::intPagePersManage(bool)
 
 void CMainWidget::intPageDevManage(bool)
 {
+    const bool first = m_devicePage == nullptr;
+    DeskOf(this);
     ShowCentreTab(m_devicePage, mainwnd::kPageDevManage);
+    if (!first)
+        return;
+    // Search progress and network-change replies reach the page from now on.
+    CDeviceManagePage* page = m_devicePage;
+    m_hub->SetReceiver(mainwnd::Receiver::DevicePageSearch, [page](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+        page->SearchResult(msg.Result, msg.Channel, msg.SubType);
+    });
+    m_hub->SetReceiver(mainwnd::Receiver::DevicePageChange, [page](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+        page->ChangeDevInfoResult(request, &reply);
+    });
 }
 
 void CMainWidget::intPageBusManage(bool)
@@ -171,10 +200,24 @@ void CMainWidget::intPageRemoteCfg(unsigned long deviceId)
 {
     m_ui.OptionWidget->hide();
     TakeDownCentrePage();
-    if (m_remoteConfig == nullptr)
+    if (m_remoteConfig == nullptr) {
         m_remoteConfig = new CSubRemoteCfg(this);
+        // Replies to the host's reads and writes; the buffers go back once the host has them.
+        CSubRemoteCfg* host = m_remoteConfig;
+        m_hub->SetReceiver(mainwnd::Receiver::RemoteConfigGet, [host](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+            host->OnGetConfigResult(reply.Seq, reply.Param5, nullptr, reply.Result);
+            if (request != nullptr)
+                CConfigureHandle::GetInstance()->ReleaseBuffers(*request);
+        });
+        m_hub->SetReceiver(mainwnd::Receiver::RemoteConfigSet, [host](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+            host->OnSetConfigResult(reply.Seq, reply.Param5, nullptr, reply.Result);
+            if (request != nullptr)
+                CConfigureHandle::GetInstance()->ReleaseBuffers(*request);
+        });
+    }
     ShowCentrePage(m_remoteConfig);
     m_remoteConfig->RefreshDevice(deviceId);
+    m_remoteConfig->MoveConfigureWindow(true);
 }
 
 void CMainWidget::on_Minibtn_clicked()

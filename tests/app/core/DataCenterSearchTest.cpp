@@ -153,6 +153,33 @@ TEST(SearchResultsTest, AddressChanges)
     EXPECT_EQ(0, std::memcmp(&entry.Net, &net, sizeof net));
 }
 
+TEST(SearchResultsTest, OnlyADottedQuadChangesTheAddressBytes)
+{
+    const struct {
+        const char* ip;
+        std::vector<int> bytes;
+    } rows[] = {
+        {"10.1.2.3", {10, 1, 2, 3}},       {"300.1.2.3", {192, 168, 1, 10}}, {"1.2.3", {192, 168, 1, 10}},
+        {"1.2.3.4.5", {192, 168, 1, 10}}, {"a.b.c.d", {192, 168, 1, 10}},  {"", {192, 168, 1, 10}},
+    };
+    for (const auto& row : rows) {
+        CDataCenter center;
+        KD_SEARCH_DEVICE_INFO found = Result(9, "192.168.1.10", "Cam");
+        const unsigned char old[] = {192, 168, 1, 10};
+        std::memcpy(reinterpret_cast<unsigned char*>(&found.Net) + 64, old, sizeof old);
+        center.AddSearchResult(found);
+        KD_NET_CONFIGURE config{};
+        std::strcpy(config.IpAddress, row.ip);
+        config.Port = 8000;
+        ASSERT_EQ(center.UpdateSearchResultAddress("192.168.1.10", config), 0) << row.ip;
+        KD_SEARCH_DEVICE_INFO entry{};
+        ASSERT_EQ(center.FirstSearchResult(&entry, 9), 0);
+        const auto* block = reinterpret_cast<const unsigned char*>(&entry.Net);
+        EXPECT_EQ(std::vector<int>(block + 64, block + 68), row.bytes) << row.ip;
+        EXPECT_STREQ(entry.IpAddress, row.ip);
+    }
+}
+
 TEST(ProtocolListTest, RegisterAndIterate)
 {
     CDataCenter center;

@@ -16,11 +16,11 @@ TEST(ResultRoutingTest, RepliesGoToTheirOwnerByCode)
         {152, Receiver::RealPlayHandle},    {158, Receiver::RealPlayHandle},   {202, Receiver::RealPlayHandle},
         {272, Receiver::RealPlayHandle},    {353, Receiver::RealPlayHandle},   {252, Receiver::MonitorOptionPtz},
         {257, Receiver::MonitorOptionPtz},  {261, Receiver::MonitorOptionPtz}, {262, Receiver::RemoteConfigGet},
-        {263, Receiver::RemoteConfigSet},   {264, Receiver::ConfigureHandle},  {273, Receiver::ConfigureHandle},
+        {263, Receiver::RemoteConfigSet},   {264, Receiver::ConfigureHandle},  {265, Receiver::ConfigureHandle},  {273, Receiver::ConfigureHandle},
         {274, Receiver::DevicePageChange},  {275, Receiver::DevicePageOverNet}, {402, Receiver::PlaybackReply},
         {408, Receiver::PlaybackReply},
         // The open result comes as a notification; these have no receiver at all.
-        {160, Receiver::None}, {155, Receiver::None}, {258, Receiver::None}, {265, Receiver::None},
+        {160, Receiver::None}, {155, Receiver::None}, {258, Receiver::None},
         {407, Receiver::None}, {409, Receiver::None}, {0, Receiver::None},   {-1, Receiver::None},
     };
     for (const Row& row : rows)

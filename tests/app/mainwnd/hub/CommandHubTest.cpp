@@ -94,7 +94,7 @@ TEST_F(CommandHubTest, RepliesWithoutReceiverAreDroppedAndTheirCopyGoes)
     Receive(Receiver::ConfigureHandle);
     Receive(Receiver::MonitorOptionPtz);
     Receive(Receiver::PlaybackReply);
-    for (int code : {160, 258, 265, 407}) {
+    for (int code : {160, 258, 275, 407}) {
         SCOPED_TRACE(code);
         COMMAND_MSG request = Record(mainwnd::kKindRequest, code);
         hub.PostCommand(&request);

@@ -5,6 +5,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
+#include "app/devices/DeviceManagePage.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"

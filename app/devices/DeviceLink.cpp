@@ -1,0 +1,74 @@
+#include "app/devices/DeviceLink.h"
+
+#include "app/bus/handles/ConfigureHandle.h"
+#include "app/core/DataCenter.h"
+#include "app/devices/ChannelNameWidget.h"
+#include "app/devices/PageKit.h"
+#include "app/live/DeviceTreeWidget.h"
+#include "app/live/LiveConstants.h"
+
+#include <cstring>
+
+using namespace devices;
+
+CDeviceLink::CDeviceLink(CConfigureHandle& handle, CDeviceTreeWidget* tree, QObject* parent)
+    : QObject(parent), m_center(*CDataCenter::GetInstance()), m_tree(tree)
+{
+    // The handle emits on the dispatch thread: these arrive queued.
+    connect(&handle, &CConfigureHandle::sig_RefreshChannelName, this, &CDeviceLink::slot_RefreshChannelName);
+    connect(&handle, &CConfigureHandle::sig_GetChannelNameResult, this, &CDeviceLink::slot_GetChannelNameRes);
+    connect(&handle, &CConfigureHandle::sig_SetChannelResult, this, &CDeviceLink::slot_SetChannelResult);
+    if (tree != nullptr) {
+        connect(tree, &CDeviceTreeWidget::sig_menuAction, this, [this](int code, int devId, int) {
+            if (code == live::kMenuRefreshNames)
+                EditChannelNames(devId);
+            else if (code == live::kMenuRemoteConfig)
+                emit sig_remoteConfig(devId);
+        });
+    }
+}
+
+CDeviceLink::~CDeviceLink()
+{
+    delete m_names;
+}
+
+void CDeviceLink::EditChannelNames(int devId)
+{
+    DEVICE_INFO* device = m_center.FindDevice(devId);
+    if (device == nullptr)
+        return;
+    const int channels = device->TotalChannel;
+    device->Release();
+    if (m_names == nullptr)
+        m_names = new CChannelNameWidget();
+    m_names->show();
+    m_names->GetChannelName(devId, channels);
+}
+
+void CDeviceLink::slot_RefreshChannelName(long devId)
+{
+    KD_CHANNELNAME_CFG names;
+    std::memset(&names, 0, sizeof names);
+    const bool known = m_center.GetChannelNames(static_cast<int>(devId), &names) == 0;
+    if (m_names != nullptr)
+        m_names->onGetChannelName(devId, names, known ? 0 : -1);
+    if (m_tree != nullptr)
+        m_tree->RenameChannels(static_cast<int>(devId));
+}
+
+void CDeviceLink::slot_GetChannelNameRes(long devId, int result)
+{
+    KD_CHANNELNAME_CFG empty;
+    std::memset(&empty, 0, sizeof empty);
+    if (m_names != nullptr)
+        m_names->onGetChannelName(devId, empty, result);
+    if (result != 0)
+        ShowTip("Config.tip.Get param error!", "System.Prompt", true);
+}
+
+void CDeviceLink::slot_SetChannelResult(long, int result)
+{
+    if (result != 0)
+        ShowTip("Config.tip.Set param error!", "System.Prompt", true);
+}

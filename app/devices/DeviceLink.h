@@ -1,0 +1,38 @@
+#pragma once
+// Joins the configuration handle's channel-name results to the device pages and the live tree
+// (the handle reaches the hub through the main window's handle links): channel names fetched or
+// written rename the tree's channels and fill the channel-name editor, which the tree's
+// "Dev.Refresh ChanName" entry opens; failures are shown.
+
+#include <QObject>
+#include <QPointer>
+
+class CChannelNameWidget;
+class CConfigureHandle;
+class CDataCenter;
+class CDeviceTreeWidget;
+
+class CDeviceLink : public QObject {
+    Q_OBJECT
+public:
+    CDeviceLink(CConfigureHandle& handle, CDeviceTreeWidget* tree, QObject* parent = nullptr);
+    ~CDeviceLink() override;
+
+    // Opens the channel-name editor for the device (made on first use, kept).
+    void EditChannelNames(int devId);
+    CChannelNameWidget* NameEditor() const { return m_names; }
+
+signals:
+    // "Dev.RemoteConfig" was chosen for a device: the main window opens its remote configuration.
+    void sig_remoteConfig(int devId);
+
+public slots:
+    void slot_RefreshChannelName(long devId);
+    void slot_GetChannelNameRes(long devId, int result);
+    void slot_SetChannelResult(long devId, int result);
+
+private:
+    CDataCenter& m_center;
+    QPointer<CDeviceTreeWidget> m_tree;
+    CChannelNameWidget* m_names = nullptr;
+};

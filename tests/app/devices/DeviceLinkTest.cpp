@@ -1,0 +1,86 @@
+// The link between the configuration handle, the live tree and the channel-name editor:
+// fetched names rename the tree's channels and failures are shown.
+#include "app/devices/DeviceLink.h"
+
+#include "app/bus/handles/ConfigureHandle.h"
+#include "app/core/AppContext.h"
+#include "app/core/CoreConstants.h"
+#include "app/devices/ChannelNameRules.h"
+#include "app/live/DeviceTreeWidget.h"
+#include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/hub/HandleLinks.h"
+#include "tests/app/devices/DevicePagesFixture.h"
+#include "tests/app/widgets/WidgetTestApp.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+class DeviceLinkTest : public devicestest::DevicePagesTest {
+protected:
+    DeviceLinkTest()
+    {
+        center.EditDevice(1, [](DEVICE_INFO& d) { d.LoginHandle = 3; });
+        center.SetDeviceState(1, core::kDeviceOnline);
+        tree = std::make_unique<CDeviceTreeWidget>(nullptr);
+        mainwnd::HANDLE_SET handles;
+        handles.configure = CConfigureHandle::GetInstance();
+        joined = std::make_unique<mainwnd::CHandleLinks>(hub, handles, nullptr);
+        link = std::make_unique<CDeviceLink>(*CConfigureHandle::GetInstance(), tree.get());
+    }
+
+    CCommandHub hub{*CAppContext::GetInstance()};
+    // The main window's handle links take the handle's posts to the hub and its replies back.
+    std::unique_ptr<mainwnd::CHandleLinks> joined;
+    std::unique_ptr<CDeviceTreeWidget> tree;
+    std::unique_ptr<CDeviceLink> link;
+};
+
+TEST_F(DeviceLinkTest, FetchedNamesRenameTheTreesChannels)
+{
+    CLiveTreeItem* gate = tree->DeviceItem(1);
+    ASSERT_NE(nullptr, gate);
+    ASSERT_EQ(4, gate->childCount());
+    KD_CHANNELNAME_CFG names;
+    std::memset(&names, 0, sizeof names);
+    devices::StoreChannelName(names, 0, QStringLiteral("Hall-Wide"));
+    center.SetChannelNames(1, &names);
+    // A reply to request 264 with result 0, through the hub as the dispatcher hands it over.
+    COMMAND_MSG request{};
+    request.Code = CMD_GET_CHANNEL_NAME;
+    request.DeviceID = 1;
+    hub.PostCommand(&request);
+    COMMAND_MSG reply = request;
+    reply.Kind = MSG_KIND_REPLY;
+    hub.DispatchMessage(reply);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("Hall-Wide"), gate->child(0)->text(0));
+    EXPECT_EQ(QStringLiteral("Channel02"), gate->child(1)->text(0));
+}
+
+TEST_F(DeviceLinkTest, FailuresAreShown)
+{
+    link->slot_GetChannelNameRes(1, -1);
+    link->slot_SetChannelResult(1, -1);
+    link->slot_SetChannelResult(1, 0);
+    EXPECT_EQ((QStringList{QStringLiteral("Config.tip.Get param error!"), QStringLiteral("Config.tip.Set param error!")}),
+              prompts);
+}
+
+TEST_F(DeviceLinkTest, RefusedNameWritesAreReported)
+{
+    COMMAND_MSG request{};
+    request.Code = CMD_SET_CHANNEL_NAME;
+    request.DeviceID = 1;
+    hub.PostCommand(&request);
+    COMMAND_MSG reply = request;
+    reply.Kind = MSG_KIND_REPLY;
+    reply.Result = -1;
+    hub.DispatchMessage(reply);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringList{QStringLiteral("Config.tip.Set param error!")}, prompts);
+}
+
+}  // namespace
