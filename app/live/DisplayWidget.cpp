@@ -10,6 +10,7 @@
 #include "app/live/ChannelRule.h"
 #include "app/live/LiveCommands.h"
 #include "app/live/LiveConstants.h"
+#include "app/live/LiveText.h"
 #include "app/live/SnapshotName.h"
 #include "app/live/WindowWalk.h"
 #include "app/widgets/TipsDlg.h"
@@ -20,15 +21,6 @@
 #include <QVBoxLayout>
 
 #include <mutex>
-
-namespace {
-
-QString Tr(const char* key)
-{
-    return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
-}
-
-}  // namespace
 
 CDisplayWidget::CDisplayWidget(QWidget* parent)
     : CDisplayWidget(parent, *CRealPlayHandle::GetInstance(), *CAppContext::GetInstance(), *CDataCenter::GetInstance())
@@ -86,6 +78,12 @@ CDisplayWidget::CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppCon
     connect(m_grid, &CMosaro::sig_activeWnd, this, &CDisplayWidget::OnActiveWnd);
     connect(m_grid, &CMosaro::sig_wndNumberChanged, this, &CDisplayWidget::OnWndNumberChanged);
     connect(m_grid, &CMosaro::sig_OnWndBtnClick, this, &CDisplayWidget::OnWndBtnClick);
+    connect(m_grid, &CMosaro::sig_OnRightMouseClick, this, &CDisplayWidget::slot_OnRBtnWnd);
+    connect(m_grid, &CMosaro::sig_SendPtzCommand, this, &CDisplayWidget::slot_OnPTZSend);
+    connect(m_grid, &CMosaro::sig_RectanglePoint, this, &CDisplayWidget::slot_RectanglePoint);
+    connect(m_grid, &CMosaro::sig_SelectRegion, this, &CDisplayWidget::slot_RealRange);
+    connect(m_grid, &CMosaro::sig_ChangeWnd, this, &CDisplayWidget::slot_ExchangeDisplay);
+    connect(m_grid, &CMosaro::sig_DbClickWnd, this, &CDisplayWidget::slot_DbClickWnd);
     // The tour thread and the dispatch thread reach the grid only through this queued hop.
     connect(this, &CDisplayWidget::sig_functionParam, m_grid, &CMosaro::SetFunctionParam, Qt::QueuedConnection);
 }
@@ -264,7 +262,7 @@ void CDisplayWidget::OpenAllChannels(int devId, int streamType)
 bool CDisplayWidget::Confirm(const char* questionKey)
 {
     TipsDlg prompt(this);
-    return prompt.ShowTips(Tr(questionKey), Tr(dc::kPromptTitleKey), false, 0) == 1;
+    return prompt.ShowTips(live::Tr(questionKey), live::Tr(dc::kPromptTitleKey), false, 0) == 1;
 }
 
 void CDisplayWidget::slot_startReconnectTimer()
@@ -314,7 +312,7 @@ void CDisplayWidget::slot_TimerOut()
     for (CPlayWndInfo* record : recordAgain)
         m_handle.StartRecord(record);
     for (int n : tick.message)
-        m_grid->SetMessage(n, Tr(live::kConnectingMessage));
+        m_grid->SetMessage(n, live::Tr(live::kConnectingMessage));
 }
 
 QString CDisplayWidget::ChannelKey(int devId, int channel)
@@ -397,6 +395,10 @@ void CDisplayWidget::OnWndBtnClick(int window, Btn_type_EX button)
 {
     if (button == BTN_STOP)
         CloseWindow(window);
+    else if (button == BTN_RECORD)
+        RecordAll();
+    else if (button == BTN_STOP_ALL_RECORD)
+        m_handle.StopRecordAll();
     else if (button == BTN_SNAPSHOT)
         Snapshot(window);
     else if (button == BTN_AUDIO)
@@ -439,7 +441,7 @@ QString CDisplayWidget::SnapshotPath(int window, int* format) const
     const STORAGE_CONFIG storage = m_center.GetConfig().Snapshot().storage;
     source.folder = storage.strPicturePath;
     source.bmp = storage.nCaptureFormat != 0;
-    source.channelWord = Tr(live::kChannelWord);
+    source.channelWord = live::Tr(live::kChannelWord);
     source.time = QDateTime::currentDateTime();
     QDir().mkpath(source.folder);
     *format = source.bmp ? 1 : 0;

@@ -4,14 +4,19 @@
 // closes a cell from its tool button, and takes the handle's window calls on the GUI thread.
 #include "app/bus/BusRecords.h"
 #include "app/bus/handles/HandleHost.h"
+#include "app/core/DeviceRecords.h"
+#include "app/live/LiveWindowMenu.h"
 #include "app/live/ReconnectTicker.h"
 
 #include <Mosaro.h>
 
 #include <QFrame>
+#include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CAppContext;
 class CDataCenter;
@@ -25,6 +30,11 @@ public:
                    live::IReconnectTimer* timer = nullptr);
     explicit CDisplayWidget(QWidget* parent);
     ~CDisplayWidget() override;
+
+    // Asks the name of the video group a window is saved into; false when the operator cancels.
+    using GroupNameAsker = std::function<bool(QWidget* parent, QString* name)>;
+    // Tests answer the question themselves; an empty asker restores the dialog.
+    static void SetGroupNameAsker(GroupNameAsker asker);
 
     CMosaro* Grid() const { return m_grid; }
     // Where the reconnect's open requests go (the main window's hub).
@@ -56,7 +66,24 @@ public slots:
     void slot_SetWndMessage(int window, int type, QString text);
     void slot_setActiveWnd(int window);
 
+    // The context menu of window n as it would be offered now; empty for no menu.
+    std::vector<live::LIVE_WINDOW_MENU_ENTRY> WindowMenuFor(int window) const;
+    // A right click: the window's menu, run at the cursor.
+    void slot_OnRBtnWnd(int window);
+    // A chosen entry of the window menu; it applies to the active window.
+    void OnWindowMenu(int code);
+    // The grid's mouse PTZ: a direction started (type 0) or stopped (1).
+    void slot_OnPTZSend(int window, int command, int type);
+    // The selection rectangle while a region is drawn, and the region to zoom to.
+    void slot_RectanglePoint(int window, QPoint start, QPoint end);
+    void slot_RealRange(int window, QPoint start, QPoint end);
+    // A drag from one window onto another.
+    void slot_ExchangeDisplay(int source, int destination);
+    void slot_DbClickWnd(int window);
+
 signals:
+    // A window was saved into a video group; the tree shows it.
+    void sig_addVideoGroup(Video_Channel channel);
     void sig_deviceMessage(COMMAND_MSG msg);
     void sig_functionParam(int window, int function);
 
@@ -76,6 +103,16 @@ private:
     // Asks the prompt's OK/Cancel question; true for OK.
     bool Confirm(const char* questionKey);
     void Snapshot(int window);
+    // Buttons 1 and 2: all live windows start or stop recording.
+    void RecordAll();
+    // Shows why a recording could not start; false when it started.
+    bool ReportRecordFailure(int result);
+    void ShowPrompt(const char* textKey, const char* titleKey);
+    // Sets the mouse mode in the grid and in the window's record.
+    void SetMouseMode(int window, int mode);
+    // Posts 169 or 170 for a live window.
+    void PostRegion(int code, int window, const QPoint& start, const QPoint& end, int zoom);
+    void SaveAsVideoGroup(int window);
     // The sound button (DisplaySound.cpp).
     void ToggleSound(int window);
     // The snapshot file of a live window, its folder made; empty when the window is not live, its

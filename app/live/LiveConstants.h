@@ -50,6 +50,32 @@ inline constexpr int kMenuDeleteVideoGroup = 317;
 inline constexpr int kProtocolOne = 1;
 inline constexpr int kProtocolTen = 10;
 inline constexpr int kProtocolTwelve = 12;
+inline constexpr int kProtocolHik = 4;
+inline constexpr int kProtocolGt = 9;
+
+// Codes of a live window's context menu.
+inline constexpr int kWndMenuPtz = 2;
+inline constexpr int kWndMenuRegion = 3;
+inline constexpr int kWndMenuClose = 4;
+inline constexpr int kWndMenuCloseAll = 5;
+inline constexpr int kWndMenuRecord = 6;
+inline constexpr int kWndMenuVideoGroup = 7;
+
+// Mouse modes of a live window record.
+inline constexpr int kMouseModeReset = -1;
+inline constexpr int kMouseModeNormal = 0;
+inline constexpr int kMouseModePtz = 1;
+inline constexpr int kMouseModeRegion = 2;
+// The PTZ code for a grid direction the display does not know.
+inline constexpr int kNoPtzCode = 255;
+// The user right to steer cameras (bit of the user's rights).
+inline constexpr int kRightPtz = 2;
+
+// Messages of local recordings that cannot start.
+inline constexpr char kNoFolderMessage[] = "Tip.The directory is not exist!";
+inline constexpr char kNoSpaceMessage[] = "Tip.There is no enough disk space!";
+inline constexpr char kEmptyGroupNameMessage[] = "Tip.Group name should not be empty!";
+inline constexpr char kDeviceManageTitle[] = "Dev.Dev manage";
 
 // Tree icon kinds and states of the skin's icon table.
 inline constexpr int kIconKindDevice = 1;

@@ -169,8 +169,8 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
     EXPECT_TRUE(blank) << "window 3 still shows a picture";
     EXPECT_NE(later.copy(TileCore(main.geometry, 0)), closed.copy(TileCore(main.geometry, 0)));
 
-    // A snapshot of window 0 is a JPEG of the channel's size, named after its device. (The name
-    // is the real-time module's own; the display's name travels with the request unused.)
+    // A snapshot of window 0 is a JPEG of the channel's size under the name the display chose:
+    // device, channel word and number, time.
     ASSERT_TRUE(run.Click(TileCore(main.geometry, 0).center()));
     Pause(500);
     ASSERT_TRUE(run.Click(main.geometry.topLeft() + kSnapshotButton));
@@ -186,7 +186,7 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
         kWindowDeadlineMs))
         << "no snapshot in " << pictures.path().toStdString() << "; pictures anywhere: " << PicturesUnder(run.RunTree());
     if (!files.isEmpty()) {
-        EXPECT_TRUE(files.first().contains(QStringLiteral("GT-NVR-Lobby"))) << files.first().toStdString();
+        EXPECT_TRUE(files.first().startsWith(QStringLiteral("GT-NVR-Lobby_Channel_1-"))) << files.first().toStdString();
         EXPECT_EQ(QSize(1280, 720), QImage(pictures.filePath(files.first())).size());
     }
     EXPECT_EQ(program->state(), QProcess::Running);
