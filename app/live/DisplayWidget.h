@@ -13,12 +13,14 @@
 #include <QFrame>
 #include <QPoint>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CAppContext;
+class CConfigureHandle;
 class CDataCenter;
 class CRealPlayHandle;
 
@@ -39,6 +41,8 @@ public:
     CMosaro* Grid() const { return m_grid; }
     // Where the reconnect's open requests go (the main window's hub).
     void SetPoster(IBusPoster* poster) { m_poster = poster; }
+    // Where alarm outputs, channel names and some remote configuration go; none: ignored.
+    void SetConfigureHandle(CConfigureHandle* configure) { m_configure = configure; }
 
     // ILiveViewRelay: both may come from any thread.
     void SetFunctionParam(int window, int function) override;
@@ -53,6 +57,15 @@ public slots:
     // Opens every channel of the device from the active window on, raising the window count
     // first when it is too small.
     void OpenAllChannels(int devId, int streamType);
+    // A logged-out recorder's double click.
+    void LoginDevice(int devId);
+    // An alarm output's double click: switches it on (1) or off (0).
+    void SetAlarmOutput(int devId, int index, int on);
+    // A group's "open all": the channels fill the windows from the active one on, wrapping,
+    // after the window count was raised; channels of devices not logged in take no window, and
+    // cloud-id devices take the sub stream. The active window stays.
+    void OpenChannelList(QVector<Video_Channel> channels, int streamType);
+    void CloseChannelList(QVector<Video_Channel> channels);
     // Shows at least `count` windows.
     void ChangeWndNum(int count);
     // A window's device dropped: the reconnect walk runs until no window waits.
@@ -82,6 +95,8 @@ public slots:
     void slot_DbClickWnd(int window);
 
 signals:
+    // The remote configuration page for the device is wanted.
+    void sig_ShowRemoteConfigure(int devId);
     // A window was saved into a video group; the tree shows it.
     void sig_addVideoGroup(Video_Channel channel);
     void sig_deviceMessage(COMMAND_MSG msg);
@@ -113,6 +128,8 @@ private:
     // Posts 169 or 170 for a live window.
     void PostRegion(int code, int window, const QPoint& start, const QPoint& end, int zoom);
     void SaveAsVideoGroup(int window);
+    // Starts a voice talk with the device, stops its own, or moves the talk over to it.
+    void ToggleTalk(int devId);
     // The sound button (DisplaySound.cpp).
     void ToggleSound(int window);
     // The snapshot file of a live window, its folder made; empty when the window is not live, its
@@ -124,6 +141,7 @@ private:
     CDataCenter& m_center;
     CMosaro* m_grid = nullptr;
     IBusPoster* m_poster = nullptr;
+    CConfigureHandle* m_configure = nullptr;
     std::unique_ptr<live::IReconnectTimer> m_ownTimer;
     std::unique_ptr<live::CReconnectTicker> m_ticker;
 };

@@ -42,11 +42,6 @@ bool AskGroupName(QWidget* parent, QString* name)
     return ok;
 }
 
-QString ChannelKeyOf(int devId, int channel)
-{
-    return QStringLiteral("%1:%2").arg(devId).arg(channel);
-}
-
 }  // namespace
 
 void CDisplayWidget::SetGroupNameAsker(GroupNameAsker asker)
@@ -95,7 +90,7 @@ std::vector<live::LIVE_WINDOW_MENU_ENTRY> CDisplayWidget::WindowMenuFor(int wind
         return {};
     input.protocol = device->DevFac;
     device->Release();
-    input.recording = m_center.GetManualRecordState(ChannelKeyOf(devId, channel)) != 0;
+    input.recording = m_center.GetManualRecordState(ChannelKey(devId, channel)) != 0;
     input.videoGroups = m_center.GetConfig().Snapshot().bVideoGroup;
     input.ptzRight = m_center.HasRight(live::kRightPtz);
     return live::LiveWindowMenuEntries(input);
@@ -285,7 +280,7 @@ void CDisplayWidget::slot_ExchangeDisplay(int source, int destination)
         device->Release();
         CHANNEL_PLAY_STATE play;
         sides[i].channelOpened =
-            m_center.GetChannelPlayState(ChannelKeyOf(devices[i], channels[i]), play) && play.status != 0;
+            m_center.GetChannelPlayState(ChannelKey(devices[i], channels[i]), play) && play.status != 0;
     }
     if (!live::ExchangeAllowed(sides[0], sides[1]))
         return;

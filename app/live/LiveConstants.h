@@ -46,6 +46,13 @@ inline constexpr int kMenuGroupOpenMain = 312;
 inline constexpr int kMenuGroupOpenSub = 313;
 inline constexpr int kMenuDeleteVideoChannel = 316;
 inline constexpr int kMenuDeleteVideoGroup = 317;
+// The audio type of a talk started from the tree.
+inline constexpr int kTalkAudioType = 2;
+// Codes the tree's handler knows though no menu offers them.
+inline constexpr int kMenuChannelNames = 304;
+inline constexpr int kMenuLogout = 311;
+inline constexpr int kMenuGroupCloseAll = 314;
+inline constexpr int kMenuGroupSyncTime = 315;
 // Protocols whose menus differ.
 inline constexpr int kProtocolOne = 1;
 inline constexpr int kProtocolTen = 10;
@@ -78,9 +85,21 @@ inline constexpr char kEmptyGroupNameMessage[] = "Tip.Group name should not be e
 inline constexpr char kDeviceManageTitle[] = "Dev.Dev manage";
 
 // Tree icon kinds and states of the skin's icon table.
+inline constexpr int kIconKindGroup = 0;
 inline constexpr int kIconKindDevice = 1;
 inline constexpr int kIconKindChannel = 2;
-inline constexpr int kIconIdle = 0;
-inline constexpr int kIconOnline = 1;
+inline constexpr int kIconKindCamera = 3;
+inline constexpr int kIconKindAlarmOut = 4;
+inline constexpr int kIconOnline = 0;   // device online, alarm output active
+inline constexpr int kIconIdle = 1;     // device offline, channel idle
+inline constexpr int kIconPlaying = 2;
+// Device types shown as one camera, and the protocol whose devices report alarm outputs.
+inline constexpr int kCameraTypeA = 2;
+inline constexpr int kCameraTypeB = 3;
+inline constexpr int kProtocolDh = 3;
+// Texts of the tree.
+inline constexpr char kAlarmOutWord[] = "Dev.Alarm output Channel";
+inline constexpr char kGetParamError[] = "Config.tip.Get param error!";
+inline constexpr char kSetParamError[] = "Config.tip.Set param error!";
 
 }  // namespace live

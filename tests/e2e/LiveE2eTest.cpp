@@ -28,10 +28,17 @@ const QRect kGridArea(222, 64, 784, 566);
 // The grid's tool buttons, acting on the active window.
 const QPoint kStopButton(260, 77);
 const QPoint kSnapshotButton(335, 77);
-// Root, GT (1 channel), KLW (4), SK (16), YOKO (1), each device followed by its channels.
-constexpr int kRowsOnline = 1 + 2 + 5 + 17 + 2;
-constexpr int kRowGtChannel1 = 2;
-constexpr int kRowKlwChannel1 = 4;
+// Root, then GT, KLW, the recorder SK with its 16 channels, and YOKO. The devices that report
+// themselves as cameras are one row each, standing for their only channel.
+constexpr int kRowsOnline = 1 + 1 + 1 + 17 + 1;
+constexpr int kRowGt = 1;
+constexpr int kRowKlw = 2;
+constexpr int kRowSk = 3;
+constexpr int kRowSkChannel1 = 4;
+constexpr int kSkChannels = 16;
+// SK-NVR-Hall is away this long when it reboots.
+constexpr int kRebootSeconds = 15;
+constexpr int kReconnectDeadlineMs = 120000;
 
 struct Band {
     int top;
@@ -57,13 +64,14 @@ std::vector<Band> InkBands(const QImage& shot, const QRect& area)
     return bands;
 }
 
-// A quarter cell of the 2 x 2 grid, inside its border, title and message lines.
-QRect TileCore(const QRect& main, int window)
+// The middle of a cell of the grid of `columns` x `columns`, inside its border, title and
+// message lines.
+QRect TileCore(const QRect& main, int window, int columns = 2)
 {
     const QRect grid = kGridArea.translated(main.topLeft());
-    const int w = grid.width() / 2;
-    const int h = grid.height() / 2;
-    const QRect cell(grid.left() + (window % 2) * w, grid.top() + (window / 2) * h, w, h);
+    const int w = grid.width() / columns;
+    const int h = grid.height() / columns;
+    const QRect cell(grid.left() + (window % columns) * w, grid.top() + (window / columns) * h, w, h);
     return QRect(cell.left() + w / 4, cell.top() + h / 4, w / 2, h / 2);
 }
 
@@ -104,6 +112,51 @@ protected:
         run.WaitUntil([] { return false; }, ms);
     }
 
+    // Waits until every device shows its channels; the rows of the tree, top to bottom.
+    std::vector<Band> WaitForOnlineTree(const QRect& tree)
+    {
+        std::vector<Band> rows;
+        run.WaitUntil(
+            [&] {
+                rows = InkBands(run.Screenshot(), tree);
+                return static_cast<int>(rows.size()) >= kRowsOnline;
+            },
+            kTreeDeadlineMs);
+        return rows;
+    }
+
+    // Every tile of the first `count` windows shows moving video (an idle cell's picture stands
+    // still), no two alike.
+    void ExpectMovingTiles(const QRect& main, int count, int columns, const QString& name)
+    {
+        auto allMoving = [&](const QImage& before, const QImage& after) {
+            for (int window = 0; window < count; ++window) {
+                const QRect tile = TileCore(main, window, columns);
+                if (!e2e::IsNonUniform(after, tile) || before.copy(tile) == after.copy(tile))
+                    return false;
+            }
+            return true;
+        };
+        // Twice in a row, so that a change of the grid itself does not count as motion.
+        QImage before = run.Screenshot();
+        int streak = 0;
+        const bool playing = run.WaitUntil(
+            [&] {
+                Pause(700);
+                const QImage after = run.Screenshot();
+                streak = allMoving(before, after) ? streak + 1 : 0;
+                before = after;
+                return streak >= 2;
+            },
+            kReconnectDeadlineMs);
+        const QImage first = run.SaveScreenshot(name);
+        ASSERT_TRUE(playing) << name.toStdString() << ": not every window shows moving video";
+        for (int a = 0; a < count; ++a)
+            for (int b = a + 1; b < count; ++b)
+                EXPECT_NE(first.copy(TileCore(main, a, columns)), first.copy(TileCore(main, b, columns)))
+                    << name.toStdString() << ": windows " << a << " and " << b;
+    }
+
     e2e::E2eRun run{QStringLiteral("live")};
     QProcess* program = nullptr;
 };
@@ -130,8 +183,8 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
         return QPoint(tree.left() + 60, rows[0].top + row * pitch + (rows[0].bottom - rows[0].top) / 2);
     };
 
-    // Four channels fill windows 0-3 in turn.
-    for (int row : {kRowGtChannel1, kRowKlwChannel1, kRowKlwChannel1 + 1, kRowKlwChannel1 + 2}) {
+    // Two cameras and two recorder channels fill windows 0-3 in turn.
+    for (int row : {kRowGt, kRowKlw, kRowSkChannel1, kRowSkChannel1 + 1}) {
         ASSERT_TRUE(run.DoubleClick(rowCentre(row)));
         Pause(300);
     }
@@ -189,6 +242,39 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
         EXPECT_TRUE(files.first().startsWith(QStringLiteral("GT-NVR-Lobby_Channel_1-"))) << files.first().toStdString();
         EXPECT_EQ(QSize(1280, 720), QImage(pictures.filePath(files.first())).size());
     }
+    EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(LiveE2e, OpenAllFillsSixteenWindowsThatComeBackAfterAReboot)
+{
+    e2e::XWindow main;
+    LogIn(&main);
+    const QRect tree = kTreeArea.translated(main.geometry.topLeft());
+    const std::vector<Band> rows = WaitForOnlineTree(tree);
+    ASSERT_GE(static_cast<int>(rows.size()), kRowsOnline) << "rows in the tree: " << rows.size();
+    const int pitch = rows[1].top - rows[0].top;
+    const QPoint skRow(tree.left() + 60, rows[0].top + kRowSk * pitch + (rows[0].bottom - rows[0].top) / 2);
+
+    // The recorder's menu ends with "Open All (Main Stream)", "Open All (Sub Stream)" and
+    // "Close All Channels": from the bottom, the third entry.
+    ASSERT_TRUE(run.RightClick(skRow));
+    Pause(500);
+    run.SaveScreenshot(QStringLiteral("sk-menu"));
+    ASSERT_TRUE(run.Key(QStringLiteral("Up")));
+    ASSERT_TRUE(run.Key(QStringLiteral("Up")));
+    ASSERT_TRUE(run.Key(QStringLiteral("Up")));
+    ASSERT_TRUE(run.Key(QStringLiteral("Return")));
+    ExpectMovingTiles(main.geometry, kSkChannels, 4, QStringLiteral("sixteen-windows"));
+
+    // The recorder reboots: its windows wait, then play again in the same places after one
+    // new login.
+    const int loginsBefore = run.DeviceLogins(QStringLiteral("SK-NVR-Hall"));
+    ASSERT_TRUE(run.DevsimCommand(QStringLiteral("reboot SK-NVR-Hall %1").arg(kRebootSeconds)).startsWith(QStringLiteral("OK")));
+    Pause(12000);
+    // Meanwhile the recorder's channels have left the tree: the root and four devices remain.
+    EXPECT_EQ(5u, InkBands(run.SaveScreenshot(QStringLiteral("sk-rebooting")), tree).size());
+    ExpectMovingTiles(main.geometry, kSkChannels, 4, QStringLiteral("sixteen-windows-reconnected"));
+    EXPECT_EQ(loginsBefore + 1, run.DeviceLogins(QStringLiteral("SK-NVR-Hall")));
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/DataCenter.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/InitLanguage.h"
+#include "app/bus/handles/ConfigureHandle.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/DisplayWidget.h"
 #include "app/live/LiveLink.h"
@@ -79,12 +80,14 @@ void CMainWidget::intPageMonitor(bool)
     TakeDownCentrePage();
     if (m_display == nullptr) {
         m_display = new CDisplayWidget(this);
-        new CLiveLink(*m_hub, *CRealPlayHandle::GetInstance(), m_display, m_monitorOption->DeviceTree(), this);
+        auto* link = new CLiveLink(*m_hub, *CRealPlayHandle::GetInstance(), m_display, m_monitorOption->DeviceTree(), this);
+        link->AttachConfigureHandle(*CConfigureHandle::GetInstance());
         connect(this, &CMainWidget::sig_resetWnd, m_display, &CDisplayWidget::slot_resetWnd);
         connect(this, &CMainWidget::sig_SetWndTitle, m_display, &CDisplayWidget::slot_SetWndTitle);
         connect(this, &CMainWidget::sig_SetWndMessage, m_display, &CDisplayWidget::slot_SetWndMessage);
         connect(this, &CMainWidget::sig_setActiceWnd, m_display, &CDisplayWidget::slot_setActiveWnd);
         connect(this, &CMainWidget::sig_startReconnectTimer, m_display, &CDisplayWidget::slot_startReconnectTimer);
+        connect(this, &CMainWidget::sig_delVideoGroup, m_monitorOption->DeviceTree(), &CDeviceTreeWidget::DelVideoGroup);
         connect(this, &CMainWidget::sig_UpdateDevice, m_monitorOption->DeviceTree(),
                 [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
     }
