@@ -28,6 +28,8 @@ const QRect kGridArea(222, 64, 784, 566);
 // The grid's tool buttons, acting on the active window.
 const QPoint kStopButton(260, 77);
 const QPoint kSnapshotButton(335, 77);
+const QPoint kAudioButton(592, 77);
+const QRect kAudioButtonArea(562, 68, 60, 18);
 // Root, then GT, KLW, the recorder SK with its 16 channels, and YOKO. The devices that report
 // themselves as cameras are one row each, standing for their only channel.
 constexpr int kRowsOnline = 1 + 1 + 1 + 17 + 1;
@@ -188,29 +190,8 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
         ASSERT_TRUE(run.DoubleClick(rowCentre(row)));
         Pause(300);
     }
-    std::vector<QImage> tiles;
-    const bool playing = run.WaitUntil(
-        [&] {
-            const QImage shot = run.Screenshot();
-            for (int window = 0; window < 4; ++window) {
-                if (!e2e::IsNonUniform(shot, TileCore(main.geometry, window)))
-                    return false;
-            }
-            return true;
-        },
-        kWindowDeadlineMs);
-    const QImage first = run.SaveScreenshot(QStringLiteral("four-windows"));
-    ASSERT_TRUE(playing) << "not every window shows a picture";
-    for (int window = 0; window < 4; ++window)
-        tiles.push_back(first.copy(TileCore(main.geometry, window)));
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-            EXPECT_NE(tiles[a], tiles[b]) << "windows " << a << " and " << b << " show the same";
-
-    Pause(1000);
+    ExpectMovingTiles(main.geometry, 4, 2, QStringLiteral("four-windows"));
     const QImage later = run.SaveScreenshot(QStringLiteral("four-windows-later"));
-    for (int window = 0; window < 4; ++window)
-        EXPECT_NE(tiles[window], later.copy(TileCore(main.geometry, window))) << "window " << window << " stands still";
 
     // Window 3 closed from the tool bar shows the idle cell again; the others play on.
     ASSERT_TRUE(run.Click(TileCore(main.geometry, 3).center()));
@@ -242,6 +223,24 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
         EXPECT_TRUE(files.first().startsWith(QStringLiteral("GT-NVR-Lobby_Channel_1-"))) << files.first().toStdString();
         EXPECT_EQ(QSize(1280, 720), QImage(pictures.filePath(files.first())).size());
     }
+
+    // Sound on in window 0, then in window 2: only window 2 keeps it, as its window's audio
+    // button shows; without an audio device nothing hangs.
+    for (int window : {0, 2}) {
+        ASSERT_TRUE(run.Click(TileCore(main.geometry, window).center()));
+        Pause(500);
+        ASSERT_TRUE(run.Click(main.geometry.topLeft() + kAudioButton));
+        Pause(500);
+    }
+    const QRect audio = kAudioButtonArea.translated(main.geometry.topLeft());
+    const QImage soundIn2 = run.SaveScreenshot(QStringLiteral("sound-window-2")).copy(audio);
+    ASSERT_TRUE(run.Click(TileCore(main.geometry, 0).center()));
+    Pause(800);
+    const QImage soundIn0 = run.SaveScreenshot(QStringLiteral("sound-window-0-off")).copy(audio);
+    EXPECT_NE(soundIn2, soundIn0) << "window 0 kept its sound";
+    EXPECT_TRUE(run.WaitUntil([&] { return run.Screenshot().copy(TileCore(main.geometry, 2)) != later.copy(TileCore(main.geometry, 2)); },
+                              kWindowDeadlineMs))
+        << "window 2 stands still after the sound changes";
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 
