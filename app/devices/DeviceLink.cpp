@@ -22,8 +22,6 @@ CDeviceLink::CDeviceLink(CConfigureHandle& handle, CDeviceTreeWidget* tree, QObj
         connect(tree, &CDeviceTreeWidget::sig_menuAction, this, [this](int code, int devId, int) {
             if (code == live::kMenuRefreshNames)
                 EditChannelNames(devId);
-            else if (code == live::kMenuRemoteConfig)
-                emit sig_remoteConfig(devId);
         });
     }
 }
@@ -54,7 +52,7 @@ void CDeviceLink::slot_RefreshChannelName(long devId)
     if (m_names != nullptr)
         m_names->onGetChannelName(devId, names, known ? 0 : -1);
     if (m_tree != nullptr)
-        m_tree->RenameChannels(static_cast<int>(devId));
+        m_tree->RefreshChannelNames(static_cast<int>(devId));
 }
 
 void CDeviceLink::slot_GetChannelNameRes(long devId, int result)

@@ -22,10 +22,6 @@ public:
     void EditChannelNames(int devId);
     CChannelNameWidget* NameEditor() const { return m_names; }
 
-signals:
-    // "Dev.RemoteConfig" was chosen for a device: the main window opens its remote configuration.
-    void sig_remoteConfig(int devId);
-
 public slots:
     void slot_RefreshChannelName(long devId);
     void slot_GetChannelNameRes(long devId, int result);

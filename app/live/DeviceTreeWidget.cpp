@@ -3,13 +3,11 @@
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
-#include "app/core/InitLanguage.h"
 #include "app/live/LiveConstants.h"
+#include "app/live/LiveText.h"
 #include "app/widgets/models/MyTreeWidget.h"
 #include "app/widgets/models/TreeNodeInfo.h"
 
-#include <QCursor>
-#include <QMenu>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,11 +17,8 @@ QString FixedName(const char* text, size_t size)
     return QString::fromUtf8(text, static_cast<int>(qstrnlen(text, static_cast<uint>(size))));
 }
 
-// The tree text of a channel: "Channel" and its number from 1.
-QString ChannelText(int channel)
-{
-    return QStringLiteral("Channel%1").arg(channel + 1, 2, 10, QLatin1Char('0'));
-}
+// Group chains deeper than this are broken (a loop in the file).
+constexpr int kMaxGroupDepth = 64;
 
 }  // namespace
 
@@ -55,62 +50,148 @@ CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent, CDataCenter& center, CAppC
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setFocusPolicy(Qt::NoFocus);
+    // A double click opens channels; it neither expands nor collapses.
+    m_tree->setExpandsOnDoubleClick(false);
     layout->addWidget(m_tree);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &CDeviceTreeWidget::OnItemDoubleClicked);
     connect(m_tree, &QMyTreeWidget::RclickDeviceTree, this, &CDeviceTreeWidget::OnRightClick);
+    // Emitted by OnDeviceMessage on any thread; queued when that is not the GUI thread.
+    connect(this, &CDeviceTreeWidget::OnCreateDevChannelItem, this, &CDeviceTreeWidget::CreateDevChannelItem);
+    connect(this, &CDeviceTreeWidget::OnSetDevImage, this, &CDeviceTreeWidget::SetDevImage);
+    connect(this, &CDeviceTreeWidget::OnDeleteDevTreeItem, this, &CDeviceTreeWidget::DeleteDevTreeItem);
     Rebuild();
 }
 
 void CDeviceTreeWidget::Rebuild()
 {
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
+        Forget(it.value());
     m_tree->clear();
     m_groups.clear();
     m_devices.clear();
-    AddGroups();
-    AddDevices();
-}
-
-void CDeviceTreeWidget::AddGroups()
-{
-    // Parents may be listed after their children: items are made first, then hung.
-    QList<ORG_INFO> groups;
-    ORG_INFO org;
-    for (int more = m_center.FirstGroup(org); more == 0; more = m_center.NextGroup(org))
-        groups.append(org);
-    for (const ORG_INFO& group : groups) {
-        auto* item = new CLiveTreeItem(live::kNodeGroup, group.ID, 0);
-        item->setText(0, FixedName(group.OrgName, sizeof group.OrgName));
-        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindGroup, live::kIconOnline));
-        m_groups.insert(group.ID, item);
-    }
-    for (const ORG_INFO& group : groups) {
-        CLiveTreeItem* item = m_groups.value(group.ID);
-        CLiveTreeItem* parent = group.OrgID != group.ID ? m_groups.value(group.OrgID, nullptr) : nullptr;
-        if (parent != nullptr)
-            parent->addChild(item);
-        else
-            m_tree->addTopLevelItem(item);
-    }
-}
-
-void CDeviceTreeWidget::AddDevices()
-{
     for (DEVICE_INFO* device = m_center.FirstDevice(); device != nullptr; device = m_center.NextDevice()) {
-        auto* item = new CLiveTreeItem(live::kNodeDevice, device->ID, 0);
-        item->setText(0, FixedName(device->DevName[0] != '\0' ? device->DevName : device->Adress,
-                                   device->DevName[0] != '\0' ? sizeof device->DevName : sizeof device->Adress));
-        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindDevice, live::kIconIdle));
-        if (CLiveTreeItem* group = m_groups.value(device->OrgID, nullptr))
-            group->addChild(item);
-        else
-            m_tree->addTopLevelItem(item);
-        m_devices.insert(device->ID, item);
-        const int id = device->ID;
+        const DEVICE_INFO copy = *device;
         device->Release();
-        m_center.EditDevice(id, [item](DEVICE_INFO& record) { record.TreeItem = item; });
-        RefreshDevice(id);
+        // Devices whose group is missing are not shown.
+        if (CLiveTreeItem* group = EnsureGroupItem(copy.OrgID))
+            AddDeviceItem(copy, group);
     }
-    m_tree->expandAll();
+    int groupId = 0;
+    QList<Video_Channel> channels;
+    for (int more = m_center.FirstVideoGroup(groupId, channels); more == 0;
+         more = m_center.NextVideoGroup(groupId, channels)) {
+        CLiveTreeItem* group = EnsureGroupItem(groupId);
+        if (group == nullptr)
+            continue;
+        for (const Video_Channel& channel : channels)
+            AddVideoChannelItem(group, channel);
+    }
+    // Groups open; a device opens when its channels appear.
+    for (CLiveTreeItem* group : qAsConst(m_groups))
+        group->setExpanded(true);
+}
+
+CLiveTreeItem* CDeviceTreeWidget::EnsureGroupItem(int groupId, int depth)
+{
+    if (CLiveTreeItem* item = m_groups.value(groupId, nullptr))
+        return item;
+    ORG_INFO group;
+    if (depth > kMaxGroupDepth || m_center.GetGroup(groupId, group) != 0)
+        return nullptr;
+    CLiveTreeItem* parent = nullptr;
+    if (group.OrgID != group.ID) {
+        parent = EnsureGroupItem(group.OrgID, depth + 1);
+        if (parent == nullptr)
+            return nullptr;
+    }
+    const int type = group.OrgType == core::kOrgVideoGroup ? live::kNodeVideoGroup : live::kNodeGroup;
+    auto* item = new CLiveTreeItem(type, group.ID, 0);
+    item->setText(0, FixedName(group.OrgName, sizeof group.OrgName));
+    item->setIcon(0, m_context.GetTreeIcon(live::kIconKindGroup, live::kIconOnline));
+    if (parent != nullptr)
+        parent->addChild(item);
+    else
+        m_tree->addTopLevelItem(item);
+    m_groups.insert(group.ID, item);
+    group.TreeItem = item;
+    m_center.UpdateGroup(group);
+    return item;
+}
+
+QString CDeviceTreeWidget::DeviceText(const DEVICE_INFO& device) const
+{
+    return device.DevName[0] != '\0' ? FixedName(device.DevName, sizeof device.DevName)
+                                     : FixedName(device.Adress, sizeof device.Adress);
+}
+
+bool CDeviceTreeWidget::IsCamera(int devId) const
+{
+    DEVICE_INFO* device = m_center.FindDevice(devId);
+    if (device == nullptr)
+        return false;
+    const bool camera = live::IsCameraType(device->DevType);
+    device->Release();
+    return camera;
+}
+
+CLiveTreeItem* CDeviceTreeWidget::AddDeviceItem(const DEVICE_INFO& device, CLiveTreeItem* group)
+{
+    auto* item = new CLiveTreeItem(live::kNodeDevice, device.ID, 0);
+    item->setText(0, DeviceText(device));
+    const int kind = live::IsCameraType(device.DevType) ? live::kIconKindCamera : live::kIconKindDevice;
+    item->setIcon(0, m_context.GetTreeIcon(kind, live::kIconIdle));
+    group->addChild(item);
+    m_devices.insert(device.ID, item);
+    m_center.EditDevice(device.ID, [item](DEVICE_INFO& record) { record.TreeItem = item; });
+    RefreshDevice(device.ID);
+    return item;
+}
+
+void CDeviceTreeWidget::ShowChannels(CLiveTreeItem* deviceItem)
+{
+    const int devId = deviceItem->node()->id;
+    DEVICE_INFO* device = m_center.FindDevice(devId);
+    if (device == nullptr)
+        return;
+    const bool camera = live::IsCameraType(device->DevType);
+    const int channels = camera ? 0 : device->TotalChannel;
+    // Only one protocol's devices report their alarm outputs at login.
+    const int alarmOuts = device->DevFac == live::kProtocolDh ? device->AlarmOutChannel : 0;
+    device->Release();
+    for (int channel = 0; channel < channels; ++channel) {
+        auto* item = new CLiveTreeItem(live::kNodeChannel, devId, channel);
+        item->setText(0, m_center.GetChannelName(devId, channel));
+        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, live::kIconIdle));
+        deviceItem->addChild(item);
+    }
+    for (int index = 0; index < alarmOuts; ++index) {
+        auto* item = new CLiveTreeItem(live::kNodeAlarmOut, devId, index);
+        item->setText(0, live::Tr(live::kAlarmOutWord) + QString::number(index + 1));
+        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindAlarmOut, live::kIconIdle));
+        deviceItem->addChild(item);
+    }
+    if (!camera)
+        deviceItem->setExpanded(true);
+}
+
+int CDeviceTreeWidget::OnDeviceMessage(const COMMAND_MSG* msg)
+{
+    if (msg == nullptr || msg->Code != NOTIFY_LOGIN_STATE)
+        return 0;
+    DEVICE_INFO* device = m_center.FindDevice(msg->DeviceID);
+    if (device == nullptr)
+        return 0;
+    void* item = device->TreeItem;
+    const int channels = device->TotalChannel;
+    device->Release();
+    if (m_center.GetDeviceState(msg->DeviceID) == core::kDeviceOnline) {
+        emit OnCreateDevChannelItem(item, msg->DeviceID, channels);
+        emit OnSetDevImage(item, live::kIconOnline);
+    } else {
+        emit OnSetDevImage(item, live::kIconIdle);
+        emit OnDeleteDevTreeItem(item, false);
+    }
+    return 0;
 }
 
 int CDeviceTreeWidget::DeviceOwning(const void* item) const
@@ -124,31 +205,6 @@ int CDeviceTreeWidget::DeviceOwning(const void* item) const
     return 0;
 }
 
-void CDeviceTreeWidget::ShowChannels(CLiveTreeItem* deviceItem, int channels)
-{
-    const int devId = deviceItem->node()->id;
-    qDeleteAll(deviceItem->takeChildren());
-    for (int channel = 0; channel < channels; ++channel) {
-        auto* item = new CLiveTreeItem(live::kNodeChannel, devId, channel);
-        item->setText(0, ChannelText(channel));
-        item->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, live::kIconIdle));
-        deviceItem->addChild(item);
-    }
-    RenameChannels(devId);
-}
-
-void CDeviceTreeWidget::RenameChannels(int devId)
-{
-    CLiveTreeItem* device = m_devices.value(devId, nullptr);
-    KD_CHANNELNAME_CFG names;
-    if (device == nullptr || m_center.GetChannelNames(devId, &names) != 0)
-        return;
-    for (int channel = 0; channel < device->childCount() && channel < kQelvChannelNameEntries; ++channel) {
-        const QString name = FixedName(names.Channels[channel].Name, sizeof names.Channels[channel].Name);
-        device->child(channel)->setText(0, name.isEmpty() ? ChannelText(channel) : name);
-    }
-}
-
 void CDeviceTreeWidget::RefreshDevice(int devId)
 {
     CLiveTreeItem* item = m_devices.value(devId, nullptr);
@@ -157,33 +213,45 @@ void CDeviceTreeWidget::RefreshDevice(int devId)
     DEVICE_INFO* device = m_center.FindDevice(devId);
     if (device == nullptr)
         return;
-    const int channels = device->TotalChannel;
+    const QString text = DeviceText(*device);
     device->Release();
+    if (item->text(0) != text)
+        item->setText(0, text);
     const bool online = m_center.GetDeviceState(devId) == core::kDeviceOnline;
-    if (online) {
-        if (item->childCount() != channels)
-            ShowChannels(item, channels);
-        item->setExpanded(true);
-    } else {
+    if (online && item->childCount() == 0)
+        ShowChannels(item);
+    else if (!online)
         qDeleteAll(item->takeChildren());
-    }
-    item->setIcon(0, m_context.GetTreeIcon(live::kIconKindDevice, online ? live::kIconOnline : live::kIconIdle));
+    SetDevImage(item, online ? live::kIconOnline : live::kIconIdle);
 }
 
-void CDeviceTreeWidget::CreateDevChannelItem(void* item, int devId, int channels)
+void CDeviceTreeWidget::UpdateDeviceName(int devId)
+{
+    CLiveTreeItem* item = m_devices.value(devId, nullptr);
+    DEVICE_INFO* device = m_center.FindDevice(devId);
+    if (device == nullptr)
+        return;
+    const QString text = DeviceText(*device);
+    device->Release();
+    if (item != nullptr && item->text(0) != text)
+        item->setText(0, text);
+}
+
+void CDeviceTreeWidget::CreateDevChannelItem(void* item, int devId, int)
 {
     CLiveTreeItem* device = m_devices.value(devId, nullptr);
-    if (device == nullptr || (item != nullptr && item != device))
+    if (device == nullptr || (item != nullptr && item != device) || device->childCount() > 0)
         return;
-    ShowChannels(device, channels);
-    device->setExpanded(true);
+    ShowChannels(device);
 }
 
 void CDeviceTreeWidget::SetDevImage(void* item, int icon)
 {
     const int devId = DeviceOwning(item);
-    if (devId != 0)
-        m_devices.value(devId)->setIcon(0, m_context.GetTreeIcon(live::kIconKindDevice, icon));
+    if (devId == 0)
+        return;
+    const int kind = IsCamera(devId) ? live::kIconKindCamera : live::kIconKindDevice;
+    m_devices.value(devId)->setIcon(0, m_context.GetTreeIcon(kind, icon));
 }
 
 void CDeviceTreeWidget::SetChannelImage(void* item, int channel, int icon)
@@ -192,96 +260,127 @@ void CDeviceTreeWidget::SetChannelImage(void* item, int channel, int icon)
     if (devId == 0)
         return;
     CLiveTreeItem* device = m_devices.value(devId);
-    if (channel >= 0 && channel < device->childCount())
-        device->child(channel)->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, icon));
+    const bool camera = IsCamera(devId);
+    int groupState = icon;
+    if (camera) {
+        // The camera's own item stands for its channel.
+        device->setIcon(0, m_context.GetTreeIcon(live::kIconKindCamera, icon));
+        groupState = icon == live::kIconPlaying ? live::kIconOnline
+                     : icon == live::kIconOnline ? live::kIconIdle
+                                                 : icon;
+    } else {
+        bool found = false;
+        for (int i = 0; i < device->childCount() && !found; ++i) {
+            auto* child = static_cast<CLiveTreeItem*>(device->child(i));
+            if (child->node()->type == live::kNodeChannel && child->node()->channel == channel) {
+                child->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, icon));
+                found = true;
+            }
+        }
+        if (!found)
+            return;
+    }
+    // Video groups show the same channel with the same state.
+    for (CLiveTreeItem* group : qAsConst(m_groups)) {
+        if (group->node()->type != live::kNodeVideoGroup)
+            continue;
+        for (int i = 0; i < group->childCount(); ++i) {
+            const TREE_NODE_INFO* node = static_cast<CLiveTreeItem*>(group->child(i))->node();
+            if (node->id == devId && node->channel == channel)
+                group->child(i)->setIcon(0, m_context.GetTreeIcon(live::kIconKindChannel, groupState));
+        }
+    }
+}
+
+void CDeviceTreeWidget::SetAlarmOutImage(void* item, int index, int icon)
+{
+    const int devId = DeviceOwning(item);
+    if (devId == 0)
+        return;
+    CLiveTreeItem* device = m_devices.value(devId);
+    for (int i = 0; i < device->childCount(); ++i) {
+        auto* child = static_cast<CLiveTreeItem*>(device->child(i));
+        if (child->node()->type == live::kNodeAlarmOut && child->node()->channel == index) {
+            child->node()->reserved = icon == live::kIconOnline ? 1 : 0;
+            child->setIcon(0, m_context.GetTreeIcon(live::kIconKindAlarmOut, icon));
+        }
+    }
+}
+
+void CDeviceTreeWidget::Forget(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        Forget(item->child(i));
+    const TREE_NODE_INFO* node = static_cast<CLiveTreeItem*>(item)->node();
+    if (node->type == live::kNodeDevice && m_devices.value(node->id) == item) {
+        m_devices.remove(node->id);
+        m_center.EditDevice(node->id, [item](DEVICE_INFO& record) {
+            if (record.TreeItem == item)
+                record.TreeItem = nullptr;
+        });
+    } else if ((node->type == live::kNodeGroup || node->type == live::kNodeVideoGroup) &&
+               m_groups.value(node->id) == item) {
+        m_groups.remove(node->id);
+        ORG_INFO group;
+        if (m_center.GetGroup(node->id, group) == 0 && group.TreeItem == item) {
+            group.TreeItem = nullptr;
+            m_center.UpdateGroup(group);
+        }
+    }
+}
+
+void CDeviceTreeWidget::DestroyItem(QTreeWidgetItem* item)
+{
+    Forget(item);
+    delete item;
+}
+
+void CDeviceTreeWidget::DeleteDevTreeItem(void* item, bool deleteItem)
+{
+    // Only items the tree still holds: a device's or a group's own item.
+    QTreeWidgetItem* current = nullptr;
+    if (int devId = DeviceOwning(item))
+        current = m_devices.value(devId);
+    for (CLiveTreeItem* group : qAsConst(m_groups)) {
+        if (group == item)
+            current = group;
+    }
+    if (current == nullptr)
+        return;
+    if (!deleteItem) {
+        for (QTreeWidgetItem* child : current->takeChildren())
+            DestroyItem(child);
+        return;
+    }
+    // Area groups that would be left empty go with the item.
+    while (current->parent() != nullptr && current->parent()->childCount() == 1 &&
+           static_cast<CLiveTreeItem*>(current->parent())->node()->type == live::kNodeGroup)
+        current = current->parent();
+    DestroyItem(current);
 }
 
 void CDeviceTreeWidget::RemoveDevice(int devId)
 {
-    CLiveTreeItem* item = m_devices.take(devId);
-    if (item == nullptr)
+    if (CLiveTreeItem* item = m_devices.value(devId, nullptr))
+        DeleteDevTreeItem(item, true);
+}
+
+void CDeviceTreeWidget::RefreshChannelNames(int devId)
+{
+    CLiveTreeItem* device = m_devices.value(devId, nullptr);
+    if (device == nullptr)
         return;
-    m_center.EditDevice(devId, [item](DEVICE_INFO& record) {
-        if (record.TreeItem == item)
-            record.TreeItem = nullptr;
-    });
-    QTreeWidgetItem* parent = item->parent();
-    delete item;
-    // Groups that hold nothing any more go too, up to the first that still holds something.
-    while (parent != nullptr && parent->childCount() == 0) {
-        auto* group = static_cast<CLiveTreeItem*>(parent);
-        parent = parent->parent();
-        m_groups.remove(group->node()->id);
-        delete group;
+    for (int i = 0; i < device->childCount(); ++i) {
+        const TREE_NODE_INFO* node = static_cast<CLiveTreeItem*>(device->child(i))->node();
+        if (node->type == live::kNodeChannel)
+            device->child(i)->setText(0, m_center.GetChannelName(devId, node->channel));
     }
 }
 
-void CDeviceTreeWidget::OnItemDoubleClicked(QTreeWidgetItem* item, int)
+void CDeviceTreeWidget::EditGroup(int groupId)
 {
-    const TREE_NODE_INFO* node = static_cast<CLiveTreeItem*>(item)->node();
-    if (node->type == live::kNodeChannel && m_devices.contains(node->id))
-        emit sig_openChannel(node->id, node->channel);
-}
-
-std::vector<live::TREE_MENU_ENTRY> CDeviceTreeWidget::MenuFor(const QTreeWidgetItem* item) const
-{
-    if (item == nullptr)
-        return {};
-    const TREE_NODE_INFO* node = static_cast<const CLiveTreeItem*>(item)->node();
-    live::TREE_MENU_NODE menu;
-    menu.nodeType = node->type;
-    if (node->type == live::kNodeDevice || node->type == live::kNodeChannel || node->type == live::kNodeVideoChannel) {
-        DEVICE_INFO* device = m_center.FindDevice(node->id);
-        if (device != nullptr) {
-            menu.deviceExists = true;
-            menu.protocol = device->DevFac;
-            menu.deviceType = device->DevType;
-            menu.addressKind = device->bIp;
-            menu.secondLoginFlag = device->CfgLoginFlag;
-            menu.talkChannels = device->TalkChannel;
-            device->Release();
-        }
-        menu.state = m_center.GetDeviceState(node->id);
-        menu.talking = m_context.m_nTalkingDevice.load() == node->id;
-    }
-    return live::TreeMenuEntries(menu);
-}
-
-void CDeviceTreeWidget::TriggerMenu(const QTreeWidgetItem* item, int code)
-{
-    const TREE_NODE_INFO* node = static_cast<const CLiveTreeItem*>(item)->node();
-    // The item may have gone with its device while the menu was open.
-    if (!m_devices.contains(node->id))
-        return;
-    if (node->type == live::kNodeDevice)
-        emit sig_menuAction(code, node->id, 0);
-    else if (node->type == live::kNodeChannel || node->type == live::kNodeVideoChannel)
-        emit sig_menuAction(code, node->id, node->channel);
-}
-
-void CDeviceTreeWidget::OnRightClick(QTreeWidgetItem* item)
-{
-    const std::vector<live::TREE_MENU_ENTRY> entries = MenuFor(item);
-    if (entries.empty())
-        return;
-    QMenu menu;
-    for (const live::TREE_MENU_ENTRY& entry : entries)
-        menu.addAction(CInitLanguage::GetInstance()->Translate(QLatin1String(entry.key)))->setData(entry.code);
-    const QAction* chosen = menu.exec(QCursor::pos());
-    // The item is looked up again: the tree may have been rebuilt while the menu ran.
-    if (chosen != nullptr && MenuItemStillShown(item))
-        TriggerMenu(item, chosen->data().toInt());
-}
-
-bool CDeviceTreeWidget::MenuItemStillShown(const QTreeWidgetItem* item) const
-{
-    for (const CLiveTreeItem* device : m_devices) {
-        if (device == item)
-            return true;
-        for (int i = 0; i < device->childCount(); ++i) {
-            if (device->child(i) == item)
-                return true;
-        }
-    }
-    return false;
+    CLiveTreeItem* item = m_groups.value(groupId, nullptr);
+    ORG_INFO group;
+    if (item != nullptr && m_center.GetGroup(groupId, group) == 0)
+        item->setText(0, FixedName(group.OrgName, sizeof group.OrgName));
 }

@@ -1,14 +1,16 @@
 #pragma once
-// The live view's device tree: the user's groups, their devices, and each online device's
-// channels. Items are found by device id; an item pointer that arrives through a queued call is
-// used only while the device it names still owns it. A channel's double click asks the display
-// to open it.
+// The live view's device tree: area groups with their devices, each online device's channels and
+// alarm outputs, and video groups with their channels. Items are found by device or group id; an
+// item pointer that arrives through a queued call is used only while the device or group it
+// names still owns it. Double clicks and menu entries become requests for the display.
 #include "app/bus/BusRecords.h"
+#include "app/core/DeviceRecords.h"
 #include "app/live/TreeMenu.h"
 
 #include <QFrame>
 #include <QMap>
 #include <QTreeWidgetItem>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -18,7 +20,9 @@ class CAppContext;
 class CDataCenter;
 class QMyTreeWidget;
 
-// A tree item that owns its node record and names it under data role 33 as a 64-bit value.
+// A tree item that owns its node record and names it under data role 33 as a 64-bit value. The
+// record's `reserved` field is the node's extra value: 1 while an alarm output is active, the
+// video group's id for a video-group channel.
 class CLiveTreeItem : public QTreeWidgetItem {
 public:
     CLiveTreeItem(int type, int id, int channel);
@@ -42,36 +46,78 @@ public:
     CLiveTreeItem* DeviceItem(int devId) const { return m_devices.value(devId, nullptr); }
     CLiveTreeItem* GroupItem(int groupId) const { return m_groups.value(groupId, nullptr); }
 
+    // A device-state notification (code 1). Reads the data center and emits the tree's own
+    // signals only, so any thread may call it; returns 0.
+    int OnDeviceMessage(const COMMAND_MSG* msg);
+
 public slots:
     // The device's login state changed: channels and icon follow it.
     void RefreshDevice(int devId);
     void CreateDevChannelItem(void* item, int devId, int channels);
     void SetDevImage(void* item, int icon);
     void SetChannelImage(void* item, int channel, int icon);
-    // Channels whose names the device reported show them; the others keep their number.
-    void RenameChannels(int devId);
+    // An alarm output switched: active with icon 0.
+    void SetAlarmOutImage(void* item, int index, int icon);
+    // Deletes the item with the area groups it leaves empty, or with `deleteItem` false only the
+    // items below it.
+    void DeleteDevTreeItem(void* item, bool deleteItem);
     // Removes the device's item, then every group left empty above it.
     void RemoveDevice(int devId);
+    // The device's name changed.
+    void UpdateDeviceName(int devId);
+    // New channel names arrived for the device.
+    void RefreshChannelNames(int devId);
+    void AddVideoGroup(Video_Channel channel);
+    // Group 0 means the device was deleted: channel -1 removes all of its channels everywhere.
+    void DelVideoGroup(Video_Channel channel);
+    void EditGroup(int groupId);
 
     // The context menu of an item as it would be offered now; empty for no menu.
     std::vector<live::TREE_MENU_ENTRY> MenuFor(const QTreeWidgetItem* item) const;
-    // A chosen menu entry of an item: device and channel entries go to the display.
+    // A chosen menu entry (or one of the codes no menu offers) on an item.
     void TriggerMenu(const QTreeWidgetItem* item, int code);
+    // A double click on an item.
+    void DoubleClickItem(const QTreeWidgetItem* item);
 
 signals:
     void sig_openChannel(int devId, int channel);
     // A menu entry on a device (channel 0) or channel.
     void sig_menuAction(int code, int devId, int channel);
+    // A logged-out recorder was double-clicked.
+    void sig_loginDevice(int devId);
+    // An alarm output was double-clicked: switch it to `on`.
+    void sig_alarmOutput(int devId, int index, int on);
+    // Open the channels across the windows from the active one, with the stream given (cloud-id
+    // devices take the sub stream); channels of devices that are not logged in are skipped.
+    void sig_openChannelList(QVector<Video_Channel> channels, int streamType);
+    // Close every channel of the list where it plays.
+    void sig_closeChannelList(QVector<Video_Channel> channels);
+    // The tree's own hops to the GUI thread from OnDeviceMessage.
+    void OnCreateDevChannelItem(void* item, int devId, int channels);
+    void OnSetDevImage(void* item, int icon);
+    void OnDeleteDevTreeItem(void* item, bool deleteItem);
 
 private:
-    void AddGroups();
-    void AddDevices();
-    void ShowChannels(CLiveTreeItem* deviceItem, int channels);
+    // The group's item, made with its parents when missing; null when the chain is broken.
+    CLiveTreeItem* EnsureGroupItem(int groupId, int depth = 0);
+    CLiveTreeItem* AddDeviceItem(const DEVICE_INFO& device, CLiveTreeItem* group);
+    void AddVideoChannelItem(CLiveTreeItem* group, const Video_Channel& channel);
+    void ShowChannels(CLiveTreeItem* deviceItem);
+    // Deletes the item and everything below it, forgetting the links to it.
+    void DestroyItem(QTreeWidgetItem* item);
+    void Forget(QTreeWidgetItem* item);
     void OnItemDoubleClicked(QTreeWidgetItem* item, int column);
     void OnRightClick(QTreeWidgetItem* item);
-    bool MenuItemStillShown(const QTreeWidgetItem* item) const;
+    bool ItemStillShown(const QTreeWidgetItem* item) const;
     // The device that owns `item`, or 0 when no device of the tree holds it now.
     int DeviceOwning(const void* item) const;
+    bool IsCamera(int devId) const;
+    QString DeviceText(const DEVICE_INFO& device) const;
+    // Video-group channel items below `group` for the device (and channel unless `allChannels`)
+    // are deleted here and from the data center.
+    void RemoveVideoChannels(CLiveTreeItem* group, const Video_Channel& channel, bool allChannels);
+    void DeleteVideoGroup(CLiveTreeItem* group);
+    QVector<Video_Channel> GroupChannels(const TREE_NODE_INFO& node) const;
 
     CDataCenter& m_center;
     CAppContext& m_context;

@@ -1,5 +1,5 @@
 // The display's sound button: only one live window plays sound at a time, and none while a
-// voice talk runs.
+// voice talk runs; and the device talk the tree starts and stops.
 #include "app/live/DisplayWidget.h"
 
 #include "app/bus/handles/RealPlayHandle.h"
@@ -90,4 +90,18 @@ void CDisplayWidget::ToggleSound(int window)
             m_grid->SetWndBtnState(n, BTN_AUDIO, 0);
         }
     }
+}
+
+void CDisplayWidget::ToggleTalk(int devId)
+{
+    // The device's talk audio takes the sound over from any window.
+    const int talking = m_context.m_nTalkingDevice.load();
+    if (talking == devId) {
+        m_handle.StopTalk(devId);
+        return;
+    }
+    StopAllPlayerSound();
+    if (talking != 0)
+        m_handle.StopTalk(talking);
+    m_handle.StartTalk(devId, live::kTalkAudioType);
 }

@@ -7,11 +7,10 @@
 #include "app/core/DataCenterConstants.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
-#include "app/live/ChannelRule.h"
 #include "app/live/LiveCommands.h"
 #include "app/live/LiveConstants.h"
+#include "app/live/LiveText.h"
 #include "app/live/SnapshotName.h"
-#include "app/live/WindowWalk.h"
 #include "app/widgets/TipsDlg.h"
 
 #include <QDateTime>
@@ -20,15 +19,6 @@
 #include <QVBoxLayout>
 
 #include <mutex>
-
-namespace {
-
-QString Tr(const char* key)
-{
-    return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
-}
-
-}  // namespace
 
 CDisplayWidget::CDisplayWidget(QWidget* parent)
     : CDisplayWidget(parent, *CRealPlayHandle::GetInstance(), *CAppContext::GetInstance(), *CDataCenter::GetInstance())
@@ -86,6 +76,12 @@ CDisplayWidget::CDisplayWidget(QWidget* parent, CRealPlayHandle& handle, CAppCon
     connect(m_grid, &CMosaro::sig_activeWnd, this, &CDisplayWidget::OnActiveWnd);
     connect(m_grid, &CMosaro::sig_wndNumberChanged, this, &CDisplayWidget::OnWndNumberChanged);
     connect(m_grid, &CMosaro::sig_OnWndBtnClick, this, &CDisplayWidget::OnWndBtnClick);
+    connect(m_grid, &CMosaro::sig_OnRightMouseClick, this, &CDisplayWidget::slot_OnRBtnWnd);
+    connect(m_grid, &CMosaro::sig_SendPtzCommand, this, &CDisplayWidget::slot_OnPTZSend);
+    connect(m_grid, &CMosaro::sig_RectanglePoint, this, &CDisplayWidget::slot_RectanglePoint);
+    connect(m_grid, &CMosaro::sig_SelectRegion, this, &CDisplayWidget::slot_RealRange);
+    connect(m_grid, &CMosaro::sig_ChangeWnd, this, &CDisplayWidget::slot_ExchangeDisplay);
+    connect(m_grid, &CMosaro::sig_DbClickWnd, this, &CDisplayWidget::slot_DbClickWnd);
     // The tour thread and the dispatch thread reach the grid only through this queued hop.
     connect(this, &CDisplayWidget::sig_functionParam, m_grid, &CMosaro::SetFunctionParam, Qt::QueuedConnection);
 }
@@ -118,153 +114,10 @@ void CDisplayWidget::OnDeviceMessage(COMMAND_MSG msg)
     emit sig_deviceMessage(msg);
 }
 
-int CDisplayWidget::StreamTypeFor(int devId) const
-{
-    DEVICE_INFO* device = m_center.FindDevice(devId);
-    if (device == nullptr)
-        return live::kMainStream;
-    const int kind = device->bIp;
-    device->Release();
-    return live::StreamForAddressKind(kind);
-}
-
-void CDisplayWidget::OpenChannel(int devId, int channel)
-{
-    const QString key = ChannelKey(devId, channel);
-    live::CHANNEL_CLICK click;
-    CHANNEL_PLAY_STATE play;
-    click.opened = m_center.GetChannelPlayState(key, play) && play.status != 0;
-    click.channelRecording = m_center.GetManualRecordState(key) != 0;
-    int window = 0;
-    int shown = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-        window = m_context.m_nActiveLiveWnd;
-        shown = m_context.m_nShownLiveWnds;
-        if (const CPlayWndInfo* record = m_context.GetWndInfo(window)) {
-            click.windowExists = true;
-            click.windowRecording = record->bRecording;
-            click.touring = m_context.m_runState.nTourRunning != 0 && record->nOpenMode == live::kTourOpenMode;
-        }
-    }
-    const live::CHANNEL_PLAN plan = live::PlanChannelClick(click);
-    if (plan.action == live::ChannelAction::Nothing)
-        return;
-    if (plan.askTour && !Confirm(live::kTourQuestion))
-        return;
-    if (plan.askRecord && !Confirm(live::kStopRecordQuestion))
-        return;
-    if (plan.action == live::ChannelAction::Close) {
-        m_handle.CloseVideoByChannel(devId, channel);
-        return;
-    }
-    m_handle.OpenVideo(devId, channel, StreamTypeFor(devId), window, live::kOpenByUser);
-    slot_setActiveWnd(live::NextActiveWindow(window, shown));
-}
-
-void CDisplayWidget::OnTreeMenu(int code, int devId, int channel)
-{
-    switch (code) {
-    case live::kMenuMainStream:
-    case live::kMenuSubStream:
-        OpenOrSwitchStream(devId, channel, code == live::kMenuMainStream ? live::kMainStream : live::kSubStream);
-        break;
-    case live::kMenuOpenAllMain:
-    case live::kMenuOpenAllSub:
-        OpenAllChannels(devId, code == live::kMenuOpenAllMain ? live::kMainStream : live::kSubStream);
-        break;
-    case live::kMenuCloseAll: {
-        DEVICE_INFO* device = m_center.FindDevice(devId);
-        if (device == nullptr)
-            return;
-        const int channels = device->TotalChannel;
-        device->Release();
-        for (int c = 0; c < channels; ++c)
-            m_handle.CloseVideoByChannel(devId, c);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void CDisplayWidget::OpenOrSwitchStream(int devId, int channel, int streamType)
-{
-    const QString key = ChannelKey(devId, channel);
-    CHANNEL_PLAY_STATE play;
-    const bool opened = m_center.GetChannelPlayState(key, play) && play.status != 0;
-    const bool channelRecording = m_center.GetManualRecordState(key) != 0;
-    int window = 0;
-    bool windowExists = false;
-    bool windowRecording = false;
-    bool touring = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-        window = m_context.m_nActiveLiveWnd;
-        if (const CPlayWndInfo* record = m_context.GetWndInfo(window)) {
-            windowExists = true;
-            windowRecording = record->bRecording;
-            touring = record->nOpenMode == live::kTourOpenMode;
-        }
-    }
-    if (opened && play.OpenMode == streamType) {
-        if (channelRecording && !Confirm(live::kStopRecordQuestion))
-            return;
-        m_handle.CloseVideoByChannel(devId, channel);
-        return;
-    }
-    if (!opened && !windowExists)
-        return;
-    if (touring && !Confirm(live::kTourQuestion))
-        return;
-    const bool askRecord = opened ? (channelRecording || windowRecording) : windowRecording;
-    if (askRecord && !Confirm(live::kStopRecordQuestion))
-        return;
-    if (opened)
-        m_handle.CloseVideoByChannel(devId, channel);
-    if (windowExists)
-        m_handle.OpenVideo(devId, channel, streamType, window, live::kOpenByUser);
-}
-
-void CDisplayWidget::ChangeWndNum(int count)
-{
-    const int grid = live::GridForChannels(count);
-    m_grid->SetShowWndNo(grid);
-    OnWndNumberChanged(grid);
-}
-
-void CDisplayWidget::OpenAllChannels(int devId, int streamType)
-{
-    DEVICE_INFO* device = m_center.FindDevice(devId);
-    if (device == nullptr)
-        return;
-    const int channels = device->TotalChannel;
-    device->Release();
-    int shown = 0;
-    int start = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-        shown = m_context.m_nShownLiveWnds;
-        start = m_context.m_nActiveLiveWnd;
-    }
-    if (shown < channels) {
-        ChangeWndNum(channels);
-        std::lock_guard<std::recursive_mutex> lock(m_context.WndLock());
-        shown = m_context.m_nShownLiveWnds;
-    }
-    const std::vector<int> windows = live::WalkWindows(start, shown, channels);
-    for (size_t c = 0; c < windows.size(); ++c) {
-        m_handle.CloseVideoByChannel(devId, static_cast<int>(c));
-        m_handle.OpenVideo(devId, static_cast<int>(c), streamType, windows[c], live::kOpenByUser);
-    }
-    if (!windows.empty())
-        slot_setActiveWnd(live::NextActiveWindow(windows.back(), shown));
-}
-
 bool CDisplayWidget::Confirm(const char* questionKey)
 {
     TipsDlg prompt(this);
-    return prompt.ShowTips(Tr(questionKey), Tr(dc::kPromptTitleKey), false, 0) == 1;
+    return prompt.ShowTips(live::Tr(questionKey), live::Tr(dc::kPromptTitleKey), false, 0) == 1;
 }
 
 void CDisplayWidget::slot_startReconnectTimer()
@@ -314,7 +167,7 @@ void CDisplayWidget::slot_TimerOut()
     for (CPlayWndInfo* record : recordAgain)
         m_handle.StartRecord(record);
     for (int n : tick.message)
-        m_grid->SetMessage(n, Tr(live::kConnectingMessage));
+        m_grid->SetMessage(n, live::Tr(live::kConnectingMessage));
 }
 
 QString CDisplayWidget::ChannelKey(int devId, int channel)
@@ -411,6 +264,10 @@ void CDisplayWidget::OnWndBtnClick(int window, Btn_type_EX button)
 {
     if (button == BTN_STOP)
         CloseWindow(window);
+    else if (button == BTN_RECORD)
+        RecordAll();
+    else if (button == BTN_STOP_ALL_RECORD)
+        m_handle.StopRecordAll();
     else if (button == BTN_SNAPSHOT)
         Snapshot(window);
     else if (button == BTN_AUDIO)
@@ -453,7 +310,7 @@ QString CDisplayWidget::SnapshotPath(int window, int* format) const
     const STORAGE_CONFIG storage = m_center.GetConfig().Snapshot().storage;
     source.folder = storage.strPicturePath;
     source.bmp = storage.nCaptureFormat != 0;
-    source.channelWord = Tr(live::kChannelWord);
+    source.channelWord = live::Tr(live::kChannelWord);
     source.time = QDateTime::currentDateTime();
     QDir().mkpath(source.folder);
     *format = source.bmp ? 1 : 0;

@@ -4,16 +4,23 @@
 // closes a cell from its tool button, and takes the handle's window calls on the GUI thread.
 #include "app/bus/BusRecords.h"
 #include "app/bus/handles/HandleHost.h"
+#include "app/core/DeviceRecords.h"
+#include "app/live/LiveWindowMenu.h"
 #include "app/live/ReconnectTicker.h"
 
 #include <Mosaro.h>
 
 #include <QFrame>
+#include <QPoint>
 #include <QString>
+#include <QVector>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CAppContext;
+class CConfigureHandle;
 class CDataCenter;
 class CRealPlayHandle;
 
@@ -26,9 +33,16 @@ public:
     explicit CDisplayWidget(QWidget* parent);
     ~CDisplayWidget() override;
 
+    // Asks the name of the video group a window is saved into; false when the operator cancels.
+    using GroupNameAsker = std::function<bool(QWidget* parent, QString* name)>;
+    // Tests answer the question themselves; an empty asker restores the dialog.
+    static void SetGroupNameAsker(GroupNameAsker asker);
+
     CMosaro* Grid() const { return m_grid; }
     // Where the reconnect's open requests go (the main window's hub).
     void SetPoster(IBusPoster* poster) { m_poster = poster; }
+    // Where alarm outputs, channel names and some remote configuration go; none: ignored.
+    void SetConfigureHandle(CConfigureHandle* configure) { m_configure = configure; }
 
     // ILiveViewRelay: both may come from any thread.
     void SetFunctionParam(int window, int function) override;
@@ -43,6 +57,15 @@ public slots:
     // Opens every channel of the device from the active window on, raising the window count
     // first when it is too small.
     void OpenAllChannels(int devId, int streamType);
+    // A logged-out recorder's double click.
+    void LoginDevice(int devId);
+    // An alarm output's double click: switches it on (1) or off (0).
+    void SetAlarmOutput(int devId, int index, int on);
+    // A group's "open all": the channels fill the windows from the active one on, wrapping,
+    // after the window count was raised; channels of devices not logged in take no window, and
+    // cloud-id devices take the sub stream. The active window stays.
+    void OpenChannelList(QVector<Video_Channel> channels, int streamType);
+    void CloseChannelList(QVector<Video_Channel> channels);
     // Shows at least `count` windows.
     void ChangeWndNum(int count);
     // A window tool button, as the grid's own tool bar clicks it.
@@ -60,7 +83,26 @@ public slots:
     void slot_SetWndMessage(int window, int type, QString text);
     void slot_setActiveWnd(int window);
 
+    // The context menu of window n as it would be offered now; empty for no menu.
+    std::vector<live::LIVE_WINDOW_MENU_ENTRY> WindowMenuFor(int window) const;
+    // A right click: the window's menu, run at the cursor.
+    void slot_OnRBtnWnd(int window);
+    // A chosen entry of the window menu; it applies to the active window.
+    void OnWindowMenu(int code);
+    // The grid's mouse PTZ: a direction started (type 0) or stopped (1).
+    void slot_OnPTZSend(int window, int command, int type);
+    // The selection rectangle while a region is drawn, and the region to zoom to.
+    void slot_RectanglePoint(int window, QPoint start, QPoint end);
+    void slot_RealRange(int window, QPoint start, QPoint end);
+    // A drag from one window onto another.
+    void slot_ExchangeDisplay(int source, int destination);
+    void slot_DbClickWnd(int window);
+
 signals:
+    // The remote configuration page for the device is wanted.
+    void sig_ShowRemoteConfigure(int devId);
+    // A window was saved into a video group; the tree shows it.
+    void sig_addVideoGroup(Video_Channel channel);
     void sig_deviceMessage(COMMAND_MSG msg);
     void sig_functionParam(int window, int function);
     // The active window changed; `previous` is the one active before.
@@ -82,6 +124,18 @@ private:
     // Asks the prompt's OK/Cancel question; true for OK.
     bool Confirm(const char* questionKey);
     void Snapshot(int window);
+    // Buttons 1 and 2: all live windows start or stop recording.
+    void RecordAll();
+    // Shows why a recording could not start; false when it started.
+    bool ReportRecordFailure(int result);
+    void ShowPrompt(const char* textKey, const char* titleKey);
+    // Sets the mouse mode in the grid and in the window's record.
+    void SetMouseMode(int window, int mode);
+    // Posts 169 or 170 for a live window.
+    void PostRegion(int code, int window, const QPoint& start, const QPoint& end, int zoom);
+    void SaveAsVideoGroup(int window);
+    // Starts a voice talk with the device, stops its own, or moves the talk over to it.
+    void ToggleTalk(int devId);
     // The sound button (DisplaySound.cpp).
     void ToggleSound(int window);
     // The snapshot file of a live window, its folder made; empty when the window is not live, its
@@ -93,6 +147,7 @@ private:
     CDataCenter& m_center;
     CMosaro* m_grid = nullptr;
     IBusPoster* m_poster = nullptr;
+    CConfigureHandle* m_configure = nullptr;
     std::unique_ptr<live::IReconnectTimer> m_ownTimer;
     std::unique_ptr<live::CReconnectTicker> m_ticker;
 };

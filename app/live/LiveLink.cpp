@@ -1,5 +1,6 @@
 #include "app/live/LiveLink.h"
 
+#include "app/bus/handles/ConfigureHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/DisplayWidget.h"
@@ -9,7 +10,7 @@
 
 CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* display, CDeviceTreeWidget* tree,
                      QObject* parent)
-    : QObject(parent), m_hub(hub), m_handle(handle), m_display(display)
+    : QObject(parent), m_hub(hub), m_handle(handle), m_display(display), m_tree(tree)
 {
     if (display != nullptr) {
         connect(this, &CLiveLink::sig_resetWnd, display, &CDisplayWidget::slot_resetWnd, Qt::QueuedConnection);
@@ -27,6 +28,8 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
     }
     if (tree != nullptr) {
         connect(this, &CLiveLink::sig_setChannelImage, tree, &CDeviceTreeWidget::SetChannelImage, Qt::QueuedConnection);
+        connect(this, &CLiveLink::sig_setAlarmOutImage, tree, &CDeviceTreeWidget::SetAlarmOutImage,
+                Qt::QueuedConnection);
         connect(this, &CLiveLink::sig_setDevImage, tree, &CDeviceTreeWidget::SetDevImage, Qt::QueuedConnection);
         connect(this, &CLiveLink::sig_createDevChannelItem, tree, &CDeviceTreeWidget::CreateDevChannelItem,
                 Qt::QueuedConnection);
@@ -35,6 +38,14 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
     if (display != nullptr && tree != nullptr) {
         connect(tree, &CDeviceTreeWidget::sig_openChannel, display, &CDisplayWidget::OpenChannel);
         connect(tree, &CDeviceTreeWidget::sig_menuAction, display, &CDisplayWidget::OnTreeMenu);
+        connect(tree, &CDeviceTreeWidget::sig_loginDevice, display, &CDisplayWidget::LoginDevice);
+        connect(tree, &CDeviceTreeWidget::sig_alarmOutput, display, &CDisplayWidget::SetAlarmOutput);
+        connect(tree, &CDeviceTreeWidget::sig_openChannelList, display, &CDisplayWidget::OpenChannelList);
+        connect(tree, &CDeviceTreeWidget::sig_closeChannelList, display, &CDisplayWidget::CloseChannelList);
+        connect(display, &CDisplayWidget::sig_addVideoGroup, tree, &CDeviceTreeWidget::AddVideoGroup);
+        // Device states come from the dispatch thread; the tree takes them on the GUI thread.
+        connect(display, &CDisplayWidget::sig_deviceMessage, tree,
+                [tree](COMMAND_MSG msg) { tree->OnDeviceMessage(&msg); }, Qt::QueuedConnection);
     }
 
     HANDLE_HOST host;
@@ -52,9 +63,17 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
 
 CLiveLink::~CLiveLink()
 {
-    if (m_display != nullptr)
+    if (m_display != nullptr) {
         m_display->SetPoster(nullptr);
+        m_display->SetConfigureHandle(nullptr);
+    }
     m_handle.SetHost(HANDLE_HOST());
+}
+
+void CLiveLink::AttachConfigureHandle(CConfigureHandle& configure)
+{
+    if (m_display != nullptr)
+        m_display->SetConfigureHandle(&configure);
 }
 
 int CLiveLink::PostCommand(COMMAND_MSG* msg)
@@ -99,9 +118,12 @@ void CLiveLink::SetActiveWnd(int window)
     emit sig_setActiveWnd(window);
 }
 
-void CLiveLink::SetChannelImage(void* treeItem, int channel, int icon, int, int)
+void CLiveLink::SetChannelImage(void* treeItem, int channel, int icon, int, int alarmOut)
 {
-    emit sig_setChannelImage(treeItem, channel, icon);
+    if (alarmOut != 0)
+        emit sig_setAlarmOutImage(treeItem, channel, icon);
+    else
+        emit sig_setChannelImage(treeItem, channel, icon);
 }
 
 void CLiveLink::SetDevImage(void* treeItem, int icon, int)

@@ -9,6 +9,7 @@
 #include <QString>
 
 class CCommandHub;
+class CConfigureHandle;
 class CDeviceTreeWidget;
 class CDisplayWidget;
 class CRealPlayHandle;
@@ -21,6 +22,10 @@ public:
               QObject* parent = nullptr);
     // Leaves the handle without a host. The hub must have stopped dispatching before.
     ~CLiveLink() override;
+
+    // The display's remote configuration and alarm outputs call the configuration handle, which
+    // the main window's handle links join to the hub.
+    void AttachConfigureHandle(CConfigureHandle& configure);
 
     int PostCommand(COMMAND_MSG* msg) override;
 
@@ -49,6 +54,7 @@ signals:
     void sig_setWndMessage(int window, int kind, QString text);
     void sig_setActiveWnd(int window);
     void sig_setChannelImage(void* treeItem, int channel, int icon);
+    void sig_setAlarmOutImage(void* treeItem, int index, int icon);
     void sig_setDevImage(void* treeItem, int icon);
     void sig_createDevChannelItem(void* treeItem, int devId, int channels);
     void sig_updateDevice(int devId);
@@ -60,4 +66,5 @@ private:
     CCommandHub& m_hub;
     CRealPlayHandle& m_handle;
     QPointer<CDisplayWidget> m_display;
+    QPointer<CDeviceTreeWidget> m_tree;
 };

@@ -12,16 +12,11 @@ constexpr TREE_MENU_ENTRY kEntryMain{"Dev.Main Stream", kMenuMainStream};
 constexpr TREE_MENU_ENTRY kEntrySub{"Dev.Extern Stream", kMenuSubStream};
 constexpr TREE_MENU_ENTRY kEntrySyncTime{"Dev.Sync time", kMenuSyncTime};
 
-bool IsCamera(int deviceType)
-{
-    return deviceType == 2 || deviceType == 3;
-}
-
 std::vector<TREE_MENU_ENTRY> OnlineDeviceEntries(const TREE_MENU_NODE& node)
 {
     std::vector<TREE_MENU_ENTRY> entries;
     if (node.protocol == kProtocolOne)
-        return IsCamera(node.deviceType) ? std::vector<TREE_MENU_ENTRY>{kEntrySyncTime} : entries;
+        return IsCameraType(node.deviceType) ? std::vector<TREE_MENU_ENTRY>{kEntrySyncTime} : entries;
     const bool cloud = node.addressKind == core::kAddressCloud;
     if (node.protocol == 0 && node.deviceType != 3 && (!cloud || node.secondLoginFlag == 1)) {
         entries.push_back({"Dev.RemoteConfig", kMenuRemoteConfig});
@@ -31,9 +26,9 @@ std::vector<TREE_MENU_ENTRY> OnlineDeviceEntries(const TREE_MENU_NODE& node)
         entries.push_back(kEntrySyncTime);
     if (node.talkChannels > 0)
         entries.push_back({node.talking ? "Dev.StopTalk" : "Dev.StartTalk", kMenuTalk});
-    if (node.protocol != 6 && node.protocol != 7 && !IsCamera(node.deviceType) && !cloud)
+    if (node.protocol != 6 && node.protocol != 7 && !IsCameraType(node.deviceType) && !cloud)
         entries.push_back({"Dev.Refresh ChanName", kMenuRefreshNames});
-    if (IsCamera(node.deviceType)) {
+    if (IsCameraType(node.deviceType)) {
         if (node.protocol != kProtocolTwelve) {
             entries.push_back(kEntryMain);
             entries.push_back(kEntrySub);
@@ -50,6 +45,11 @@ std::vector<TREE_MENU_ENTRY> OnlineDeviceEntries(const TREE_MENU_NODE& node)
 }
 
 }  // namespace
+
+bool IsCameraType(int deviceType)
+{
+    return deviceType == kCameraTypeA || deviceType == kCameraTypeB;
+}
 
 bool TREE_MENU_ENTRY::operator==(const TREE_MENU_ENTRY& other) const
 {
@@ -73,7 +73,7 @@ std::vector<TREE_MENU_ENTRY> TreeMenuEntries(const TREE_MENU_NODE& node)
         if (!node.deviceExists)
             return {};
         if (node.state == 0)
-            return IsCamera(node.deviceType) && node.protocol != kProtocolTwelve
+            return IsCameraType(node.deviceType) && node.protocol != kProtocolTwelve
                        ? std::vector<TREE_MENU_ENTRY>{kEntryMain, kEntrySub}
                        : std::vector<TREE_MENU_ENTRY>{};
         if (node.state == core::kDeviceOnline)

@@ -24,6 +24,9 @@ struct TREE_MENU_ENTRY {
     bool operator==(const TREE_MENU_ENTRY& other) const;
 };
 
+// Device types that are one camera (an IPC): the device item stands for its only channel.
+bool IsCameraType(int deviceType);
+
 std::vector<TREE_MENU_ENTRY> TreeMenuEntries(const TREE_MENU_NODE& node);
 
 }  // namespace live

@@ -171,6 +171,11 @@ int E2eRun::DeviceLogins(const QString& name)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+QString E2eRun::DevsimCommand(const QString& line)
+{
+    return QString::fromStdString(m_devsim.command(line.toStdString()));
+}
+
 QProcessEnvironment E2eRun::ProgramEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -337,6 +342,12 @@ bool E2eRun::DoubleClick(const QPoint& screenPos)
     return RunTool(QStringLiteral("xdotool"),
                    {QStringLiteral("mousemove"), QString::number(screenPos.x()), QString::number(screenPos.y()),
                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}) == 0;
+}
+
+bool E2eRun::RightClick(const QPoint& screenPos)
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPos.x()),
+                                               QString::number(screenPos.y()), QStringLiteral("click"), QStringLiteral("3")}) == 0;
 }
 
 bool E2eRun::Type(const QString& text)

@@ -47,6 +47,8 @@ public:
     // The demo devices' names, and how many logins devsim has counted for one of them.
     QStringList DeviceNames() const { return m_deviceNames; }
     int DeviceLogins(const QString& name);
+    // A line for devsim's control port; its answer.
+    QString DevsimCommand(const QString& line);
 
     // Starts the staged program of the scratch tree on the test's display. The run owns the
     // process and ends it, when still running, with the run.
@@ -70,6 +72,7 @@ public:
     // Real input through xdotool.
     bool Click(const QPoint& screenPos);
     bool DoubleClick(const QPoint& screenPos);
+    bool RightClick(const QPoint& screenPos);
     bool Type(const QString& text);
     bool Key(const QString& key);
 

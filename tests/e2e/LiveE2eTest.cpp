@@ -28,18 +28,28 @@ const QRect kGridArea(222, 64, 784, 566);
 // The grid's tool buttons, acting on the active window.
 const QPoint kStopButton(260, 77);
 const QPoint kSnapshotButton(335, 77);
-// Root, GT (1 channel), KLW (4), SK (16), YOKO (1), each device followed by its channels.
-constexpr int kRowsOnline = 1 + 2 + 5 + 17 + 2;
-constexpr int kRowGtChannel1 = 2;
-constexpr int kRowKlwChannel1 = 4;
+const QPoint kAudioButton(592, 77);
+const QRect kAudioButtonArea(562, 68, 60, 18);
+// Root, then GT, KLW, the recorder SK with its 16 channels, and YOKO. The devices that report
+// themselves as cameras are one row each, standing for their only channel.
+constexpr int kRowsOnline = 1 + 1 + 1 + 17 + 1;
+constexpr int kRowGt = 1;
+constexpr int kRowKlw = 2;
+constexpr int kRowSk = 3;
+constexpr int kRowSkChannel1 = 4;
+constexpr int kSkChannels = 16;
+// SK-NVR-Hall is away this long when it reboots.
+constexpr int kRebootSeconds = 15;
+constexpr int kReconnectDeadlineMs = 120000;
 
-// A quarter cell of the 2 x 2 grid, inside its border, title and message lines.
-QRect TileCore(const QRect& main, int window)
+// The middle of a cell of the grid of `columns` x `columns`, inside its border, title and
+// message lines.
+QRect TileCore(const QRect& main, int window, int columns = 2)
 {
     const QRect grid = kGridArea.translated(main.topLeft());
-    const int w = grid.width() / 2;
-    const int h = grid.height() / 2;
-    const QRect cell(grid.left() + (window % 2) * w, grid.top() + (window / 2) * h, w, h);
+    const int w = grid.width() / columns;
+    const int h = grid.height() / columns;
+    const QRect cell(grid.left() + (window % columns) * w, grid.top() + (window / columns) * h, w, h);
     return QRect(cell.left() + w / 4, cell.top() + h / 4, w / 2, h / 2);
 }
 
@@ -80,6 +90,51 @@ protected:
         run.WaitUntil([] { return false; }, ms);
     }
 
+    // Waits until every device shows its channels; the rows of the tree, top to bottom.
+    std::vector<e2e::Band> WaitForOnlineTree(const QRect& tree)
+    {
+        std::vector<e2e::Band> rows;
+        run.WaitUntil(
+            [&] {
+                rows = e2e::InkBands(run.Screenshot(), tree);
+                return static_cast<int>(rows.size()) >= kRowsOnline;
+            },
+            kTreeDeadlineMs);
+        return rows;
+    }
+
+    // Every tile of the first `count` windows shows moving video (an idle cell's picture stands
+    // still), no two alike.
+    void ExpectMovingTiles(const QRect& main, int count, int columns, const QString& name)
+    {
+        auto allMoving = [&](const QImage& before, const QImage& after) {
+            for (int window = 0; window < count; ++window) {
+                const QRect tile = TileCore(main, window, columns);
+                if (!e2e::IsNonUniform(after, tile) || before.copy(tile) == after.copy(tile))
+                    return false;
+            }
+            return true;
+        };
+        // Twice in a row, so that a change of the grid itself does not count as motion.
+        QImage before = run.Screenshot();
+        int streak = 0;
+        const bool playing = run.WaitUntil(
+            [&] {
+                Pause(700);
+                const QImage after = run.Screenshot();
+                streak = allMoving(before, after) ? streak + 1 : 0;
+                before = after;
+                return streak >= 2;
+            },
+            kReconnectDeadlineMs);
+        const QImage first = run.SaveScreenshot(name);
+        ASSERT_TRUE(playing) << name.toStdString() << ": not every window shows moving video";
+        for (int a = 0; a < count; ++a)
+            for (int b = a + 1; b < count; ++b)
+                EXPECT_NE(first.copy(TileCore(main, a, columns)), first.copy(TileCore(main, b, columns)))
+                    << name.toStdString() << ": windows " << a << " and " << b;
+    }
+
     e2e::E2eRun run{QStringLiteral("live")};
     QProcess* program = nullptr;
 };
@@ -106,34 +161,13 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
         return QPoint(tree.left() + 60, rows[0].top + row * pitch + (rows[0].bottom - rows[0].top) / 2);
     };
 
-    // Four channels fill windows 0-3 in turn.
-    for (int row : {kRowGtChannel1, kRowKlwChannel1, kRowKlwChannel1 + 1, kRowKlwChannel1 + 2}) {
+    // Two cameras and two recorder channels fill windows 0-3 in turn.
+    for (int row : {kRowGt, kRowKlw, kRowSkChannel1, kRowSkChannel1 + 1}) {
         ASSERT_TRUE(run.DoubleClick(rowCentre(row)));
         Pause(300);
     }
-    std::vector<QImage> tiles;
-    const bool playing = run.WaitUntil(
-        [&] {
-            const QImage shot = run.Screenshot();
-            for (int window = 0; window < 4; ++window) {
-                if (!e2e::IsNonUniform(shot, TileCore(main.geometry, window)))
-                    return false;
-            }
-            return true;
-        },
-        kWindowDeadlineMs);
-    const QImage first = run.SaveScreenshot(QStringLiteral("four-windows"));
-    ASSERT_TRUE(playing) << "not every window shows a picture";
-    for (int window = 0; window < 4; ++window)
-        tiles.push_back(first.copy(TileCore(main.geometry, window)));
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-            EXPECT_NE(tiles[a], tiles[b]) << "windows " << a << " and " << b << " show the same";
-
-    Pause(1000);
+    ExpectMovingTiles(main.geometry, 4, 2, QStringLiteral("four-windows"));
     const QImage later = run.SaveScreenshot(QStringLiteral("four-windows-later"));
-    for (int window = 0; window < 4; ++window)
-        EXPECT_NE(tiles[window], later.copy(TileCore(main.geometry, window))) << "window " << window << " stands still";
 
     // Window 3 closed from the tool bar shows the idle cell again; the others play on.
     ASSERT_TRUE(run.Click(TileCore(main.geometry, 3).center()));
@@ -145,8 +179,8 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
     EXPECT_TRUE(blank) << "window 3 still shows a picture";
     EXPECT_NE(later.copy(TileCore(main.geometry, 0)), closed.copy(TileCore(main.geometry, 0)));
 
-    // A snapshot of window 0 is a JPEG of the channel's size, named after its device. (The name
-    // is the real-time module's own; the display's name travels with the request unused.)
+    // A snapshot of window 0 is a JPEG of the channel's size under the name the display chose:
+    // device, channel word and number, time.
     ASSERT_TRUE(run.Click(TileCore(main.geometry, 0).center()));
     Pause(500);
     ASSERT_TRUE(run.Click(main.geometry.topLeft() + kSnapshotButton));
@@ -162,9 +196,60 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
         kWindowDeadlineMs))
         << "no snapshot in " << pictures.path().toStdString() << "; pictures anywhere: " << PicturesUnder(run.RunTree());
     if (!files.isEmpty()) {
-        EXPECT_TRUE(files.first().contains(QStringLiteral("GT-NVR-Lobby"))) << files.first().toStdString();
+        EXPECT_TRUE(files.first().startsWith(QStringLiteral("GT-NVR-Lobby_Channel_1-"))) << files.first().toStdString();
         EXPECT_EQ(QSize(1280, 720), QImage(pictures.filePath(files.first())).size());
     }
+
+    // Sound on in window 0, then in window 2: only window 2 keeps it, as its window's audio
+    // button shows; without an audio device nothing hangs.
+    for (int window : {0, 2}) {
+        ASSERT_TRUE(run.Click(TileCore(main.geometry, window).center()));
+        Pause(500);
+        ASSERT_TRUE(run.Click(main.geometry.topLeft() + kAudioButton));
+        Pause(500);
+    }
+    const QRect audio = kAudioButtonArea.translated(main.geometry.topLeft());
+    const QImage soundIn2 = run.SaveScreenshot(QStringLiteral("sound-window-2")).copy(audio);
+    ASSERT_TRUE(run.Click(TileCore(main.geometry, 0).center()));
+    Pause(800);
+    const QImage soundIn0 = run.SaveScreenshot(QStringLiteral("sound-window-0-off")).copy(audio);
+    EXPECT_NE(soundIn2, soundIn0) << "window 0 kept its sound";
+    EXPECT_TRUE(run.WaitUntil([&] { return run.Screenshot().copy(TileCore(main.geometry, 2)) != later.copy(TileCore(main.geometry, 2)); },
+                              kWindowDeadlineMs))
+        << "window 2 stands still after the sound changes";
+    EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(LiveE2e, OpenAllFillsSixteenWindowsThatComeBackAfterAReboot)
+{
+    e2e::XWindow main;
+    LogIn(&main);
+    const QRect tree = kTreeArea.translated(main.geometry.topLeft());
+    const std::vector<e2e::Band> rows = WaitForOnlineTree(tree);
+    ASSERT_GE(static_cast<int>(rows.size()), kRowsOnline) << "rows in the tree: " << rows.size();
+    const int pitch = rows[1].top - rows[0].top;
+    const QPoint skRow(tree.left() + 60, rows[0].top + kRowSk * pitch + (rows[0].bottom - rows[0].top) / 2);
+
+    // The recorder's menu ends with "Open All (Main Stream)", "Open All (Sub Stream)" and
+    // "Close All Channels": from the bottom, the third entry.
+    ASSERT_TRUE(run.RightClick(skRow));
+    Pause(500);
+    run.SaveScreenshot(QStringLiteral("sk-menu"));
+    ASSERT_TRUE(run.Key(QStringLiteral("Up")));
+    ASSERT_TRUE(run.Key(QStringLiteral("Up")));
+    ASSERT_TRUE(run.Key(QStringLiteral("Up")));
+    ASSERT_TRUE(run.Key(QStringLiteral("Return")));
+    ExpectMovingTiles(main.geometry, kSkChannels, 4, QStringLiteral("sixteen-windows"));
+
+    // The recorder reboots: its windows wait, then play again in the same places after one
+    // new login.
+    const int loginsBefore = run.DeviceLogins(QStringLiteral("SK-NVR-Hall"));
+    ASSERT_TRUE(run.DevsimCommand(QStringLiteral("reboot SK-NVR-Hall %1").arg(kRebootSeconds)).startsWith(QStringLiteral("OK")));
+    Pause(12000);
+    // Meanwhile the recorder's channels have left the tree: the root and four devices remain.
+    EXPECT_EQ(5u, e2e::InkBands(run.SaveScreenshot(QStringLiteral("sk-rebooting")), tree).size());
+    ExpectMovingTiles(main.geometry, kSkChannels, 4, QStringLiteral("sixteen-windows-reconnected"));
+    EXPECT_EQ(loginsBefore + 1, run.DeviceLogins(QStringLiteral("SK-NVR-Hall")));
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 

@@ -8,12 +8,14 @@
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/settings/ConfigInfo.h"
+#include "app/core/util/AnsiText.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/core/util/MyThread.h"
 #include "app/media/MediaConstants.h"
 #include "platform/DiskSpace.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -55,11 +57,18 @@ void CRealPlayMdl::HandleCapture(const MODULE_MSG& msg)
         return;
     CSessionTable::Lock lock = m_sessions.Acquire();
     CRealPlaySession* session = m_sessions.FindSession(lock, CSessionTable::Key(msg.DeviceID, msg.Channel));
-    CaptureAndAnnounce(session, msg.DeviceID, msg.Channel, msg.SubType, msg.Param5);
+    // A manual snapshot keeps the name the live view chose and showed; other snapshots are named here.
+    QString givenPath;
+    if (msg.SubType == realplay::kCaptureManual) {
+        // The field may arrive without its terminator.
+        const QByteArray text(msg.Text1, static_cast<int>(qstrnlen(msg.Text1, sizeof msg.Text1)));
+        givenPath = AnsiToUtf8(text.constData());
+    }
+    CaptureAndAnnounce(session, msg.DeviceID, msg.Channel, msg.SubType, msg.Param5, givenPath);
 }
 
 void CRealPlayMdl::CaptureAndAnnounce(CRealPlaySession* session, int deviceId, int channel, int reason,
-                                      int pictureType)
+                                      int pictureType, const QString& givenPath)
 {
     MODULE_MSG answer{};
     answer.Code = NOTIFY_CAPTURE_RESULT;
@@ -69,7 +78,14 @@ void CRealPlayMdl::CaptureAndAnnounce(CRealPlaySession* session, int deviceId, i
     answer.DeviceID = deviceId;
     if (session != nullptr) {
         int64_t captureTime = 0;
-        const QByteArray path = BuildCaptureFileName(deviceId, channel, reason, &captureTime).toUtf8();
+        QByteArray path;
+        if (givenPath.isEmpty()) {
+            path = BuildCaptureFileName(deviceId, channel, reason, &captureTime).toUtf8();
+        } else {
+            captureTime = m_env.clock.now();
+            QDir().mkpath(QFileInfo(givenPath).path());
+            path = givenPath.toUtf8();
+        }
         answer.Param5 = static_cast<int32_t>(captureTime);
         SetBusText(answer.Text1, path.constData());
         // A path that does not fit the player's 256-byte buffer fails rather than naming a

@@ -95,7 +95,9 @@ private:
     void HandleCapture(const MODULE_MSG& msg);
     // Takes the snapshot of an existing session (null: none) and sends notification 14; the
     // session-table lock is held.
-    void CaptureAndAnnounce(CRealPlaySession* session, int deviceId, int channel, int reason, int pictureType);
+    // `givenPath` empty: the file is named here.
+    void CaptureAndAnnounce(CRealPlaySession* session, int deviceId, int channel, int reason, int pictureType,
+                            const QString& givenPath = QString());
     // The capture-format setting: 0 JPEG, any other value BMP.
     int CaptureFormat() const;
     void StartDiskCheck();

@@ -94,19 +94,22 @@ void CMainWidget::intPageMonitor(bool)
     TakeDownCentrePage();
     if (m_display == nullptr) {
         m_display = new CDisplayWidget(this);
-        new CLiveLink(*m_hub, *CRealPlayHandle::GetInstance(), m_display, m_monitorOption->DeviceTree(), this);
+        auto* link = new CLiveLink(*m_hub, *CRealPlayHandle::GetInstance(), m_display, m_monitorOption->DeviceTree(), this);
+        link->AttachConfigureHandle(*CConfigureHandle::GetInstance());
         connect(this, &CMainWidget::sig_resetWnd, m_display, &CDisplayWidget::slot_resetWnd);
         connect(this, &CMainWidget::sig_SetWndTitle, m_display, &CDisplayWidget::slot_SetWndTitle);
         connect(this, &CMainWidget::sig_SetWndMessage, m_display, &CDisplayWidget::slot_SetWndMessage);
         connect(this, &CMainWidget::sig_setActiceWnd, m_display, &CDisplayWidget::slot_setActiveWnd);
         connect(this, &CMainWidget::sig_startReconnectTimer, m_display, &CDisplayWidget::slot_startReconnectTimer);
+        connect(this, &CMainWidget::sig_delVideoGroup, m_monitorOption->DeviceTree(), &CDeviceTreeWidget::DelVideoGroup);
         connect(this, &CMainWidget::sig_UpdateDevice, m_monitorOption->DeviceTree(),
                 [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
         ConnectLiveView();
         // Changes made on the device pages show in the live tree at once.
         connect(DeskOf(this), &CMainWindowDesk::sig_devicesChanged, m_monitorOption, &CRTMonitorOption::RefreshDevices);
-        auto* link = new CDeviceLink(*CConfigureHandle::GetInstance(), m_monitorOption->DeviceTree(), this);
-        connect(link, &CDeviceLink::sig_remoteConfig, this, [this](int devId) { intPageRemoteCfg(static_cast<unsigned long>(devId)); });
+        new CDeviceLink(*CConfigureHandle::GetInstance(), m_monitorOption->DeviceTree(), this);
+        connect(m_display, &CDisplayWidget::sig_ShowRemoteConfigure, this,
+                [this](int devId) { intPageRemoteCfg(static_cast<unsigned long>(devId)); });
     }
     BuildCpuUsage();
     ShowCentrePage(m_display);

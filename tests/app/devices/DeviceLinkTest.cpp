@@ -57,7 +57,8 @@ TEST_F(DeviceLinkTest, FetchedNamesRenameTheTreesChannels)
     hub.DispatchMessage(reply);
     QCoreApplication::processEvents();
     EXPECT_EQ(QStringLiteral("Hall-Wide"), gate->child(0)->text(0));
-    EXPECT_EQ(QStringLiteral("Channel02"), gate->child(1)->text(0));
+    // A channel without a reported name keeps the tree's own default.
+    EXPECT_EQ(center.GetChannelName(1, 1), gate->child(1)->text(0));
 }
 
 TEST_F(DeviceLinkTest, FailuresAreShown)

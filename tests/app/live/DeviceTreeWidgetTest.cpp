@@ -70,7 +70,7 @@ TEST_F(DeviceTreeTest, ChannelsFollowTheLoginState)
         EXPECT_EQ(1, node->id);
         EXPECT_EQ(channel, node->channel);
     }
-    EXPECT_EQ(QStringLiteral("Channel03"), gate->child(2)->text(0));
+    EXPECT_EQ(bench.center.GetChannelName(1, 2), gate->child(2)->text(0));
     // A second refresh keeps the channels as they are.
     QTreeWidgetItem* first = gate->child(0);
     tree->RefreshDevice(1);

@@ -78,6 +78,32 @@ TEST(RealPlayCapture, FileNames)
     }
 }
 
+TEST(RealPlayCapture, AManualSnapshotKeepsTheNameItWasGiven)
+{
+    RealPlayTestBench bench;
+    ASSERT_EQ(bench.OpenResult(bench.Open(1, 1, 0)), 0);
+    const QString path = bench.Path("chosen/sub") + QStringLiteral("/Gate_Channel_2-20240131_081502.jpg");
+    MODULE_MSG msg = Capture(1, 1, 14);
+    std::strncpy(msg.Text1, path.toUtf8().constData(), sizeof msg.Text1 - 1);
+    bench.Post(msg);
+    const auto notices = bench.Notices(NOTIFY_CAPTURE_RESULT);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].Result, 0);
+    EXPECT_EQ(QString::fromUtf8(notices[0].Text1), path);
+    const auto calls = mediatest::FakePlayerCalls("PlayApi_CatchPic");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(calls[0].text), path);
+    EXPECT_TRUE(QDir(bench.Path("chosen/sub")).exists());
+
+    // An alarm snapshot is named by the module whatever the text holds.
+    msg = Capture(1, 1, 12);
+    std::strncpy(msg.Text1, path.toUtf8().constData(), sizeof msg.Text1 - 1);
+    bench.Post(msg);
+    const auto alarm = bench.Notices(NOTIFY_CAPTURE_RESULT);
+    ASSERT_EQ(alarm.size(), 1u);
+    EXPECT_TRUE(QString::fromUtf8(alarm[0].Text1).contains(QStringLiteral("[Gate_2]")));
+}
+
 TEST(RealPlayCapture, FailedSnapshots)
 {
     RealPlayTestBench bench;
