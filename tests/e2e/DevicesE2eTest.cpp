@@ -32,10 +32,10 @@ const QPoint kAddFoundButton(381, 443);
 const QSize kDeviceDialogSize(600, 350);
 const QPoint kDialogPassword(480, 235);
 const QPoint kDialogSave(425, 314);
-// The live tree in the monitor tab; online it shows the root, GT (1 channel), KLW (4), SK (16)
-// and YOKO (1), each device followed by its channels.
+// The live tree in the monitor tab; online it shows the root, the SK recorder with its 16
+// channels, and GT, KLW and YOKO, which report themselves as cameras, one row each.
 const QRect kTreeArea(4, 66, 200, 560);
-constexpr int kTreeRowsOnline = 1 + 2 + 5 + 17 + 2;
+constexpr int kTreeRowsOnline = 1 + 17 + 3;
 constexpr int kTreeDeadlineMs = 45000;
 const QSize kPromptSize(425, 180);
 const QPoint kPromptOk(262, 150);

@@ -42,15 +42,20 @@ constexpr int kSkChannels = 16;
 constexpr int kRebootSeconds = 15;
 constexpr int kReconnectDeadlineMs = 120000;
 
-// The middle of a cell of the grid of `columns` x `columns`, inside its border, title and
-// message lines.
-QRect TileCore(const QRect& main, int window, int columns = 2)
+// A whole cell of the grid of `columns` x `columns`.
+QRect TileCell(const QRect& main, int window, int columns = 2)
 {
     const QRect grid = kGridArea.translated(main.topLeft());
     const int w = grid.width() / columns;
     const int h = grid.height() / columns;
-    const QRect cell(grid.left() + (window % columns) * w, grid.top() + (window / columns) * h, w, h);
-    return QRect(cell.left() + w / 4, cell.top() + h / 4, w / 2, h / 2);
+    return QRect(grid.left() + (window % columns) * w, grid.top() + (window / columns) * h, w, h);
+}
+
+// The middle of a cell, inside its border, title and message lines.
+QRect TileCore(const QRect& main, int window, int columns = 2)
+{
+    const QRect cell = TileCell(main, window, columns);
+    return QRect(cell.left() + cell.width() / 4, cell.top() + cell.height() / 4, cell.width() / 2, cell.height() / 2);
 }
 
 // Every picture file under `root`, for the failure message.
@@ -177,7 +182,8 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
         kWindowDeadlineMs);
     const QImage closed = run.SaveScreenshot(QStringLiteral("window-3-closed"));
     EXPECT_TRUE(blank) << "window 3 still shows a picture";
-    EXPECT_NE(later.copy(TileCore(main.geometry, 0)), closed.copy(TileCore(main.geometry, 0)));
+    // The moving mark of the test picture crosses the whole cell, not only its middle.
+    EXPECT_NE(later.copy(TileCell(main.geometry, 0)), closed.copy(TileCell(main.geometry, 0)));
 
     // A snapshot of window 0 is a JPEG of the channel's size under the name the display chose:
     // device, channel word and number, time.
