@@ -27,17 +27,9 @@ public:
     explicit CDeviceManagePage(QWidget* parent) : CPlaceholderPage("Tab.DeviceManage", parent) {}
 };
 
-class CPersonnelManagePage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CPersonnelManagePage(QWidget* parent) : CPlaceholderPage("Tab.UserManage", parent) {}
-};
-
-class CSystemManagePage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CSystemManagePage(QWidget* parent) : CPlaceholderPage("Tab.SystemManage", parent) {}
-};
+// The user and system pages have their own rooms.
+#include "app/system/SystemManagePage.h"
+#include "app/system/users/PersonnelManagePage.h"
 
 class CBusManagePage : public CPlaceholderPage {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "app/core/startup/StartupConstants.h"
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/hub/CommandHub.h"
+#include "app/system/users/UserDeviceModel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/widgets/TipsDlg.h"
 #include "platform/DebugOutput.h"
@@ -85,5 +86,6 @@ void CMainWidget::CloseAllWork()
     m_hub->StopDispatchThread();
     CDecodeChannelPool::ReleaseInstance();
     CSdkManager::ReleaseInstance();
+    CUserDeviceModel::ReleaseInstance();
     CDataCenter::ReleaseInstance();
 }
