@@ -3,6 +3,18 @@
 #include <algorithm>
 
 namespace sys {
+namespace {
+
+// Stores an address text that differs from the server and port; true when it did.
+bool TakeAddress(const QString& text, QString* server, int* port)
+{
+    if (text == AddressText(*server, *port))
+        return false;
+    SplitAddress(text, server, port);
+    return true;
+}
+
+}  // namespace
 
 SETTINGS_FORM FormFromConfig(const CONFIG_INFO& c)
 {
@@ -53,14 +65,8 @@ SETTINGS_CHANGES ApplyForm(const SETTINGS_FORM& f, CONFIG_INFO& c)
                      f.timedPack != s.nTimedPackMinutes || f.timedOverwrite != s.bTimedOverwrite ||
                      captureFormat != s.nCaptureFormat || recordType != s.nRecordType;
 
-    if (f.arspAddress != AddressText(c.ddns.strServer, c.ddns.nPort)) {
-        changes.arsp = true;
-        SplitAddress(f.arspAddress, &c.ddns.strServer, &c.ddns.nPort);
-    }
-    if (f.p2pAddress != AddressText(c.p2p.strServer, c.p2p.nPort)) {
-        changes.p2p = true;
-        SplitAddress(f.p2pAddress, &c.p2p.strServer, &c.p2p.nPort);
-    }
+    changes.arsp = TakeAddress(f.arspAddress, &c.ddns.strServer, &c.ddns.nPort);
+    changes.p2p = TakeAddress(f.p2pAddress, &c.p2p.strServer, &c.p2p.nPort);
     if (f.p2pKey != c.p2p.strPassword) {
         changes.p2p = true;
         c.p2p.strPassword = f.p2pKey;

@@ -1,5 +1,6 @@
 #include "app/system/SystemManageForm.h"
 
+#include "app/system/FormMake.h"
 #include "app/system/SystemConstants.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/EladticTitle.h"
@@ -37,21 +38,7 @@ const char kStyleS1[] =
     "QToolButton:disabled{color:white;background-image:url(../Resources/buttons/sys_minibtn_disable.png)}";
 const char kStyleS3[] = "QToolButton{border:1px solid #cccccc;border-radius:3px;}\n";
 
-template <typename W>
-W* Make(QWidget* parent, const char* name)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-template <typename L, typename P>
-L* MakeLayout(P* parent, const char* name)
-{
-    auto* layout = new L(parent);
-    layout->setObjectName(QLatin1String(name));
-    return layout;
-}
+using formmake::Make;
 
 QLineEdit* MakeField(QWidget* parent, const char* name)
 {
@@ -87,7 +74,7 @@ QWidget* MakeSection(QWidget* parent, const char* name, QGridLayout** grid, cons
 {
     auto* section = Make<QWidget>(parent, name);
     section->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    *grid = MakeLayout<QGridLayout>(section, gridName);
+    *grid = Make<QGridLayout>(section, gridName);
     *title = Make<CEladticTitle>(section, titleName);
     (*title)->setFixedHeight(20);
     (*title)->setMinimumWidth(0);
@@ -118,11 +105,11 @@ void Ui_CSystemManagePage::setupUi(QWidget* page)
     if (page->objectName().isEmpty())
         page->setObjectName(QStringLiteral("CSystemManagePage"));
     page->resize(918, 998);
-    m_sysLayout = MakeLayout<QVBoxLayout>(page, "m_sysLayout");
+    m_sysLayout = Make<QVBoxLayout>(page, "m_sysLayout");
     m_sysLayout->setSpacing(0);
     m_sysLayout->setContentsMargins(0, 0, 0, 0);
     m_widgetPanel = Make<QWidget>(page, "m_widgetPanel");
-    m_panelLayout = MakeLayout<QVBoxLayout>(m_widgetPanel, "m_panelLayout");
+    m_panelLayout = Make<QVBoxLayout>(m_widgetPanel, "m_panelLayout");
     m_panelLayout->setSpacing(0);
     m_panelLayout->setContentsMargins(0, 0, 0, 0);
     m_panelLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
@@ -149,7 +136,7 @@ void Ui_CSystemManagePage::BuildBasic(QWidget*)
 {
     baseConf = MakeSection(m_widgetPanel, "baseConf", &gridLayout, "gridLayout", &m_lbBaseConf, "m_lbBaseConf",
                            &groupBox_5, "groupBox_5");
-    horizontalLayout_4 = MakeLayout<QHBoxLayout>(static_cast<QWidget*>(nullptr), "horizontalLayout_4");
+    horizontalLayout_4 = Make<QHBoxLayout>(static_cast<QWidget*>(nullptr), "horizontalLayout_4");
     horizontalLayout_4->setSizeConstraint(QLayout::SetFixedSize);
     m_lbLanguage = Make<QLabel>(baseConf, "m_lbLanguage");
     m_lbLanguage->setMaximumSize(83, 25);
@@ -164,7 +151,7 @@ void Ui_CSystemManagePage::BuildBasic(QWidget*)
     m_basicConfPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_basicConfPanel->setMaximumHeight(320);
     m_basicConfPanel->setStyleSheet(QLatin1String(kStyleS1));
-    verticalLayout = MakeLayout<QVBoxLayout>(m_basicConfPanel, "verticalLayout");
+    verticalLayout = Make<QVBoxLayout>(m_basicConfPanel, "verticalLayout");
     m_ckbAutoStart = Make<QCheckBox>(m_basicConfPanel, "m_ckbAutoStart");
     m_ckAutoLogin = Make<QCheckBox>(m_basicConfPanel, "m_ckAutoLogin");
     m_ckbRecordePlan = Make<QCheckBox>(m_basicConfPanel, "m_ckbRecordePlan");
@@ -174,7 +161,7 @@ void Ui_CSystemManagePage::BuildBasic(QWidget*)
         verticalLayout->addWidget(box);
     auto addressRow = [this](QHBoxLayout*& row, const char* rowName, QLabel*& label, const char* labelName,
                              QLineEdit*& field, const char* fieldName, QToolButton*& button, const char* buttonName) {
-        row = MakeLayout<QHBoxLayout>(static_cast<QWidget*>(nullptr), rowName);
+        row = Make<QHBoxLayout>(static_cast<QWidget*>(nullptr), rowName);
         row->setSpacing(20);
         label = Make<QLabel>(m_basicConfPanel, labelName);
         field = Make<QLineEdit>(m_basicConfPanel, fieldName);
@@ -203,7 +190,7 @@ void Ui_CSystemManagePage::BuildAlarm()
                             &groupBox, "groupBox");
     m_alarmConfPanel = Make<QWidget>(alarmConf, "m_alarmConfPanel");
     m_alarmConfPanel->setFixedHeight(103);
-    gridLayout_2 = MakeLayout<QGridLayout>(m_alarmConfPanel, "gridLayout_2");
+    gridLayout_2 = Make<QGridLayout>(m_alarmConfPanel, "gridLayout_2");
     gridLayout_2->setSizeConstraint(QLayout::SetMinAndMaxSize);
     gridLayout_2->setContentsMargins(9, 0, 9, 0);
     m_ckbAlarmSound = Make<QCheckBox>(m_alarmConfPanel, "m_ckbAlarmSound");
@@ -216,7 +203,7 @@ void Ui_CSystemManagePage::BuildAlarm()
     m_sound_preview->setStyleSheet(QLatin1String(kStyleS3));
     m_ckbAlarmDialog = Make<QCheckBox>(m_alarmConfPanel, "m_ckbAlarmDialog");
     m_ckbAlarmDialog->setMinimumWidth(90);
-    horizontalLayout_3 = MakeLayout<QHBoxLayout>(static_cast<QWidget*>(nullptr), "horizontalLayout_3");
+    horizontalLayout_3 = Make<QHBoxLayout>(static_cast<QWidget*>(nullptr), "horizontalLayout_3");
     m_lbDlgWndCount = Make<QLabel>(m_alarmConfPanel, "m_lbDlgWndCount");
     m_lbDlgWndCount->setEnabled(false);
     m_lbDlgWndCount->setMaximumWidth(95);
@@ -246,7 +233,7 @@ void Ui_CSystemManagePage::BuildTimeCheck()
                                 "m_lbTimeCheckConf", &groupBox_2, "groupBox_2");
     m_timeCheckConfPanel = Make<QWidget>(timeCheckConf, "m_timeCheckConfPanel");
     m_timeCheckConfPanel->setFixedHeight(27);
-    m_timePanelLayout = MakeLayout<QHBoxLayout>(m_timeCheckConfPanel, "m_timePanelLayout");
+    m_timePanelLayout = Make<QHBoxLayout>(m_timeCheckConfPanel, "m_timePanelLayout");
     m_timePanelLayout->setSpacing(20);
     m_timePanelLayout->setContentsMargins(9, 0, 9, 0);
     m_ckbCheckTime = Make<QCheckBox>(m_timeCheckConfPanel, "m_ckbCheckTime");
@@ -283,7 +270,7 @@ void Ui_CSystemManagePage::BuildRecord()
     m_recordConfPanel->setMaximumHeight(220);
     m_recordConfPanel->setStyleSheet(QStringLiteral("QTabBar{background:black;}\n") + QLatin1String(kStyleS1) +
                                      QLatin1Char('\n'));
-    gridLayout_3 = MakeLayout<QGridLayout>(m_recordConfPanel, "gridLayout_3");
+    gridLayout_3 = Make<QGridLayout>(m_recordConfPanel, "gridLayout_3");
     auto pathRow = [this](int row, QLabel*& label, const char* labelName, QLineEdit*& field, const char* fieldName,
                           CPictureButton** browse, const char* browseName) {
         label = Make<QLabel>(m_recordConfPanel, labelName);
@@ -359,13 +346,13 @@ void Ui_CSystemManagePage::BuildOther()
     m_otherConfPanel = Make<QWidget>(otherConf, "m_otherConfPanel");
     m_otherConfPanel->setMaximumHeight(173);
     m_otherConfPanel->setStyleSheet(QLatin1String(kStyleS3));
-    verticalLayout_12 = MakeLayout<QVBoxLayout>(m_otherConfPanel, "verticalLayout_12");
+    verticalLayout_12 = Make<QVBoxLayout>(m_otherConfPanel, "verticalLayout_12");
     verticalLayout_12->setSizeConstraint(QLayout::SetMinAndMaxSize);
     verticalLayout_12->setContentsMargins(9, 0, 9, 0);
     m_grbLogConf = Make<QGroupBox>(m_otherConfPanel, "m_grbLogConf");
     m_grbLogConf->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_grbLogConf->setMinimumHeight(75);
-    logLayout = MakeLayout<QHBoxLayout>(m_grbLogConf, "logLayout");
+    logLayout = Make<QHBoxLayout>(m_grbLogConf, "logLayout");
     m_lbAlarmLogSV = Make<QLabel>(m_grbLogConf, "m_lbAlarmLogSV");
     m_lbAlarmLogSV->setMaximumWidth(140);
     m_spbAlarmLogSV = MakeSpin(m_grbLogConf, "m_spbAlarmLogSV", sys::kLogDaysMin, sys::kLogDaysMax, 1);
@@ -381,7 +368,7 @@ void Ui_CSystemManagePage::BuildOther()
     verticalLayout_12->addWidget(m_grbLogConf);
     m_grbUserConf = Make<QGroupBox>(m_otherConfPanel, "m_grbUserConf");
     m_grbUserConf->setMinimumHeight(102);
-    gridLayout_4 = MakeLayout<QGridLayout>(m_grbUserConf, "gridLayout_4");
+    gridLayout_4 = Make<QGridLayout>(m_grbUserConf, "gridLayout_4");
     m_lbExport = Make<QLabel>(m_grbUserConf, "m_lbExport");
     lineEdit_30 = MakeField(m_grbUserConf, "lineEdit_30");
     toolButton_18 = Make<CPictureButton>(m_grbUserConf, "toolButton_18");
@@ -403,7 +390,7 @@ void Ui_CSystemManagePage::BuildMaintenance(QWidget* page)
 {
     maintenance = Make<QWidget>(page, "maintenance");
     maintenance->setFixedHeight(kMaintenanceHeight);
-    horizontalLayout_2 = MakeLayout<QHBoxLayout>(maintenance, "horizontalLayout_2");
+    horizontalLayout_2 = Make<QHBoxLayout>(maintenance, "horizontalLayout_2");
     horizontalLayout_2->setContentsMargins(9, 0, 9, 0);
     m_lbSysMaintenance = Make<QLabel>(maintenance, "m_lbSysMaintenance");
     m_btnOK = Make<QToolButton>(maintenance, "m_btnOK");

@@ -306,7 +306,9 @@ sys::SETTINGS_FORM CSystemManagePage::ReadForm() const
 {
     const Ui_CSystemManagePage& ui = *m_pUi;
     sys::SETTINGS_FORM f;
-    f.language = ui.m_cmblanguage->currentData().toString();
+    // Without any language entry the record keeps its own.
+    f.language = ui.m_cmblanguage->currentIndex() >= 0 ? ui.m_cmblanguage->currentData().toString()
+                                                       : CDataCenter::GetInstance()->GetConfig().Snapshot().strLanguage;
     f.autoStart = ui.m_ckbAutoStart->isChecked();
     f.autoLogin = ui.m_ckAutoLogin->isChecked();
     f.recordPlan = ui.m_ckbRecordePlan->isChecked();

@@ -364,11 +364,12 @@ double MatchingShare(const QImage& a, const QImage& b)
     return double(same) / (double(a.width()) * a.height());
 }
 
-int CountCaptions(const QImage& image, const QRect& row, int gap)
+std::vector<QRect> CaptionRuns(const QImage& image, const QRect& row, int gap)
 {
+    std::vector<QRect> runs;
     const QRect inside = row.intersected(image.rect());
     if (inside.isEmpty())
-        return 0;
+        return runs;
     // The row's own colour is its most common one; a pressed button is one caption of its own.
     QHash<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -382,7 +383,6 @@ int CountCaptions(const QImage& image, const QRect& row, int gap)
             background = it.key();
         }
     }
-    int captions = 0;
     int lastInk = -gap - 1;
     for (int x = inside.left(); x <= inside.right(); ++x) {
         bool ink = false;
@@ -391,10 +391,17 @@ int CountCaptions(const QImage& image, const QRect& row, int gap)
         if (!ink)
             continue;
         if (x - lastInk > gap)
-            ++captions;
+            runs.emplace_back(x, inside.top(), 1, inside.height());
+        else
+            runs.back().setRight(x);
         lastInk = x;
     }
-    return captions;
+    return runs;
+}
+
+int CountCaptions(const QImage& image, const QRect& row, int gap)
+{
+    return static_cast<int>(CaptionRuns(image, row, gap).size());
 }
 
 }  // namespace e2e

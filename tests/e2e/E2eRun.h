@@ -110,5 +110,7 @@ double MatchingShare(const QImage& a, const QImage& b);
 // Runs of columns in `row` that differ from its most common colour, counting runs closer than
 // `gap` columns as one: the captions of a row of buttons.
 int CountCaptions(const QImage& image, const QRect& row, int gap);
+// The same runs with their extent: where each caption of the row stands.
+std::vector<QRect> CaptionRuns(const QImage& image, const QRect& row, int gap);
 
 }  // namespace e2e

@@ -1,5 +1,6 @@
 #include "app/system/users/PersonnelManageForm.h"
 
+#include "app/system/FormMake.h"
 #include "app/system/users/UserConstants.h"
 #include "app/widgets/buttons/PictureButton.h"
 
@@ -20,13 +21,7 @@ constexpr int kFieldWidth = 156;
 constexpr int kRightWidth = 76;
 constexpr int kRightHeight = 20;
 
-template <typename W>
-W* Make(QWidget* parent, const char* name)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using formmake::Make;
 
 QLabel* Caption(QWidget* parent, const char* name)
 {
