@@ -512,6 +512,9 @@ bool CPersonnelManagePage::SaveModified()
 
 void CPersonnelManagePage::slot_OnBtnOK()
 {
+    // Only the administrator's page changes users.
+    if (!CDataCenter::GetInstance()->IsAdmin())
+        return;
     bool done = true;
     if (m_nOperType == kOperAdd)
         done = SaveAdded();
@@ -523,6 +526,8 @@ void CPersonnelManagePage::slot_OnBtnOK()
 
 void CPersonnelManagePage::slot_OnBtdDel()
 {
+    if (!CDataCenter::GetInstance()->IsAdmin())
+        return;
     if (m_pCurWidget == nullptr) {
         Tip(users::kSelectUserKey);
         return;

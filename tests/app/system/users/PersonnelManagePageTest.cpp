@@ -89,6 +89,14 @@ TEST_F(PersonnelPageTest, OtherUsersSeeNoCards)
     CPersonnelManagePage page;
     EXPECT_TRUE(page.Cards().isEmpty());
     EXPECT_TRUE(InList("u1"));
+    // Nor do their clicks change users.
+    page.Form()->m_btnAdd->click();
+    Fill(page, "eve", "", "");
+    page.Form()->m_btnOk->click();
+    page.Form()->m_btnDelete->click();
+    EXPECT_FALSE(InList("eve"));
+    EXPECT_FALSE(QFileInfo::exists(UserFolder(QStringLiteral("eve"))));
+    EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(PersonnelPageTest, AddWritesTheFilesListAndLog)
