@@ -101,6 +101,7 @@ int CUserDeviceModel::AddGroupPath(ORG_INFO& group, QSet<int>& path)
             return -1;
         }
         m_pRootItem = MakeItem(QString::fromUtf8(group.OrgName), kIconArea, node);
+        m_groupItems.insert(group.ID, m_pRootItem);
         appendRow(m_pRootItem);
         group.TreeItem = m_pRootItem;
         return 0;
@@ -111,6 +112,7 @@ int CUserDeviceModel::AddGroupPath(ORG_INFO& group, QSet<int>& path)
         return -1;
     }
     QStandardItem* item = MakeItem(QString::fromUtf8(group.OrgName), kIconArea, node);
+    m_groupItems.insert(group.ID, item);
     static_cast<QStandardItem*>(parent.TreeItem)->appendRow(item);
     group.TreeItem = item;
     return 0;
@@ -151,6 +153,8 @@ QStandardItem* CUserDeviceModel::ChildAt(QStandardItem* parent, int row) const
 
 QStandardItem* CUserDeviceModel::FindGroupItem(QStandardItem* from, long groupId) const
 {
+    if (from != nullptr && from == m_pRootItem)
+        return m_groupItems.value(static_cast<int>(groupId), nullptr);
     const DEVICE_TREE_NODE* node = NodeOf(from);
     if (node == nullptr || node->NodeType != users::kNodeGroup)
         return nullptr;
@@ -192,6 +196,8 @@ void CUserDeviceModel::RemoveItem(QStandardItem* item, bool removeSelf)
     if (!removeSelf)
         return;
     DEVICE_TREE_NODE* node = NodeOf(item);
+    if (node != nullptr && node->NodeType == users::kNodeGroup)
+        m_groupItems.remove(node->Id);
     if (item == m_pRootItem) {
         m_pRootItem = nullptr;
         removeRow(item->row());

@@ -4,6 +4,7 @@
 // window's device and group signals. Holds no check states of its own: the page sets and reads them.
 #include "app/core/DeviceRecords.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStandardItemModel>
 
@@ -55,4 +56,6 @@ private:
     void Clear();
 
     QStandardItem* m_pRootItem = nullptr;
+    // Every group item of the tree by group id: searches from the root look here.
+    QHash<int, QStandardItem*> m_groupItems;
 };

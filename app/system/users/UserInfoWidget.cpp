@@ -32,16 +32,25 @@ QString DeviceName(const DEVICE_INFO& device)
     return QString::fromUtf8(device.DevName[0] != '\0' ? device.DevName : device.Adress);
 }
 
+// The skin is read once at start, so every card of the run shares one frame style.
+const QString& FrameStyle()
+{
+    static const QString style = [] {
+        const CAppContext* context = CAppContext::GetInstance();
+        return QStringLiteral("QWidget#CUserInfoWidget{border:1px solid %1;border-radius:6px;%2}")
+            .arg(context->m_skin.borderColorText,
+                 context->GetStyleValue(QStringLiteral("/MultiView/SUB_BKGround"), QStringLiteral("OEMStyle.conf")));
+    }();
+    return style;
+}
+
 }  // namespace
 
 CUserInfoWidget::CUserInfoWidget(bool fixedExpanded, QWidget* parent)
     : QFrame(parent), m_pUi(new Ui_CUserInfoWidget), m_fixedExpanded(fixedExpanded)
 {
     m_pUi->setupUi(this);
-    const CAppContext* context = CAppContext::GetInstance();
-    setStyleSheet(QStringLiteral("QWidget#CUserInfoWidget{border:1px solid %1;border-radius:6px;%2}")
-                      .arg(context->m_skin.borderColorText,
-                           context->GetStyleValue(QStringLiteral("/MultiView/SUB_BKGround"), QStringLiteral("OEMStyle.conf"))));
+    setStyleSheet(FrameStyle());
     InitTexts();
     m_elasticWnd = new CElasticWnd(this);
     m_elasticWnd->setTitleWidget(m_pUi->m_baseInfoWidget, false);
