@@ -53,6 +53,8 @@ public:
     // Config.ini; the running program's folder unless set.
     void SetProgramFolder(const QString& folder);
     QString GetProgramFolder() const;
+    // "<program>/../User", absolute: the folder of every user folder.
+    QString GetUserRoot() const { return UserRoot(); }
 
     // Loads everything of the current user at login. The typed password is checked against the
     // user's userinfo.xml first; nothing else is read, no saver started and no database opened
@@ -147,7 +149,8 @@ public:
     CXmlBackupPeriodTimeManager* GetBackupPeriodManager();
     CLogDatabase* GetLogDatabase();
 
-    // Store wrappers: "<userdir>/<file>"; always 0.
+    // Store wrappers: "<userdir>/<file>"; always 0, except SaveUserList, which gives the store's
+    // result (0, -101 or -102).
     int LoadAlarmLink();
     int SaveAlarmLink();
     int LoadUserList();

@@ -71,8 +71,7 @@ int CDataCenter::LoadUserList()
 
 int CDataCenter::SaveUserList()
 {
-    m_userList->SaveFile(UserFilePath(dc::kUserListFile).toUtf8().constData());
-    return 0;
+    return m_userList->SaveFile(UserFilePath(dc::kUserListFile).toUtf8().constData());
 }
 
 int CDataCenter::LoadUserInfo()

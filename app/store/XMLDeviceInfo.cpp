@@ -150,6 +150,30 @@ void XMLDeviceInfo::SetDetailMode(bool on)
     m_detailMode = on;
 }
 
+void XMLDeviceInfo::CopyFrom(XMLDeviceInfo& other)
+{
+    if (&other == this)
+        return;
+    std::scoped_lock lock(m_mutex, other.m_mutex);
+    m_doc = other.m_doc ? std::make_unique<TiXmlDocument>(*other.m_doc) : nullptr;
+    m_path = other.m_path;
+    m_nextId = other.m_nextId;
+    m_minNextId = other.m_minNextId;
+    m_deviceCursor = nullptr;
+    m_orgCursor = nullptr;
+    m_bInfoChange = false;
+    m_saveSoon = false;
+}
+
+bool XMLDeviceInfo::SetPath(const char* path)
+{
+    if (path == nullptr || *path == '\0' || std::strlen(path) > kDeviceFilePathMax)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_path = path;
+    return true;
+}
+
 void XMLDeviceInfo::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

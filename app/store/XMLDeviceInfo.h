@@ -32,6 +32,13 @@ public:
     void SaveSoon();
     void SetDetailMode(bool on);
     void Clear();
+    // Takes a copy of `other`'s document (none when it has none), path and next id; the two stores
+    // share nothing afterwards. The cursors start again and the changed flags are cleared.
+    void CopyFrom(XMLDeviceInfo& other);
+    const std::string& Path() const { return m_path; }
+    // The file the next save writes; false (path unchanged) when it is empty or too long.
+    bool SetPath(const char* path);
+    bool HasDocument() const { return m_doc != nullptr; }
     // Ends the saver thread and waits for it; saves nothing.
     void Stop();
     // One step of the saver: writes when changes are due. 0 after a save that succeeded and was

@@ -456,12 +456,12 @@ std::vector<Band> InkBands(const QImage& shot, const QRect& area)
     return bands;
 }
 
-std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap)
+std::vector<QRect> CaptionRuns(const QImage& image, const QRect& row, int gap)
 {
-    std::vector<int> middles;
+    std::vector<QRect> runs;
     const QRect inside = row.intersected(image.rect());
     if (inside.isEmpty())
-        return middles;
+        return runs;
     // The row's own colour is its most common one; a pressed button is one caption of its own.
     QHash<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
@@ -475,7 +475,6 @@ std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap)
             background = it.key();
         }
     }
-    int first = -1;
     int lastInk = -gap - 1;
     for (int x = inside.left(); x <= inside.right(); ++x) {
         bool ink = false;
@@ -483,21 +482,26 @@ std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap)
             ink = image.pixel(x, y) != background;
         if (!ink)
             continue;
-        if (x - lastInk > gap) {
-            if (first >= 0)
-                middles.push_back((first + lastInk) / 2);
-            first = x;
-        }
+        if (x - lastInk > gap)
+            runs.emplace_back(x, inside.top(), 1, inside.height());
+        else
+            runs.back().setRight(x);
         lastInk = x;
     }
-    if (first >= 0)
-        middles.push_back((first + lastInk) / 2);
+    return runs;
+}
+
+std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap)
+{
+    std::vector<int> middles;
+    for (const QRect& run : CaptionRuns(image, row, gap))
+        middles.push_back((run.left() + run.right()) / 2);
     return middles;
 }
 
 int CountCaptions(const QImage& image, const QRect& row, int gap)
 {
-    return static_cast<int>(CaptionMiddles(image, row, gap).size());
+    return static_cast<int>(CaptionRuns(image, row, gap).size());
 }
 
 }  // namespace e2e

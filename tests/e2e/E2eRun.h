@@ -134,5 +134,7 @@ double MatchingShare(const QImage& a, const QImage& b);
 int CountCaptions(const QImage& image, const QRect& row, int gap);
 // The middle column of each of those runs, left to right.
 std::vector<int> CaptionMiddles(const QImage& image, const QRect& row, int gap);
+// The same runs with their extent: where each caption of the row stands.
+std::vector<QRect> CaptionRuns(const QImage& image, const QRect& row, int gap);
 
 }  // namespace e2e

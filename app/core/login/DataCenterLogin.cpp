@@ -3,6 +3,7 @@
 #include "app/core/DataCenter.h"
 
 #include "app/core/InitLanguage.h"
+#include "app/core/users/UserFolder.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/store/AlarmLinkManager.h"
 #include "app/store/LogDatabase.h"
@@ -19,16 +20,14 @@
 
 #include <cstring>
 
-// The folder must be "<program>/../User/<name>" with a name that cannot lead anywhere else.
+// The folder must be the one the user-folder rule builds for its own name.
 bool CDataCenter::IsUserFolderAllowed() const
 {
     const QString prefix = UserRoot() + QLatin1Char('/');
     const QString folder = GetUserFolder();
     if (!folder.startsWith(prefix))
         return false;
-    const QString name = folder.mid(prefix.size());
-    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+    return core::BuildUserFolder(UserRoot(), folder.mid(prefix.size())) == folder;
 }
 
 // The typed password against the stored one of the user's userinfo.xml, read into a store of its

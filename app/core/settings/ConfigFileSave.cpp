@@ -18,7 +18,7 @@ void WritePassword(QSettings& file, const char* key, const QString& plain)
         WriteText(file, key, stored);
 }
 
-void SaveGlobal(const QString& path, const CONFIG_INFO& c)
+bool SaveGlobal(const QString& path, const CONFIG_INFO& c)
 {
     QSettings file(path, QSettings::IniFormat);
     KeepUnreadableFile(file);
@@ -37,9 +37,10 @@ void SaveGlobal(const QString& path, const CONFIG_INFO& c)
     WriteNumber(file, key::kP2pPort, c.p2p.nPort);
     WriteNumber(file, key::kP2pType, kP2pServiceType);
     file.sync();
+    return file.status() == QSettings::NoError;
 }
 
-void SaveUser(const QString& path, const CONFIG_INFO& c)
+bool SaveUser(const QString& path, const CONFIG_INFO& c)
 {
     QSettings file(path, QSettings::IniFormat);
     KeepUnreadableFile(file);
@@ -68,19 +69,22 @@ void SaveUser(const QString& path, const CONFIG_INFO& c)
     WriteNumber(file, key::kAlarmLogDays, c.logKeep.nAlarmLogDays);
     WriteNumber(file, key::kSystemLogDays, c.logKeep.nSystemLogDays);
     file.sync();
+    return file.status() == QSettings::NoError;
 }
 
 }  // namespace
 
-void SaveConfigFiles(const QString& userDir, const QString& programDir, const CONFIG_INFO& info)
+bool SaveConfigFiles(const QString& userDir, const QString& programDir, const CONFIG_INFO& info)
 {
+    bool written = true;
     const QString globalPath = GlobalConfigPath(programDir);
     // The global file is complete on disk before the per-user file is touched.
     if (!globalPath.isEmpty())
-        SaveGlobal(globalPath, info);
+        written = SaveGlobal(globalPath, info);
     // QSettings would create a missing folder; a user folder is made by the user pages only.
     if (!userDir.isEmpty() && QDir(userDir).exists())
-        SaveUser(QDir(userDir).filePath(QLatin1String(kConfigFileName)), info);
+        written = SaveUser(QDir(userDir).filePath(QLatin1String(kConfigFileName)), info) && written;
+    return written;
 }
 
 }  // namespace settings

@@ -17,7 +17,7 @@ QString GlobalConfigPath(const QString& programDir);
 void LoadConfigFiles(const QString& userDir, const QString& programDir, CONFIG_INFO* info);
 
 // Writes `info` into the global file (when "../User" exists) and then into the per-user file.
-// Passwords go out protected. Write failures are not reported.
-void SaveConfigFiles(const QString& userDir, const QString& programDir, const CONFIG_INFO& info);
+// Passwords go out protected. False when a file could not be written.
+bool SaveConfigFiles(const QString& userDir, const QString& programDir, const CONFIG_INFO& info);
 
 }  // namespace settings

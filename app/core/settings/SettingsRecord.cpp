@@ -34,8 +34,7 @@ bool CSettingsRecord::LoadConfig(const QString& userDir, const QString& programD
 
 bool CSettingsRecord::SaveConfig(const QString& userDir, const QString& programDir) const
 {
-    settings::SaveConfigFiles(userDir, programDir, Snapshot());
-    return true;
+    return settings::SaveConfigFiles(userDir, programDir, Snapshot());
 }
 
 int CSettingsRecord::GetStorageConfig(STORAGE_CONFIG* out) const

@@ -18,7 +18,7 @@ public:
     // Reads the global file beside `programDir` ("../User/Config.ini") and the user's file in
     // `userDir` into the record. Always true: missing files read as files without keys.
     bool LoadConfig(const QString& userDir, const QString& programDir);
-    // Writes the record into both files. Always true: a failed write is not reported.
+    // Writes the record into both files; false when a file could not be written.
     bool SaveConfig(const QString& userDir, const QString& programDir) const;
 
     // Copies the storage paths, limits, pack intervals and overwrite flags. The caller's capture

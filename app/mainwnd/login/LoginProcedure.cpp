@@ -5,6 +5,7 @@
 #include "app/core/settings/ConfigFiles.h"
 #include "app/core/settings/IniValues.h"
 #include "app/core/settings/SettingsConstants.h"
+#include "app/core/users/UserFolder.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/mainwnd/login/LoginConstants.h"
 
@@ -83,7 +84,7 @@ LoginResult RunLogin(CDataCenter& center, const LoginEntries& entries)
         return {false, kTipNoUser};
 
     center.SetCurrentUserName(entries.user.toLower());
-    center.SetUserFolder(root.absolutePath() + QLatin1Char('/') + entries.user);
+    center.SetUserFolder(core::BuildUserFolder(root.absolutePath(), entries.user));
     if (!QFile::exists(center.GetUserFolder() + QLatin1String(dc::kUserInfoFile)))
         return {false, kTipNoUser};
 

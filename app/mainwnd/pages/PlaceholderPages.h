@@ -21,17 +21,9 @@ public:
     CPlaceholderPage(const char* nameKey, QWidget* parent);
 };
 
-class CPersonnelManagePage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CPersonnelManagePage(QWidget* parent) : CPlaceholderPage("Tab.UserManage", parent) {}
-};
-
-class CSystemManagePage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CSystemManagePage(QWidget* parent) : CPlaceholderPage("Tab.SystemManage", parent) {}
-};
+// The user and system pages have their own rooms.
+#include "app/system/SystemManagePage.h"
+#include "app/system/users/PersonnelManagePage.h"
 
 // The live view's right panel: the device tree of the logged-in user.
 class CRTMonitorOption : public QFrame {

@@ -247,6 +247,7 @@ void CMainWidget::MakeConnections()
     }
     if (m_monitorOption != nullptr)
         connect(m_monitorOption, &CRTMonitorOption::sig_ShowAlarmMosaro, this, &CMainWidget::slot_ShowAlarmmosaro);
+    ConnectUserDeviceModel();
 }
 
 void CMainWidget::LogLogin()

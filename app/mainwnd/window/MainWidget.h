@@ -238,6 +238,8 @@ private:
     static PageBuilder BuilderOfPage(int page);
     void SetFullScreen(bool on);
     bool PanelOnRight() const;
+    // The user page's device tree follows the device and group signals.
+    void ConnectUserDeviceModel();
     // Relays (MainWidgetRelays.cpp).
     void OnVolume(const COMMAND_MSG& msg);
     void OnDecodePassword(const COMMAND_MSG& msg);

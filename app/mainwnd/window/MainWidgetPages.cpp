@@ -19,6 +19,7 @@
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/mainwnd/window/MainWindowDesk.h"
+#include "app/system/users/UserDeviceModel.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 
@@ -147,6 +148,16 @@ void CMainWidget::intPagePersManage(bool)
     ShowCentreTab(m_personnelPage, mainwnd::kPagePersonnelManage);
 }
 
+void CMainWidget::ConnectUserDeviceModel()
+{
+    CUserDeviceModel* model = CUserDeviceModel::GetInstance();
+    connect(this, &CMainWidget::sig_AddDevice, model, &CUserDeviceModel::slot_AddDevice);
+    connect(this, &CMainWidget::sig_DelDevice, model, &CUserDeviceModel::slot_DelDevice);
+    connect(this, &CMainWidget::sig_UpdateDevice, model, &CUserDeviceModel::slot_UpDateDevice);
+    connect(this, &CMainWidget::sig_DelGroupOrg, model, &CUserDeviceModel::slot_DelGroup);
+    connect(this, &CMainWidget::sig_EditGroupOrg, model, &CUserDeviceModel::slot_UpDateGroup);
+}
+
 void CMainWidget::intPageDevManage(bool)
 {
     const bool first = m_devicePage == nullptr;
@@ -179,7 +190,13 @@ void CMainWidget::intPageBusManage(bool)
 
 void CMainWidget::intPageSysManage(bool)
 {
+    const bool first = m_systemPage == nullptr;
     ShowCentreTab(m_systemPage, mainwnd::kPageSystemManage);
+    if (first) {
+        connect(m_systemPage, &CSystemManagePage::sig_closeRequest, this,
+                [this](bool restart, bool ask) { on_closeBtn_clicked(restart, ask); });
+        connect(m_systemPage, &CSystemManagePage::sig_sendBackProgressInfo, this, &CMainWidget::slot_SendBackUpProgress);
+    }
 }
 
 CMainWidget::PageBuilder CMainWidget::BuilderOfPage(int page)

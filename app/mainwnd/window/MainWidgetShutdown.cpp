@@ -19,6 +19,7 @@
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/hub/HandleLinks.h"
 #include "app/mainwnd/window/ShutdownSteps.h"
+#include "app/system/users/UserDeviceModel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/store/LocalRecordIndex.h"
 #include "app/widgets/models/MyDeviceFilterModel.h"
@@ -158,6 +159,7 @@ void CMainWidget::CloseAllWork()
          [] {
              CMyDeviceListModel::ReleaseInstance();
              CMyDeviceFilterModel::ReleaseInstance();
+             CUserDeviceModel::ReleaseInstance();
          }},
         {"local record index", [] { CLocalRecordIndex::ReleaseInstance(); }},
         {"sdk manager", [] { CSdkManager::ReleaseInstance(); }},

@@ -106,6 +106,36 @@ TEST(XMLDeviceInfo, NewFileFromTwoDevices)
     EXPECT_EQ(8000, read.Port);
 }
 
+TEST(XMLDeviceInfo, CopyTakesDocumentPathAndNextIdAndSharesNothing)
+{
+    ScratchDir dir;
+    const std::string path = dir.Write("data.xml", "<DeviceInfo><Device ID=\"7\" /></DeviceInfo>");
+    XMLDeviceInfo first;
+    ASSERT_EQ(store::kOk, first.LoadFile(path.c_str()));
+    XMLDeviceInfo copy;
+    copy.CopyFrom(first);
+    EXPECT_EQ(path, copy.Path());
+    first.Clear();
+    DEVICE_INFO device;
+    ASSERT_EQ(store::kOk, copy.FirstDevice(device));
+    EXPECT_EQ(7, device.ID);
+    // The next id follows the copied file.
+    DEVICE_INFO added;
+    copy.AddDevice(added);
+    EXPECT_EQ(8, added.ID);
+
+    XMLDeviceInfo empty;
+    copy.CopyFrom(empty);
+    EXPECT_FALSE(copy.HasDocument());
+    EXPECT_TRUE(copy.Path().empty());
+
+    // A path is taken only when it fits.
+    EXPECT_TRUE(copy.SetPath(dir.Path("other.xml").c_str()));
+    EXPECT_FALSE(copy.SetPath(std::string(kDeviceFilePathMax + 1, 'a').c_str()));
+    EXPECT_FALSE(copy.SetPath(""));
+    EXPECT_EQ(dir.Path("other.xml"), copy.Path());
+}
+
 TEST(XMLDeviceInfo, RoundTripProtectsLegacyPasswords)
 {
     ScratchDir dir;
