@@ -169,6 +169,11 @@ int E2eRun::DeviceLogins(const QString& name)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+QString E2eRun::DevsimCommand(const QString& line)
+{
+    return QString::fromStdString(m_devsim.command(line.toStdString()));
+}
+
 QProcessEnvironment E2eRun::ProgramEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -20,6 +20,7 @@
 
 class CAlarmNoticeWidget;
 class CAlarmVideoDlg;
+class CAlarmPagesLink;
 class CBusManagePage;
 class CCommandHub;
 class CDeviceManagePage;
@@ -197,6 +198,7 @@ private:
     QToolButton* m_currentTab = nullptr;
     CPlayBackDlg* m_playback = nullptr;
     CAlarmVideoDlg* m_alarmVideo = nullptr;
+    CAlarmPagesLink* m_alarmPages = nullptr;
     CAlarmNoticeWidget* m_alarmNotice = nullptr;
     CEMapDlg* m_emap = nullptr;
     CSubRemoteCfg* m_remoteConfig = nullptr;

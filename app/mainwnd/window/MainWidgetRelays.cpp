@@ -2,6 +2,7 @@
 // the GUI thread, the relay slots, and the hub's receivers that the main window itself owns.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/bus/handles/AlarmHandle.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
@@ -28,6 +29,9 @@ void CMainWidget::SetReceivers()
     m_hub->SetReceiver(Receiver::OperationLog,
                        [this](const COMMAND_MSG& msg, const COMMAND_MSG*) { InsertOperateInfo(msg); });
     m_hub->SetReceiver(Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) { InsertAlarmInfo(msg); });
+    // Device alarms go to the alarm handle's thread, which answers with a linkage job and a notice.
+    m_hub->SetReceiver(Receiver::AlarmHandle,
+                       [](const COMMAND_MSG& msg, const COMMAND_MSG*) { CAlarmHandle::GetInstance()->PushAlarm(msg); });
     m_hub->SetReceiver(Receiver::SaveDevice, [](const COMMAND_MSG& msg, const COMMAND_MSG*) {
         CDataCenter::GetInstance()->SaveDevice(msg.DeviceID);
     });

@@ -2,6 +2,8 @@
 // close and logout, the restart code, and the order in which the services stop.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmVideoDlg.h"
+#include "app/bus/handles/AlarmHandle.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
@@ -78,11 +80,14 @@ void CMainWidget::CloseAllWork()
         return;
     m_workClosed = true;
     platform::DebugOutput("Tavren3.0----CloseAllWork\n");
+    if (m_alarmVideo != nullptr)
+        m_alarmVideo->StopTimer();
     // Producers before consumers: the router and its modules, then the dispatch thread that
     // hands their results out, then what the dispatcher calls, and the data center last.
     m_hub->DetachRouter();
     CAppContext::GetInstance()->ReleaseLogicMdl();
     m_hub->StopDispatchThread();
+    CAlarmHandle::ReleaseInstance();
     CDecodeChannelPool::ReleaseInstance();
     CSdkManager::ReleaseInstance();
     CDataCenter::ReleaseInstance();
