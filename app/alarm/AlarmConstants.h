@@ -37,6 +37,10 @@ inline constexpr int kDialogHeight = 350;
 inline constexpr int kTimeColumnWidth = 150;
 inline constexpr int kRowHeight = 21;
 
+// The log writer retries a busy database this often, this long apart, before it gives a batch up.
+inline constexpr int kLogWriteAttempts = 250;
+inline constexpr int kLogRetryMs = 20;
+
 // The log search returns at most this many rows.
 inline constexpr int kSearchLimit = 200;
 

@@ -283,6 +283,7 @@ int CAlarmNoticeWidget::SearchAlarmInfo()
     if (m_pUi->m_cmbChannel->currentIndex() >= 0)
         input.channel = m_pUi->m_cmbChannel->currentData().toInt();
     input.typeText = m_pUi->m_cmbAlarmType->currentText();
+    m_log.Flush();
     CLogDatabase* db = m_log.Database();
     SEARCH_RESULT result;
     if (db == nullptr) {
@@ -305,6 +306,7 @@ int CAlarmNoticeWidget::SearchSysInfo()
     const int64_t from = m_pUi->m_timeBeg->dateTime().toSecsSinceEpoch();
     const int64_t to = m_pUi->m_timeEnd->dateTime().toSecsSinceEpoch();
     const QString user = m_pUi->m_cmbUser->currentIndex() >= 0 ? m_pUi->m_cmbUser->currentText() : QString();
+    m_log.Flush();
     CLogDatabase* db = m_log.Database();
     SEARCH_RESULT result;
     if (db == nullptr)

@@ -31,6 +31,8 @@ public:
     void InitUserCombo();
     int SearchAlarmInfo();
     int SearchSysInfo();
+    // Waits until every received alarm and event is in the log (before the log closes).
+    void FlushLog() { m_log.Flush(); }
 
     Ui_CAlarmNoticeWidget* Form() const { return m_pUi; }
     int CurrentView() const { return m_nCurView; }

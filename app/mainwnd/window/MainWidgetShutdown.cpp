@@ -2,6 +2,7 @@
 // close and logout, the restart code, and the order in which the services stop.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmNoticeWidget.h"
 #include "app/alarm/AlarmVideoDlg.h"
 #include "app/bus/handles/AlarmHandle.h"
 #include "app/bus/sdk/SdkManager.h"
@@ -90,5 +91,7 @@ void CMainWidget::CloseAllWork()
     CAlarmHandle::ReleaseInstance();
     CDecodeChannelPool::ReleaseInstance();
     CSdkManager::ReleaseInstance();
+    if (m_alarmNotice != nullptr)
+        m_alarmNotice->FlushLog();
     CDataCenter::ReleaseInstance();
 }

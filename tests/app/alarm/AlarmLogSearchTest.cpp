@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <memory>
@@ -97,6 +99,7 @@ TEST_F(AlarmLogSearchTest, AtMostTwoHundredRowsWithQuotedNamesIntact)
 {
     for (int n = 0; n < 250; ++n)
         LogAlarm(1, 2, kMotion, kBase + n);
+    writer.Flush();
     const SEARCH_RESULT result = SearchAlarms(*db, Input(1, kMotion), names);
     EXPECT_EQ(kSearchLimit, result.count);
     ASSERT_EQ(kSearchLimit, result.rows.size());
@@ -110,11 +113,13 @@ TEST_F(AlarmLogSearchTest, ChannelAndDeviceFilterAndDeletedDevicesGiveNoRow)
     LogAlarm(1, 2, kMotion, kBase);
     LogAlarm(1, 5, kMotion, kBase + 1);
     LogAlarm(7, 2, kMotion, kBase + 2);
+    writer.Flush();
     EXPECT_EQ(1, SearchAlarms(*db, Input(1, kMotion, 2), names).rows.size());
     const SEARCH_RESULT ghost = SearchAlarms(*db, Input(7, kMotion), names);
     EXPECT_EQ(1, ghost.count);
     EXPECT_TRUE(ghost.rows.isEmpty());
     writer.DeleteDeviceAlarms(1);
+    writer.Flush();
     const SEARCH_RESULT gone = SearchAlarms(*db, Input(1, kMotion), names);
     EXPECT_EQ(0, gone.count);
     EXPECT_EQ(QStringLiteral("Tip.No log info!"), gone.messageKey);
@@ -128,10 +133,31 @@ TEST_F(AlarmLogSearchTest, OnlyLoggedOperationsAreWrittenAndFound)
     writer.WriteOperation(item, QByteArray("O'Neil's door opened"));
     item.byAlarmType = 3;
     writer.WriteOperation(item, QByteArray("not logged"));
+    writer.Flush();
     const SEARCH_RESULT result = SearchOperations(*db, QString(), kBase - 10, kBase + 10);
     ASSERT_EQ(1, result.count);
     EXPECT_EQ(QStringLiteral("O'Neil's door opened"), result.rows[0].text);
     EXPECT_FALSE(result.rows[0].red);
+}
+
+TEST_F(AlarmLogSearchTest, WritesWaitForALockedDatabaseAndKeepTheirOrder)
+{
+    QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    locker.setDatabaseName(dir.path() + QStringLiteral("/ProcessInfo.db"));
+    ASSERT_TRUE(locker.open());
+    QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    for (int n = 0; n < 10; ++n)
+        LogAlarm(1, 2, kMotion, kBase + n);
+    writer.DeleteDeviceAlarms(1);
+    LogAlarm(1, 2, kMotion, kBase + 20);
+    QThread::msleep(300);
+    QSqlQuery(locker).exec(QStringLiteral("COMMIT"));
+    writer.Flush();
+    // The deletion took the ten rows before it, not the one after it.
+    EXPECT_EQ(1, SearchAlarms(*db, Input(1, kMotion), names).count);
+    locker.close();
+    locker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
 }
 
 TEST(UserComboTest, AdministratorSeesEveryUserOnce)

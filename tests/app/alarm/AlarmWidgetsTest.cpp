@@ -68,6 +68,7 @@ protected:
     }
     int AlarmRowsInLog(int type)
     {
+        dialog->FlushLog();
         std::vector<ALARM_NOTICE_ITEM> out(3000);
         ALARM_LOG_QUERY query;
         query.nAlarmType = type;
