@@ -53,6 +53,10 @@ public:
     // Alarm-notice items: recycled through a free list, never deleted while the context lives.
     ALARM_NOTICE_ITEM* AllocAlarmNotice();
     ALARM_NOTICE_ITEM* FindAlarmNotice(int id);
+    // Readers on other threads go through these: the fields are copied and the handled flag set
+    // under the pool's lock, while a trim may hand the item back. False for an unknown id.
+    bool CopyAlarmNotice(int id, ALARM_NOTICE_ITEM* out);
+    bool SetAlarmNoticeHandled(int id);
     void FreeAlarmNotice(int id);
 
     // The message router, made on first use.

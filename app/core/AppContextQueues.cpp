@@ -85,10 +85,11 @@ ALARM_NOTICE_ITEM* CAppContext::AllocAlarmNotice()
     std::lock_guard<std::mutex> lock(m_poolMutex);
     ALARM_NOTICE_ITEM* item = nullptr;
     if (!m_freeNotices.isEmpty()) {
+        // A reused item gets a fresh id, so a row or notice that still holds the old id never
+        // reaches the newer event.
         item = m_freeNotices.takeFirst();
-        const int32_t id = item->nID;
         *item = ALARM_NOTICE_ITEM();
-        item->nID = id;
+        item->nID = m_noticeIds.Next();
     } else {
         item = new ALARM_NOTICE_ITEM();
         item->nID = m_noticeIds.Next();
@@ -102,6 +103,27 @@ ALARM_NOTICE_ITEM* CAppContext::FindAlarmNotice(int id)
     std::lock_guard<std::mutex> lock(m_poolMutex);
     auto found = m_noticeItems.find(id);
     return found == m_noticeItems.end() ? nullptr : found->second;
+}
+
+bool CAppContext::CopyAlarmNotice(int id, ALARM_NOTICE_ITEM* out)
+{
+    std::lock_guard<std::mutex> lock(m_poolMutex);
+    auto found = m_noticeItems.find(id);
+    if (found == m_noticeItems.end())
+        return false;
+    if (out != nullptr)
+        *out = *found->second;
+    return true;
+}
+
+bool CAppContext::SetAlarmNoticeHandled(int id)
+{
+    std::lock_guard<std::mutex> lock(m_poolMutex);
+    auto found = m_noticeItems.find(id);
+    if (found == m_noticeItems.end())
+        return false;
+    found->second->bHandled = 1;
+    return true;
 }
 
 void CAppContext::FreeAlarmNotice(int id)

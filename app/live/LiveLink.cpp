@@ -9,7 +9,7 @@
 #include "app/mainwnd/hub/CommandHub.h"
 
 CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* display, CDeviceTreeWidget* tree,
-                     QObject* parent)
+                     QObject* parent, IAlarmPages* alarmPages)
     : QObject(parent), m_hub(hub), m_handle(handle), m_display(display), m_tree(tree)
 {
     if (display != nullptr) {
@@ -52,6 +52,7 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
     host.poster = this;
     host.relay = this;
     host.liveView = display;
+    host.alarmPages = alarmPages;
     m_handle.SetHost(host);
     m_hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [&handle](const COMMAND_MSG& record, const COMMAND_MSG* request) {
         if (request != nullptr)
@@ -85,6 +86,8 @@ void CLiveLink::ResetWnd(int window, int kind)
 {
     if (kind == live::kLiveWindowKind)
         emit sig_resetWnd(window);
+    else
+        emit sig_resetAlarmWnd(window);
 }
 
 void CLiveLink::SetWndTitle(int window, int kind, const QString& text)

@@ -19,7 +19,7 @@ class CLiveLink : public QObject, public IBusPoster, public IMainWndRelay {
 public:
     // Sets the handle's host and the hub's receiver of the handle's results.
     CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* display, CDeviceTreeWidget* tree,
-              QObject* parent = nullptr);
+              QObject* parent = nullptr, IAlarmPages* alarmPages = nullptr);
     // Leaves the handle without a host. The hub must have stopped dispatching before.
     ~CLiveLink() override;
 
@@ -50,6 +50,7 @@ public:
 
 signals:
     void sig_resetWnd(int window);
+    void sig_resetAlarmWnd(int window);
     void sig_setWndTitle(int window, int kind, QString text);
     void sig_setWndMessage(int window, int kind, QString text);
     void sig_setActiveWnd(int window);

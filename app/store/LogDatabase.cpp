@@ -12,11 +12,6 @@
 
 namespace {
 
-QSqlQuery NewQuery()
-{
-    return QSqlQuery(QSqlDatabase::database(store::kLogDbConnection, false));
-}
-
 bool IsDeviceWideAlarm(int32_t type)
 {
     // Disk full, disk error and disconnection concern the whole device, not a channel.
@@ -52,14 +47,19 @@ bool CLogDatabase::Open()
         std::lock_guard<std::mutex> lock(m_nameMutex);
         m_databaseName = name;
     }
-    const bool opened = store::OpenConnection(store::kLogDbConnection, name).isOpen();
+    const bool opened = m_connections.Open(name);
     StartPurgeThread();
     return opened;
 }
 
 void CLogDatabase::Close()
 {
-    store::DropConnection(store::kLogDbConnection);
+    m_connections.Close();
+}
+
+QSqlQuery CLogDatabase::NewQuery()
+{
+    return QSqlQuery(m_connections.Get());
 }
 
 QString CLogDatabase::CurrentUser() const
@@ -200,6 +200,44 @@ int CLogDatabase::QueryOperations(OPERATE_LOG_QUERY q)
                          static_cast<size_t>(text.size()));
     }
     return count;
+}
+
+bool CLogDatabase::WriteBatch(const std::vector<LOG_WRITE>& writes)
+{
+    QSqlDatabase db = m_connections.Get();
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    const QString user = CurrentUser();
+    const QString alarms = store::QuotedTable(user, "alarm");
+    const QString operations = store::QuotedTable(user, "operater");
+    QSqlQuery query(db);
+    bool ok = true;
+    for (const LOG_WRITE& write : writes) {
+        switch (write.kind) {
+        case LOG_WRITE::InsertAlarm:
+            ok = Run(query, "INSERT INTO " + alarms + " (devID, channelNo, alarmType, receiveTime) VALUES (?, ?, ?, ?)",
+                     {write.item.nDevID, write.item.byChannel, write.item.byAlarmType,
+                      store::LogTimeText(write.item.tTime)});
+            break;
+        case LOG_WRITE::InsertOperation: {
+            const size_t length = Utf8FitLength(write.text.constData(), static_cast<size_t>(write.text.size()),
+                                                store::kDescriptionSize);
+            ok = Run(query, "INSERT INTO " + operations + " (receiveTime, description) VALUES (?, ?)",
+                     {store::LogTimeText(write.item.tTime), QString::fromUtf8(write.text.constData(), static_cast<int>(length))});
+            break;
+        }
+        case LOG_WRITE::DeleteDeviceAlarms:
+            ok = Run(query, "DELETE FROM " + alarms + " WHERE devID = ?", {write.item.nDevID});
+            break;
+        }
+        if (!ok)
+            break;
+    }
+    query.finish();
+    if (ok && db.commit())
+        return true;
+    db.rollback();
+    return false;
 }
 
 void CLogDatabase::StartPurgeThread()

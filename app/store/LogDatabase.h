@@ -6,10 +6,12 @@
 #include "app/store/SqlSupport.h"
 #include "app/store/StoreClock.h"
 
+#include <QSqlQuery>
 #include <QString>
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 class CLogDatabase {
 public:
@@ -38,6 +40,12 @@ public:
     bool DeleteOperation(int64_t time);
     int QueryOperations(OPERATE_LOG_QUERY query);
 
+    // Runs the writes in order in one transaction on the calling thread's own connection; false,
+    // with nothing written, when the database is busy or a statement fails.
+    bool WriteBatch(const std::vector<LOG_WRITE>& writes);
+    // Drops the calling worker thread's connection before the thread ends.
+    void ReleaseThreadConnection() { m_connections.ReleaseCurrentThread(); }
+
     void StartPurgeThread();
     void StopPurgeThread();
 
@@ -45,10 +53,13 @@ private:
     static int PurgeLoop(void* self);
     QString CurrentUser() const;
     QString DatabaseName() const;
+    QSqlQuery NewQuery();
 
     LogSettingsSource m_settings;
     QString m_userFolder;
     store::StoreClock m_clock;
+    // The opening thread uses the named connection; every other thread gets its own.
+    store::ThreadConnections m_connections{store::kLogDbConnection};
     mutable std::mutex m_nameMutex;
     QString m_databaseName;  // guarded by m_nameMutex; read by the purge thread
 

@@ -4,6 +4,7 @@
 #include "app/core/AppRecords.h"
 #include "app/store/StoreConstants.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -44,3 +45,12 @@ struct LOG_DB_SETTINGS {
     int32_t nSystemLogSaveDays = store::kDefaultLogSaveDays;
 };
 using LogSettingsSource = std::function<LOG_DB_SETTINGS()>;
+
+// One write of a batch: an alarm row, an operation row (text in UTF-8), or the deletion of every
+// alarm of the item's device.
+struct LOG_WRITE {
+    enum Kind { InsertAlarm, InsertOperation, DeleteDeviceAlarms };
+    Kind kind = InsertAlarm;
+    ALARM_NOTICE_ITEM item;
+    QByteArray text;
+};

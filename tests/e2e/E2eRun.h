@@ -47,7 +47,7 @@ public:
     // The demo devices' names, and how many logins devsim has counted for one of them.
     QStringList DeviceNames() const { return m_deviceNames; }
     int DeviceLogins(const QString& name);
-    // A line for devsim's control port; its answer.
+    // One line to devsim's control port; its answer ("OK ..." or "ERR ...").
     QString DevsimCommand(const QString& line);
 
     // Starts the staged program of the scratch tree on the test's display. The run owns the

@@ -82,43 +82,6 @@ void CPlayBackDlg::ShowAt(const QRect& geometry, bool fullScreen)
     raise();
 }
 
-CAlarmNoticeBar::CAlarmNoticeBar(QWidget* parent) : QLabel(parent)
-{
-    setObjectName(QStringLiteral("m_alarmNoticeBar"));
-}
-
-void CAlarmNoticeBar::slot_InsertOneOperatetoTalbe(long, QString text)
-{
-    setText(text);
-}
-
-void CAlarmNoticeBar::mousePressEvent(QMouseEvent* event)
-{
-    emit sig_mousePress();
-    QLabel::mousePressEvent(event);
-}
-
-CAlarmNoticeWidget::CAlarmNoticeWidget(QWidget* parent) : QFrame(parent)
-{
-    setObjectName(QStringLiteral("CAlarmNoticeWidget"));
-    MakeOwnWindow(this);
-}
-
-void CAlarmNoticeWidget::slot_InsertOneAlarmToTalbe(long id)
-{
-    CAppContext::GetInstance()->FreeAlarmNotice(static_cast<int>(id));
-}
-
-void CAlarmNoticeWidget::slot_InsertOneSysInfo(long id, QString)
-{
-    CAppContext::GetInstance()->FreeAlarmNotice(static_cast<int>(id));
-}
-
-CAlarmVideoDlg::CAlarmVideoDlg(QWidget* parent) : CPlaceholderPage("Tab.AlarmVideo", parent)
-{
-    MakeOwnWindow(this);
-}
-
 CEMapDlg::CEMapDlg(QWidget* parent) : CPlaceholderPage("Tab.EMap", parent)
 {
     MakeOwnWindow(this);

@@ -5,6 +5,11 @@
 #include "app/core/DeviceRecords.h"
 // The live page's video area takes the place of its least form here.
 #include "app/live/DisplayWidget.h"
+// The alarm pages take the place of their least forms here: the notice bar, the information
+// dialog and the alarm video pop-up.
+#include "app/alarm/AlarmNoticeBar.h"
+#include "app/alarm/AlarmNoticeWidget.h"
+#include "app/alarm/AlarmVideoDlg.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -60,39 +65,6 @@ signals:
 private:
     QToolButton* m_back = nullptr;
     bool m_maxChecked = false;
-};
-
-// The rolling bar of the status line: shows the text of the latest operation notice.
-class CAlarmNoticeBar : public QLabel {
-    Q_OBJECT
-public:
-    explicit CAlarmNoticeBar(QWidget* parent);
-
-public slots:
-    void slot_InsertOneOperatetoTalbe(long id, QString text);
-
-signals:
-    void sig_mousePress();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-};
-
-// The alarm notice dialog: for now it only gives the notice items back to the pool.
-class CAlarmNoticeWidget : public QFrame {
-    Q_OBJECT
-public:
-    explicit CAlarmNoticeWidget(QWidget* parent);
-
-public slots:
-    void slot_InsertOneAlarmToTalbe(long id);
-    void slot_InsertOneSysInfo(long id, QString text);
-};
-
-class CAlarmVideoDlg : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CAlarmVideoDlg(QWidget* parent);
 };
 
 class CEMapDlg : public CPlaceholderPage {

@@ -1,6 +1,7 @@
 // Construction of the main window: form, skin, the bus hook-up, receivers, connections, rights.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmPagesLink.h"
 #include "app/bus/LogicMdl.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
@@ -154,9 +155,11 @@ void CMainWidget::InitMainWidget()
     }
     m_ui.m_sysbtnLayout->setSpacing(skin.sysButtonSpacing);
 
+    // The alarm video pop-up comes first: the live view's link hands it to the live-video handle.
+    m_alarmVideo = new CAlarmVideoDlg(this);
+    m_alarmPages = new CAlarmPagesLink(m_alarmVideo, this);
     intPageMonitor(false);
     m_playback = new CPlayBackDlg(this);
-    m_alarmVideo = new CAlarmVideoDlg(this);
     m_alarmNotice = new CAlarmNoticeWidget(this);
     m_alarmNotice->hide();
     m_emap = new CEMapDlg(this);
@@ -167,6 +170,11 @@ void CMainWidget::InitMainWidget()
     for (int page = 0; page < mainwnd::kPageCount; ++page)
         connect(m_ui.tabs[page], &QToolButton::clicked, this, BuilderOfPage(page));
     connect(this, &CMainWidget::sig_showAlarmVideoDlg, this, &CMainWidget::slot_ShowAlarmmosaro);
+    connect(m_alarmPages, &CAlarmPagesLink::sig_showAlarmVideoDlg, this, &CMainWidget::slot_ShowAlarmmosaro);
+    connect(m_alarmPages, &CAlarmPagesLink::sig_showEmap, this, &CMainWidget::slot_ShowEmap);
+    connect(this, &CMainWidget::sig_resetAlarmWnd, m_alarmVideo, &CAlarmVideoDlg::slot_resetWnd);
+    connect(this, &CMainWidget::sig_SetWndTitle, m_alarmVideo, &CAlarmVideoDlg::slot_SetWindTitle);
+    connect(this, &CMainWidget::sig_SetWndMessage, m_alarmVideo, &CAlarmVideoDlg::slot_SetMessage);
     connect(m_playback, &CPlayBackDlg::sig_changeMainPage, this, &CMainWidget::slot_ChangePage);
     connect(this, &CMainWidget::sig_ShowEmap, this, &CMainWidget::slot_ShowEmap);
     connect(this, &CMainWidget::sig_addVideoGroup, m_monitorOption, &CRTMonitorOption::sig_addVideoGroup);
@@ -241,6 +249,8 @@ void CMainWidget::MakeConnections()
     connect(m_ui.m_alarmNoticeBar, &CAlarmNoticeBar::sig_mousePress, this, &CMainWidget::slot_ShowAllInfoDlg);
     connect(this, &CMainWidget::sig_InsertOperateInfo, m_ui.m_alarmNoticeBar,
             &CAlarmNoticeBar::slot_InsertOneOperatetoTalbe);
+    connect(this, &CMainWidget::sig_InsertAlarmInfo, m_ui.m_alarmNoticeBar, &CAlarmNoticeBar::slot_InsertOneAlarmToTalbe);
+    m_ui.m_alarmNoticeBar->StartRolling();
     if (m_alarmNotice != nullptr) {
         connect(this, &CMainWidget::sig_InsertAlarmInfo, m_alarmNotice, &CAlarmNoticeWidget::slot_InsertOneAlarmToTalbe);
         connect(this, &CMainWidget::sig_InsertOperateInfo, m_alarmNotice, &CAlarmNoticeWidget::slot_InsertOneSysInfo);

@@ -35,6 +35,7 @@ class CClient;
 struct BackupClientSettings;
 class Jelvan;
 class CAlarmVideoDlg;
+class CAlarmPagesLink;
 class CBusManagePage;
 class CCommandHub;
 class CDeviceManagePage;
@@ -279,6 +280,7 @@ private:
     QToolButton* m_currentTab = nullptr;
     CPlayBackDlg* m_playback = nullptr;
     CAlarmVideoDlg* m_alarmVideo = nullptr;
+    CAlarmPagesLink* m_alarmPages = nullptr;
     CAlarmNoticeWidget* m_alarmNotice = nullptr;
     CEMapDlg* m_emap = nullptr;
     CSubRemoteCfg* m_remoteConfig = nullptr;

@@ -2,6 +2,7 @@
 // over the main window, full screen, maximise, and the user menu.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmPagesLink.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/bus/handles/ConfigureHandle.h"
@@ -95,8 +96,14 @@ void CMainWidget::intPageMonitor(bool)
     TakeDownCentrePage();
     if (m_display == nullptr) {
         m_display = new CDisplayWidget(this);
-        auto* link = new CLiveLink(*m_hub, *CRealPlayHandle::GetInstance(), m_display, m_monitorOption->DeviceTree(), this);
+        auto* link = new CLiveLink(*m_hub, *CRealPlayHandle::GetInstance(), m_display, m_monitorOption->DeviceTree(),
+                                   this, m_alarmPages);
         link->AttachConfigureHandle(*CConfigureHandle::GetInstance());
+        if (m_alarmVideo != nullptr) {
+            connect(link, &CLiveLink::sig_resetAlarmWnd, m_alarmVideo, &CAlarmVideoDlg::slot_resetWnd);
+            connect(link, &CLiveLink::sig_setWndTitle, m_alarmVideo, &CAlarmVideoDlg::slot_SetWindTitle);
+            connect(link, &CLiveLink::sig_setWndMessage, m_alarmVideo, &CAlarmVideoDlg::slot_SetMessage);
+        }
         connect(this, &CMainWidget::sig_resetWnd, m_display, &CDisplayWidget::slot_resetWnd);
         connect(this, &CMainWidget::sig_SetWndTitle, m_display, &CDisplayWidget::slot_SetWndTitle);
         connect(this, &CMainWidget::sig_SetWndMessage, m_display, &CDisplayWidget::slot_SetWndMessage);

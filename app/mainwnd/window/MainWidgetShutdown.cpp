@@ -7,6 +7,8 @@
 #include "app/bus/handles/PlaybackHandle.h"
 #include "app/bus/handles/ProjectCommandHandler.h"
 #include "app/bus/handles/RealPlayHandle.h"
+#include "app/alarm/AlarmNoticeWidget.h"
+#include "app/alarm/AlarmVideoDlg.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
@@ -113,6 +115,11 @@ void CMainWidget::CloseAllWork()
     // thread before what it calls, and the data center last, after every user of it. Services
     // never made are skipped.
     const mainwnd::ShutdownStep steps[] = {
+        {"alarm video timer",
+         [this] {
+             if (m_alarmVideo != nullptr)
+                 m_alarmVideo->StopTimer();
+         }},
         {"cpu usage",
          [this] {
              if (m_cpuUsage != nullptr)
@@ -163,6 +170,12 @@ void CMainWidget::CloseAllWork()
          }},
         {"local record index", [] { CLocalRecordIndex::ReleaseInstance(); }},
         {"sdk manager", [] { CSdkManager::ReleaseInstance(); }},
+        // Alarm log lines still queued reach the database before it goes with the data center.
+        {"alarm log",
+         [this] {
+             if (m_alarmNotice != nullptr)
+                 m_alarmNotice->FlushLog();
+         }},
         {"data center", [] { CDataCenter::ReleaseInstance(); }},
     };
     mainwnd::RunShutdown(steps);

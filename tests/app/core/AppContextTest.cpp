@@ -153,7 +153,7 @@ TEST_F(AppContextTest, LinkageJobsCarryTheirRule)
     EXPECT_EQ(-1, context.TakeLinkageJob(second, &out));
 }
 
-TEST_F(AppContextTest, NoticeItemsAreRecycledWithTheirIds)
+TEST_F(AppContextTest, NoticeItemsAreRecycledWithFreshIds)
 {
     ALARM_NOTICE_ITEM* first = context.AllocAlarmNotice();
     ALARM_NOTICE_ITEM* second = context.AllocAlarmNotice();
@@ -171,11 +171,31 @@ TEST_F(AppContextTest, NoticeItemsAreRecycledWithTheirIds)
 
     ALARM_NOTICE_ITEM* reused = context.AllocAlarmNotice();
     EXPECT_EQ(first, reused);
-    EXPECT_EQ(1, reused->nID);
+    EXPECT_EQ(3, reused->nID);
     EXPECT_EQ(0, reused->nDevID);
     EXPECT_EQ(0, reused->tTime);
     EXPECT_EQ(0, reused->bHandled);
-    EXPECT_EQ(3, context.AllocAlarmNotice()->nID);
+    // A stale id no longer names the reused item: marking it changes nothing.
+    EXPECT_EQ(nullptr, context.FindAlarmNotice(1));
+    EXPECT_FALSE(context.SetAlarmNoticeHandled(1));
+    EXPECT_EQ(0, reused->bHandled);
+    EXPECT_EQ(4, context.AllocAlarmNotice()->nID);
+}
+
+TEST_F(AppContextTest, NoticeCopiesAndHandledFlagGoThroughThePool)
+{
+    ALARM_NOTICE_ITEM* item = context.AllocAlarmNotice();
+    item->nDevID = 7;
+    item->byAlarmType = 1;
+    ALARM_NOTICE_ITEM copy;
+    ASSERT_TRUE(context.CopyAlarmNotice(item->nID, &copy));
+    EXPECT_EQ(7, copy.nDevID);
+    EXPECT_EQ(0, copy.bHandled);
+    EXPECT_TRUE(context.SetAlarmNoticeHandled(item->nID));
+    ASSERT_TRUE(context.CopyAlarmNotice(item->nID, &copy));
+    EXPECT_EQ(1, copy.bHandled);
+    EXPECT_FALSE(context.CopyAlarmNotice(99, &copy));
+    EXPECT_FALSE(context.SetAlarmNoticeHandled(99));
 }
 
 TEST_F(AppContextTest, InitialValues)

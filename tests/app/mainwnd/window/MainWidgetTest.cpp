@@ -121,7 +121,9 @@ TEST_F(MainWidgetTest, StartsOnTheLiveViewWithTheUsersDevicesAndTheLoginLine)
     EXPECT_EQ(panel->DeviceCount(), 5);
     EXPECT_NE(qobject_cast<CDisplayWidget*>(window.CurrentCentrePage()), nullptr);
     EXPECT_EQ(window.CurrentTab(), window.form().tabs[mainwnd::kPageMonitor]);
-    EXPECT_EQ(window.form().m_alarmNoticeBar->text(), QStringLiteral("Tip.Login System[admin]"));
+    // The login line rolls in the notice bar on its next pass.
+    window.form().m_alarmNoticeBar->slot_nextItem();
+    EXPECT_EQ(window.form().m_alarmNoticeBar->RollingText(), QStringLiteral("Tip.Login System[admin]"));
 }
 
 TEST_F(MainWidgetTest, PlaybackTabOpensItsWindowAndKeepsMonitorPressed)
@@ -207,9 +209,12 @@ TEST_F(MainWidgetTest, NoticesOfTheBusBecomeOperationAndAlarmLines)
 
     window.Hub().DispatchMessage(Notification(5, 3, 2));
     ASSERT_EQ(alarms.size(), 1);
-    // The notice dialog gave the item back to the pool on receipt.
-    EXPECT_EQ(CAppContext::GetInstance()->FindAlarmNotice(alarms[0][0].toInt()), nullptr);
-    EXPECT_EQ(window.form().m_alarmNoticeBar->text(), QStringLiteral("Record started"));
+    // The notice dialog lists the item; it goes back to the pool only when a trim drops it.
+    EXPECT_NE(CAppContext::GetInstance()->FindAlarmNotice(alarms[0][0].toInt()), nullptr);
+    // The newest notice rolls first: the alarm, then the operation line.
+    window.form().m_alarmNoticeBar->slot_nextItem();
+    window.form().m_alarmNoticeBar->slot_nextItem();
+    EXPECT_EQ(window.form().m_alarmNoticeBar->RollingText(), QStringLiteral("Record started"));
 }
 
 TEST_F(MainWidgetTest, VolumeReachesOnlyTheCurrentWindowWithSound)
@@ -337,10 +342,10 @@ TEST_F(MainWidgetTest, ShutdownRunsInItsOrderWithTheDataCenterLast)
         window.CloseAllWork();  // once only
     }
     mainwnd::SetShutdownObserver({});
-    EXPECT_EQ(steps, (std::vector<std::string>{"cpu usage", "alarm thread", "playback windows", "tour", "router",
+    EXPECT_EQ(steps, (std::vector<std::string>{"alarm video timer", "cpu usage", "alarm thread", "playback windows", "tour", "router",
                                                "dispatch thread", "handle links", "alarm handle", "playback handle", "real-play handle", "decode pool",
                                                "configure handle", "device models", "local record index",
-                                               "sdk manager", "data center"}));
+                                               "sdk manager", "alarm log", "data center"}));
 }
 
 TEST_F(MainWidgetTest, CpuUsageStartsAtItsPlaceAndFollowsTheStatusBarToTheCorner)

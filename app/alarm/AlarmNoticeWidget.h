@@ -1,0 +1,78 @@
+#pragma once
+// The alarm information dialog: one view per alarm family and one for operator events, live as
+// alarms arrive, and the log search. Every alarm and every logged operator event it receives is
+// written to the log; the alarms of a deleted device are deleted from it.
+#include "app/alarm/AlarmLogWriter.h"
+#include "app/alarm/NoticeLists.h"
+#include "app/widgets/TitleDialog.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CAppContext;
+class CDataCenter;
+class QButtonGroup;
+class QShowEvent;
+class Ui_CAlarmNoticeWidget;
+
+class CAlarmNoticeWidget : public CTitleDialog {
+    Q_OBJECT
+public:
+    // The program's dialog over the process-wide context, data center and log.
+    explicit CAlarmNoticeWidget(QWidget* parent);
+    CAlarmNoticeWidget(QWidget* parent, CAppContext& context, CDataCenter& center,
+                       CAlarmLogWriter::DatabaseOf database);
+    ~CAlarmNoticeWidget() override;
+
+    // Refills the user combo (the user page calls it after a change of users).
+    void InitUserCombo();
+    int SearchAlarmInfo();
+    int SearchSysInfo();
+    // Waits until every received alarm and event is in the log (before the log closes).
+    void FlushLog() { m_log.Flush(); }
+
+    Ui_CAlarmNoticeWidget* Form() const { return m_pUi; }
+    int CurrentView() const { return m_nCurView; }
+    CAlarmNoticeLists& Lists() { return m_lists; }
+
+public slots:
+    void slot_InsertOneAlarmToTalbe(long lInfoID);
+    void slot_CellClicked(int nRow, int nColu);
+    void slot_ChangeBtnSelect(int index);
+    void slot_btnSearchClicked();
+    void slot_btnSearchInfo(int ntype);
+    void slot_addDevice(long lDevID);
+    void slot_delDevice(long lDevID, long lorgID);
+    void slot_UpDateDevice(long lDevID);
+    void slot_cmbDevChange(int index);
+    void slot_cmgTypeChange(int index);
+    void slot_InsertOneSysInfo(long lInfoID, QString strInfo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildForm();
+    void RefreshTable(int view);
+    void InsertAlarmRow(const ALARM_NOTICE_ITEM& item);
+    void InsertRow(int32_t id, const QString& time, const QString& text, bool handled);
+    void FillChannels(int devId);
+    void ShowMessage(const QString& key);
+    int FindDeviceItem(long devId) const;
+    std::optional<QString> DeviceName(int devId) const;
+    QString Tr(const char* key) const;
+
+    CAppContext& m_context;
+    CDataCenter& m_center;
+    Ui_CAlarmNoticeWidget* m_pUi = nullptr;
+    CAlarmNoticeLists m_lists;
+    CAlarmLogWriter m_log;
+    QButtonGroup* m_viewGroup = nullptr;
+    QButtonGroup* m_searchGroup = nullptr;
+    int m_nCurView = 0;
+    int m_nSearchKind = 0;
+    int m_nSearchAlarmType = 0;
+};

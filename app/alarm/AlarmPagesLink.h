@@ -1,0 +1,32 @@
+#pragma once
+// What the live-video handle reaches of the alarm pages: the alarm video pop-up, called on the
+// dispatch thread for linkage opens, and requests to show the pop-up or the e-map, which go to
+// the GUI thread as signals.
+#include "app/bus/handles/HandleHost.h"
+
+#include <QObject>
+
+class CAlarmVideoDlg;
+
+class CAlarmPagesLink : public QObject, public IAlarmPages {
+    Q_OBJECT
+public:
+    CAlarmPagesLink(CAlarmVideoDlg* dialog, QObject* parent);
+
+    bool HasAlarmVideoDlg() override { return m_dialog != nullptr; }
+    void ShowAlarmVideoDlg() override { emit sig_showAlarmVideoDlg(); }
+    void OpenAlarmLinkVideo(const ALARM_LINK_JOB& job) override;
+    void OpenWndVideo(int devId, int channel, int stay, int window, bool capture, const QString& title,
+                      int reason) override;
+    void ShowEmap() override { emit sig_showEmap(); }
+    // The e-map page takes its alarm states itself once it exists; until then they have no reader.
+    void PostEmapAlarm(int, int, int, int) override {}
+    void PostAllAlarmMiss(int) override {}
+
+signals:
+    void sig_showAlarmVideoDlg();
+    void sig_showEmap();
+
+private:
+    CAlarmVideoDlg* m_dialog;
+};

@@ -1,0 +1,169 @@
+// Alarms in the staged program on devsim's devices, under Xvfb: a motion alarm raised on the
+// control port opens the linked channel in the alarm video pop-up, rolls in the notice bar, and
+// a click on the bar shows the information dialog with a red row for it.
+#include "tests/e2e/E2eRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+
+namespace {
+
+constexpr int kWindowDeadlineMs = 30000;
+constexpr int kOnlineDeadlineMs = 45000;
+const QSize kLoginSize(428, 308);
+const QSize kMainSize(1010, 700);
+const QSize kPopupSize(768, 576);
+const QSize kDialogSize(660, 350);
+const QPoint kUserField(234, 91);
+const QPoint kPasswordField(244, 149);
+const QPoint kOkButton(150, 255);
+const QString kHall = QStringLiteral("SK-NVR-Hall");
+// The pop-up's grid below its 23-pixel title bar.
+constexpr int kTitleBarHeight = 23;
+
+// The seeded id of a device in the user's device list.
+int DeviceId(const QString& deviceList, const QString& name)
+{
+    QFile file(deviceList);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpression device(QStringLiteral("<Device ID=\"(\\d+)\"[^>]*DevName=\"%1\"").arg(name));
+    const QRegularExpressionMatch match = device.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// A motion rule on channel 3 of the device: its camera in window 0 for 30 s, snapshot and sound.
+bool WriteRule(const QString& path, int devId)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<AlarmLink>\n"
+        "  <AlarmDevice DevID=\"%1\" Channel=\"2\" ChannelType=\"0\">\n"
+        "    <MotionDetecet AlarmRecord=\"0\" TimeBefore=\"10\" TimeAfter=\"60\" Emap=\"0\" Capture=\"1\" Sound=\"1\">\n"
+        "      <Policy DevID=\"%1\" Channel=\"2\" window=\"0\" Prepoint=\"0\" stayTime=\"30\" Decoder=\"0\" DecoderChanner=\"0\" />\n"
+        "    </MotionDetecet>\n  </AlarmDevice>\n</AlarmLink>\n").arg(devId);
+    return file.write(xml.toUtf8()) > 0;
+}
+
+// The inner half of grid cell n of the pop-up (3 x 3 below its title bar).
+QRect CellCore(const QRect& popup, int n)
+{
+    const QRect grid(popup.left() + 2, popup.top() + kTitleBarHeight + 2, popup.width() - 4,
+                     popup.height() - kTitleBarHeight - 4);
+    const int w = grid.width() / 3;
+    const int h = grid.height() / 3;
+    const QRect cell(grid.left() + (n % 3) * w, grid.top() + (n / 3) * h, w, h);
+    return QRect(cell.left() + w / 4, cell.top() + h / 4, w / 2, h / 2);
+}
+
+// Whether the area holds a clearly red run of pixels (a red text row).
+bool HasRedText(const QImage& shot, const QRect& area)
+{
+    int red = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                ++red;
+        }
+    return red > 20;
+}
+
+TEST(AlarmE2e, MotionAlarmOpensThePopupAndTheDialogShowsIt)
+{
+    e2e::E2eRun run(QStringLiteral("alarm"));
+    QString error;
+    ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("secret1"), &error)) << error.toStdString();
+    const QString userDir = run.RunTree() + QStringLiteral("/User/admin");
+    const int hall = DeviceId(userDir + QStringLiteral("/data.xml"), kHall);
+    ASSERT_GT(hall, 0);
+    ASSERT_TRUE(WriteRule(userDir + QStringLiteral("/alarmlink.xml"), hall));
+    {
+        QSettings config(run.UserConfig(QStringLiteral("admin")), QSettings::IniFormat);
+        config.setValue(QStringLiteral("Alarm/PopDialog"), 1);
+    }
+
+    QProcess* program = run.StartProgram();
+    e2e::XWindow login;
+    ASSERT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login)) << "no login dialog";
+    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kUserField));
+    ASSERT_TRUE(run.Type(QStringLiteral("admin")));
+    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kPasswordField));
+    ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
+    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kOkButton));
+    e2e::XWindow main;
+    ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, &main)) << "no main window";
+    const bool online = run.WaitUntil([&] { return run.DeviceLogins(kHall) >= 1; }, kOnlineDeadlineMs);
+    run.SaveScreenshot(QStringLiteral("main"));
+    ASSERT_TRUE(online) << "hall never logged in; program running: " << (program->state() == QProcess::Running)
+                        << " " << program->readAllStandardError().right(2000).toStdString();
+    // The device's alarm subscription follows its login.
+    run.WaitUntil([] { return false; }, 3000);
+
+    ASSERT_EQ(QStringLiteral("OK"), run.DevsimCommand(QStringLiteral("alarm %1 motion 3 on").arg(kHall)));
+    e2e::XWindow popup;
+    ASSERT_TRUE(run.WaitForWindow(kPopupSize, kWindowDeadlineMs, &popup)) << "no alarm video pop-up";
+    // Window 0 shows the channel's picture, unlike the empty cell of window 1.
+    const bool playing = run.WaitUntil(
+        [&] {
+            const QImage now = run.Screenshot();
+            return e2e::IsNonUniform(now, CellCore(popup.geometry, 0)) &&
+                   e2e::MatchingShare(now.copy(CellCore(popup.geometry, 1)), now.copy(CellCore(popup.geometry, 0))) < 0.5;
+        },
+        kWindowDeadlineMs);
+    const QImage shot = run.SaveScreenshot(QStringLiteral("alarm-popup"));
+    EXPECT_TRUE(playing) << "window 0 shows no picture";
+    // The other eight windows stay idle: each shows the same empty cell.
+    const QImage idle = shot.copy(CellCore(popup.geometry, 1));
+    for (int n = 2; n < 9; ++n)
+        EXPECT_GT(e2e::MatchingShare(idle, shot.copy(CellCore(popup.geometry, n))), 0.9) << "window " << n << " is not idle";
+    run.DevsimCommand(QStringLiteral("alarm %1 motion 3 off").arg(kHall));
+
+    // The notice rolls through the bar on its next pass.
+    const QRect rolling(main.geometry.left() + 80, main.geometry.bottom() - 22, 560, 20);
+    EXPECT_TRUE(run.WaitUntil([&] { return e2e::IsNonUniform(run.Screenshot(), rolling); }, kWindowDeadlineMs))
+        << "the notice bar rolls nothing";
+    run.WaitUntil([] { return false; }, 3000);  // further into its pass
+    run.SaveScreenshot(QStringLiteral("alarm-bar"));
+
+    // The notice bar sits at the bottom left of the main window; a left click on it shows the
+    // information dialog, whose motion view has the alarm's red row.
+    const QPoint caption = main.geometry.topLeft() + QPoint(40, main.geometry.height() - 14);
+    ASSERT_TRUE(run.Click(caption));
+    e2e::XWindow dialog;
+    const bool shown = run.WaitUntil(
+        [&] {
+            for (const e2e::XWindow& w : run.VisibleWindows()) {
+                if (w.geometry.size() != kMainSize && w.geometry.size() != kPopupSize &&
+                    w.geometry.width() >= kDialogSize.width() && w.geometry.height() >= kDialogSize.height()) {
+                    dialog = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kWindowDeadlineMs);
+    if (!shown)
+        run.SaveScreenshot(QStringLiteral("no-dialog"));
+    ASSERT_TRUE(shown) << "no information dialog";
+    run.WaitUntil([] { return false; }, 500);
+    const QImage rows = run.SaveScreenshot(QStringLiteral("alarm-dialog"));
+    EXPECT_TRUE(HasRedText(rows, QRect(dialog.geometry.left(), dialog.geometry.top() + 60, dialog.geometry.width(), 60)))
+        << "no red row in the dialog";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
