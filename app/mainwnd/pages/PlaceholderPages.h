@@ -5,6 +5,8 @@
 #include "app/core/DeviceRecords.h"
 // The live page's video area takes the place of its least form here.
 #include "app/live/DisplayWidget.h"
+// So does the playback window.
+#include "app/playback/PlayBackDlg.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +14,6 @@
 #include <QWidget>
 
 class CDeviceTreeWidget;
-class QToolButton;
 
 // A page that shows the translation of its name in its middle.
 class CPlaceholderPage : public QFrame {
@@ -75,25 +76,6 @@ signals:
 
 private:
     CDeviceTreeWidget* m_devices = nullptr;
-};
-
-// The playback window: a window of its own over the main window, with a way back to the live view.
-class CPlayBackDlg : public QFrame {
-    Q_OBJECT
-public:
-    explicit CPlayBackDlg(QWidget* parent);
-    // Takes the main window's place.
-    void ShowAt(const QRect& geometry, bool fullScreen);
-    void SetMaxBtnChecked(bool checked) { m_maxChecked = checked; }
-    bool MaxBtnChecked() const { return m_maxChecked; }
-
-signals:
-    // A page of the main window's tab row was picked here.
-    void sig_changeMainPage(int page);
-
-private:
-    QToolButton* m_back = nullptr;
-    bool m_maxChecked = false;
 };
 
 // The rolling bar of the status line: shows the text of the latest operation notice.

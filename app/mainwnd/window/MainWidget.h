@@ -149,6 +149,7 @@ private:
     // Construction (MainWidget.cpp).
     void InitMainWidget();
     void ApplySkin();
+    void ConnectPlayback();
     void RegisterCallbacks();
     void SetReceivers();
     void MakeConnections();
