@@ -21,6 +21,7 @@
 #include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/MyToolBox.h"
+#include "app/widgets/containers/ToolBoxItem.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -34,6 +35,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace playback;
@@ -55,6 +57,8 @@ constexpr int kRightDevices = 4;
 constexpr int kRightLinkage = 6;
 constexpr int kRightMap = 7;
 constexpr int kLocalFileKind = 3;
+// The least height of a tool-box header, whatever its skin picture gives.
+constexpr int kToolBoxHeaderHeight = 24;
 
 CPlayBackDlg* g_playbackDlg = nullptr;
 
@@ -299,6 +303,9 @@ void CPlayBackDlg::BuildPages()
         });
     m_toolBox->addItem(Tr("Playback.Local record"), m_localPanel, 1);
     m_toolBox->addItem(Tr("Playback.Download list"), new QWidget, 1);
+    // The pages give way to the headers when the side is short, never the other way round.
+    for (int i = 0; i < m_toolBox->count(); ++i)
+        m_toolBox->item(i)->setMinimumHeight(std::max(m_toolBox->item(i)->sizeHint().height(), kToolBoxHeaderHeight));
     m_toolBox->setCurrentItem(0);
 
     CMosaro::SetLanguageFile(CInitLanguage::GetInstance()->GetLanguageFile());

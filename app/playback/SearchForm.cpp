@@ -41,11 +41,18 @@ void BuildTree(SEARCH_FORM& form, QWidget* back, QVBoxLayout* column, bool devic
     if (devicePanel) {
         grid->setContentsMargins(0, 9, 0, 0);
         form.multi = new QCheckBox(Tr("Playback.Multi-Channel"), devices);
-        grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
+        // No height of its own: the row takes none while the box stays hidden.
+        grid->addItem(new QSpacerItem(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
         grid->addWidget(form.multi, 0, 1);
         form.tree->setColumnCount(2);
         form.tree->setHeaderLabels({Tr("Playback.DevName"), Tr("Playback.Check state")});
         form.tree->setColumnWidth(0, 150);
+        // Both columns fit the tree, so a click never scrolls it sideways and the boxes stay where
+        // the operator sees them.
+        form.tree->header()->setStretchLastSection(false);
+        form.tree->header()->setMinimumSectionSize(30);
+        form.tree->header()->resizeSection(1, 50);
+
         grid->addWidget(form.tree, 1, 0, 1, 2);
     } else {
         grid->setContentsMargins(0, 15, 0, 0);

@@ -21,6 +21,46 @@ const QPoint kUserField(234, 91);
 const QPoint kPasswordField(244, 149);
 const QPoint kOkButton(150, 255);
 
+// The playback window lies on the main window; places inside it.
+const QPoint kPlaybackTab(120, 52);
+// Rows of the device tree: Root, GT-NVR-Lobby, its channel, KLW-DVR-Yard, four channels,
+// SK-NVR-Hall, its channel 1.
+const QPoint kYardArrow(36, 186);
+const QPoint kHallChannel1Box(162, 215);
+const QPoint kCalendarTopLeft(9, 333);
+const QSize kCalendarSize(232, 108);
+const QPoint kSearchButton(127, 613);
+const QPoint kResultButton(210, 613);
+const QPoint kTimeLineTopLeft(285, 650);
+const QSize kTimeLineSize(672, 4);
+const QPoint kCell0TopLeft(300, 110);
+const QSize kCellSize(150, 100);
+// Inside the result list window.
+const QPoint kFirstRowPlay(510, 180);
+// The calendar marks today on grey.
+const QRgb kTodayGrey = qRgb(160, 160, 164);
+
+// The middle of the run of today's grey in the calendar.
+bool FindToday(const QImage& shot, const QRect& area, QPoint* centre)
+{
+    int count = 0;
+    long sumX = 0;
+    long sumY = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (shot.pixel(x, y) == kTodayGrey) {
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    }
+    if (count < 20)
+        return false;
+    *centre = QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
+    return true;
+}
+
 class PlaybackE2e : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,6 +88,22 @@ protected:
         run.WaitUntil([] { return false; }, ms);
     }
 
+    // The result list: a window of its own, neither the main window nor a prompt.
+    bool FindResultList(e2e::XWindow* found)
+    {
+        return run.WaitUntil(
+            [&] {
+                for (const e2e::XWindow& window : run.VisibleWindows()) {
+                    if (window.geometry.width() > 600 && window.geometry.width() < 900 && window.geometry.height() > 500) {
+                        *found = window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWindowDeadlineMs);
+    }
+
     e2e::E2eRun run{QStringLiteral("playback")};
     QProcess* program = nullptr;
 };
@@ -59,17 +115,60 @@ TEST_F(PlaybackE2e, SearchPlayAndDownloadARecording)
     const QPoint origin = main.geometry.topLeft();
     // The devices log in by themselves.
     for (const QString& name : run.DeviceNames()) {
-        if (name.startsWith(QLatin1String("SK")))
-            ASSERT_TRUE(run.WaitUntil([&] { return run.DeviceLogins(name) > 0; }, kOnlineDeadlineMs)) << name.toStdString();
+        if (name.startsWith(QLatin1String("SK"))) {
+            ASSERT_TRUE(run.WaitUntil([&] { return run.DeviceLogins(name) > 0; }, kOnlineDeadlineMs))
+                << name.toStdString();
+        }
     }
     Pause(3000);
-    run.SaveScreenshot(QStringLiteral("00-main"));
-    ASSERT_TRUE(run.Click(origin + QPoint(120, 52)));
+    ASSERT_TRUE(run.Click(origin + kPlaybackTab));
     Pause(2000);
     run.SaveScreenshot(QStringLiteral("01-playback"));
-    for (const e2e::XWindow& w : run.VisibleWindows())
-        std::printf("window %s %d,%d %dx%d\n", qPrintable(w.id), w.geometry.x(), w.geometry.y(), w.geometry.width(),
-                    w.geometry.height());
+
+    // SK-NVR-Hall channel 1, yesterday; KLW-DVR-Yard's channels folded away.
+    ASSERT_TRUE(run.Click(origin + kYardArrow));
+    Pause(500);
+    run.SaveScreenshot(QStringLiteral("01b-folded"));
+    const QRect box(origin + kHallChannel1Box - QPoint(3, 3), QSize(7, 7));
+    for (int attempt = 0; attempt < 3 && !e2e::IsNonUniform(run.Screenshot(), box); ++attempt) {
+        ASSERT_TRUE(run.Click(origin + kHallChannel1Box));
+        Pause(700);
+    }
+    run.SaveScreenshot(QStringLiteral("02-ticked"));
+    ASSERT_TRUE(e2e::IsNonUniform(run.Screenshot(), box)) << "the channel's box is not ticked";
+    QPoint today;
+    ASSERT_TRUE(FindToday(run.Screenshot(), QRect(origin + kCalendarTopLeft, kCalendarSize), &today));
+    ASSERT_TRUE(run.Click(today));
+    ASSERT_TRUE(run.Key(QStringLiteral("Left")));
+    Pause(300);
+    run.SaveScreenshot(QStringLiteral("02-ticked"));
+    ASSERT_TRUE(run.Click(origin + kSearchButton));
+    Pause(2000);
+    ASSERT_TRUE(run.Click(origin + kResultButton));
+    Pause(2000);
+    e2e::XWindow results;
+    ASSERT_TRUE(FindResultList(&results)) << "no result list";
+    const QImage listed = run.SaveScreenshot(QStringLiteral("03-results"));
+    // 24 rows of 30-minute files from 08:00 to 20:00; the time line is coloured 08:00-20:00 only.
+    const QRect timeLine(origin + kTimeLineTopLeft, kTimeLineSize);
+    const int hourWidth = kTimeLineSize.width() / 24;
+    auto lineAt = [&](const QImage& shot, double hour) {
+        return shot.pixel(timeLine.left() + static_cast<int>(hour * hourWidth), timeLine.center().y());
+    };
+    const QRgb grey = lineAt(listed, 2);
+    EXPECT_EQ(lineAt(listed, 22.5), grey);
+    EXPECT_NE(lineAt(listed, 10.25), grey);
+    EXPECT_NE(lineAt(listed, 15.25), grey);
+
+    // Play the first row: a moving picture in cell 0.
+    ASSERT_TRUE(run.Click(results.geometry.topLeft() + kFirstRowPlay));
+    const QRect cell(origin + kCell0TopLeft, kCellSize);
+    ASSERT_TRUE(run.WaitUntil([&] { return e2e::IsNonUniform(run.Screenshot(), cell); }, kWindowDeadlineMs));
+    Pause(1500);
+    const QImage first = run.SaveScreenshot(QStringLiteral("04-playing"));
+    Pause(1500);
+    const QImage later = run.SaveScreenshot(QStringLiteral("05-playing-later"));
+    EXPECT_NE(first.copy(cell), later.copy(cell)) << "cell 0 stands still";
 }
 
 }  // namespace
