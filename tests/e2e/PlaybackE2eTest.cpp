@@ -35,8 +35,15 @@ const QPoint kTimeLineTopLeft(285, 650);
 const QSize kTimeLineSize(672, 4);
 const QPoint kCell0TopLeft(300, 110);
 const QSize kCellSize(150, 100);
+const QPoint kStopButton(348, 566);
+const QPoint kDownloadListHeader(50, 669);
+constexpr int kDownloadDeadlineMs = 90000;
+// The first row of the download list in the display area.
+const QPoint kDownloadRowTopLeft(253, 67);
+const QSize kDownloadRowSize(500, 65);
 // Inside the result list window.
 const QPoint kFirstRowPlay(510, 180);
+const QPoint kFirstRowDownload(594, 180);
 // The calendar marks today on grey.
 const QRgb kTodayGrey = qRgb(160, 160, 164);
 
@@ -104,6 +111,22 @@ protected:
             kWindowDeadlineMs);
     }
 
+    // A small window that is neither of the program's big ones: a prompt.
+    bool FindPrompt(e2e::XWindow* found)
+    {
+        return run.WaitUntil(
+            [&] {
+                for (const e2e::XWindow& window : run.VisibleWindows()) {
+                    if (window.geometry.width() > 100 && window.geometry.width() < 600 && window.geometry.height() < 400) {
+                        *found = window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWindowDeadlineMs);
+    }
+
     e2e::E2eRun run{QStringLiteral("playback")};
     QProcess* program = nullptr;
 };
@@ -134,14 +157,13 @@ TEST_F(PlaybackE2e, SearchPlayAndDownloadARecording)
         ASSERT_TRUE(run.Click(origin + kHallChannel1Box));
         Pause(700);
     }
-    run.SaveScreenshot(QStringLiteral("02-ticked"));
     ASSERT_TRUE(e2e::IsNonUniform(run.Screenshot(), box)) << "the channel's box is not ticked";
     QPoint today;
     ASSERT_TRUE(FindToday(run.Screenshot(), QRect(origin + kCalendarTopLeft, kCalendarSize), &today));
     ASSERT_TRUE(run.Click(today));
     ASSERT_TRUE(run.Key(QStringLiteral("Left")));
     Pause(300);
-    run.SaveScreenshot(QStringLiteral("02-ticked"));
+    const QImage idle = run.SaveScreenshot(QStringLiteral("02-ticked"));
     ASSERT_TRUE(run.Click(origin + kSearchButton));
     Pause(2000);
     ASSERT_TRUE(run.Click(origin + kResultButton));
@@ -169,6 +191,50 @@ TEST_F(PlaybackE2e, SearchPlayAndDownloadARecording)
     Pause(1500);
     const QImage later = run.SaveScreenshot(QStringLiteral("05-playing-later"));
     EXPECT_NE(first.copy(cell), later.copy(cell)) << "cell 0 stands still";
+
+    // Stopped, the cell is idle again; a download of the channel may then start.
+    ASSERT_TRUE(run.Click(origin + kStopButton));
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Screenshot().copy(cell) == idle.copy(cell); }, kWindowDeadlineMs))
+        << "cell 0 still shows a picture";
+
+    // Download the first row: the download list shows it running and then done, and the file
+    // holds the recording.
+    ASSERT_TRUE(run.Click(origin + kResultButton));
+    ASSERT_TRUE(FindResultList(&results));
+    Pause(1000);
+    ASSERT_TRUE(run.Click(results.geometry.topLeft() + kFirstRowDownload));
+    e2e::XWindow prompt;
+    ASSERT_TRUE(FindPrompt(&prompt)) << "no prompt after the download";
+    run.SaveScreenshot(QStringLiteral("06-added"));
+    ASSERT_TRUE(run.Click(prompt.geometry.center()));
+    ASSERT_TRUE(run.Key(QStringLiteral("Return")));
+    Pause(500);
+    // The result list, on top, goes away with Escape; the download page is picked.
+    ASSERT_TRUE(run.Click(results.geometry.topLeft() + QPoint(200, 10)));
+    ASSERT_TRUE(run.Key(QStringLiteral("Escape")));
+    Pause(500);
+    ASSERT_TRUE(run.Click(origin + kDownloadListHeader));
+    const QDir folder(run.RunTree() + QStringLiteral("/User/admin/DeviceRecord"));
+    QStringList files;
+    auto fileSize = [&] {
+        files = folder.entryList({QStringLiteral("*SK-NVR-Hall_1_*")}, QDir::Files);
+        return files.isEmpty() ? qint64(0) : QFileInfo(folder.filePath(files.first())).size();
+    };
+    // The device sends at the recording's pace: the file grows and the row counts up while it does.
+    ASSERT_TRUE(run.WaitUntil([&] { return fileSize() > 0; }, kDownloadDeadlineMs))
+        << "no downloaded file in " << folder.path().toStdString();
+    const QRect row(origin + kDownloadRowTopLeft, kDownloadRowSize);
+    const QImage early = run.SaveScreenshot(QStringLiteral("07-downloading"));
+    const qint64 earlySize = fileSize();
+    EXPECT_TRUE(run.WaitUntil([&] { return fileSize() > earlySize && run.Screenshot().copy(row) != early.copy(row); },
+                              kDownloadDeadlineMs))
+        << "the download does not move on";
+    run.SaveScreenshot(QStringLiteral("08-downloading-later"));
+    ASSERT_FALSE(files.isEmpty());
+    // The name: protocol, device, channel and the recording's start, as a raw H.264 file.
+    EXPECT_TRUE(files.first().contains(QStringLiteral("_SK-NVR-Hall_1_"))) << files.first().toStdString();
+    EXPECT_TRUE(files.first().endsWith(QStringLiteral("_080000.h264"))) << files.first().toStdString();
+    EXPECT_EQ(program->state(), QProcess::Running);
 }
 
 }  // namespace
