@@ -43,7 +43,7 @@ CDevRecordSearchWidget::CDevRecordSearchWidget(QWidget* parent, CPlaybackStore& 
 {
     BuildForm();
     m_tree = std::make_unique<CSearchTree>(
-        *m_deviceTree, *CDataCenter::GetInstance(), [this](QTreeWidgetItem* item) { AddCheckBox(item); },
+        *m_form.tree, *CDataCenter::GetInstance(), [this](QTreeWidgetItem* item) { AddCheckBox(item); },
         [this](QTreeWidgetItem* item) { DropChannel(item); });
     m_tree->Populate();
 }
@@ -53,46 +53,34 @@ CDevRecordSearchWidget::~CDevRecordSearchWidget() = default;
 void CDevRecordSearchWidget::BuildForm()
 {
     resize(244, 616);
-    const SEARCH_FORM form = BuildSearchForm(this, true);
-    m_deviceTree = form.tree;
-    m_checkMulti = form.multi;
-    m_calendar = form.calendar;
-    m_timeBeg = form.begin;
-    m_timeEnd = form.end;
-    m_radioRecord = form.record;
-    m_radioPicture = form.picture;
-    m_radioGroup = form.kinds;
-    m_cmbsearchtype = form.type;
-    m_btnTimeLoad = form.timeLoad;
-    m_btnSearch = form.search;
-    m_btnSearchResult = form.showResult;
+    m_form = BuildSearchForm(this, true);
     for (int i = 0; i < 5; ++i)
-        m_cmbsearchtype->addItem(Tr(kTypeKeys[i]), i);
+        m_form.type->addItem(Tr(kTypeKeys[i]), i);
 
-    connect(m_btnSearch, &QToolButton::clicked, this, &CDevRecordSearchWidget::slot_btnSearch);
-    connect(m_btnTimeLoad, &QToolButton::clicked, this, &CDevRecordSearchWidget::slot_btnTimeLoad);
-    connect(m_btnSearchResult, &QToolButton::clicked, this, &CDevRecordSearchWidget::sig_showSearchResult);
-    connect(m_cmbsearchtype, qOverload<int>(&QComboBox::currentIndexChanged), this,
+    connect(m_form.search, &QToolButton::clicked, this, &CDevRecordSearchWidget::slot_btnSearch);
+    connect(m_form.timeLoad, &QToolButton::clicked, this, &CDevRecordSearchWidget::slot_btnTimeLoad);
+    connect(m_form.showResult, &QToolButton::clicked, this, &CDevRecordSearchWidget::sig_showSearchResult);
+    connect(m_form.type, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CDevRecordSearchWidget::slot_OnChangeType);
-    connect(m_radioGroup, &QButtonGroup::idClicked, this, &CDevRecordSearchWidget::slot_btnRecordOrPic);
-    connect(m_checkMulti, &QCheckBox::toggled, this, &CDevRecordSearchWidget::slot_MultiChecked);
-    connect(m_deviceTree, &QTreeWidget::itemClicked, this, &CDevRecordSearchWidget::slot_OnClickTree);
-    connect(this, &CDevRecordSearchWidget::sig_EnableSearch, m_btnSearch, &CPictureButton::setEnabled);
-    m_checkMulti->hide();
-    m_btnTimeLoad->hide();
+    connect(m_form.kinds, &QButtonGroup::idClicked, this, &CDevRecordSearchWidget::slot_btnRecordOrPic);
+    connect(m_form.multi, &QCheckBox::toggled, this, &CDevRecordSearchWidget::slot_MultiChecked);
+    connect(m_form.tree, &QTreeWidget::itemClicked, this, &CDevRecordSearchWidget::slot_OnClickTree);
+    connect(this, &CDevRecordSearchWidget::sig_EnableSearch, m_form.search, &CPictureButton::setEnabled);
+    m_form.multi->hide();
+    m_form.timeLoad->hide();
 }
 
 void CDevRecordSearchWidget::AddCheckBox(QTreeWidgetItem* channelItem)
 {
     auto* box = new QCheckBox;
-    m_deviceTree->setItemWidget(channelItem, 1, box);
+    m_form.tree->setItemWidget(channelItem, 1, box);
     m_checkBoxes.insert(box, channelItem);
     connect(box, &QCheckBox::clicked, this, &CDevRecordSearchWidget::slot_OnCheckBox);
 }
 
 QCheckBox* CDevRecordSearchWidget::CheckBoxOf(QTreeWidgetItem* channelItem) const
 {
-    return qobject_cast<QCheckBox*>(m_deviceTree->itemWidget(channelItem, 1));
+    return qobject_cast<QCheckBox*>(m_form.tree->itemWidget(channelItem, 1));
 }
 
 void CDevRecordSearchWidget::DropChannel(QTreeWidgetItem* item)
@@ -175,9 +163,9 @@ void CDevRecordSearchWidget::Prompt(const char* key)
 
 bool CDevRecordSearchWidget::ReadRange()
 {
-    const QDate day = m_calendar->selectedDate();
-    m_begin = QDateTime(day, m_timeBeg->time());
-    m_end = QDateTime(day, m_timeEnd->time());
+    const QDate day = m_form.calendar->selectedDate();
+    m_begin = QDateTime(day, m_form.begin->time());
+    m_end = QDateTime(day, m_form.end->time());
     return m_begin < m_end;
 }
 
@@ -258,7 +246,7 @@ void CDevRecordSearchWidget::slot_btnSearch()
     }
     StartQuery(0);
     const SELECTED_CHANNEL& first = m_selection.Items().front();
-    m_deviceTree->setCurrentItem(static_cast<QTreeWidgetItem*>(first.item));
+    m_form.tree->setCurrentItem(static_cast<QTreeWidgetItem*>(first.item));
     emit sig_Searched(first.devId, first.channel, RangeText(m_begin, m_end), 0);
     emit sig_changePlaybakViewType(m_noTimeBar ? 0 : 1);
 }
@@ -329,7 +317,7 @@ void CDevRecordSearchWidget::slot_chanelListChange(QTreeWidgetItem* item)
 
 void CDevRecordSearchWidget::slot_ShowLastQueryResult()
 {
-    QTreeWidgetItem* item = m_deviceTree->currentItem();
+    QTreeWidgetItem* item = m_form.tree->currentItem();
     if (CSearchTree::Kind(item) != kNodeChannel || !CDeviceRef(*CDataCenter::GetInstance(), CSearchTree::DeviceOf(item)))
         return;
     if (!m_chain.empty()) {
@@ -342,10 +330,10 @@ void CDevRecordSearchWidget::slot_ShowLastQueryResult()
 int CDevRecordSearchWidget::BuildPlayByTimeList(PLAYBACK_PARAM* params, int hour, int minute, int second, bool* several)
 {
     *several = false;
-    const QDate day = m_calendar->selectedDate();
+    const QDate day = m_form.calendar->selectedDate();
     const QDateTime moment(day, QTime(hour, minute, second));
     const QDateTime dayStart(day, QTime(0, 0));
-    const QDateTime rangeEnd(day, m_timeEnd->time());
+    const QDateTime rangeEnd(day, m_form.end->time());
     if (moment >= rangeEnd) {
         Prompt("Tip.The set time is error!");
         return 0;

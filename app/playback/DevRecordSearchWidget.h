@@ -4,6 +4,7 @@
 // channel and runs them one at a time through the playback handle; the playback window hands
 // each reply back with StartNextQuery.
 #include "app/core/playbackstore/PlaybackRecords.h"
+#include "app/playback/SearchForm.h"
 #include "app/playback/DownloadQueue.h"
 #include "app/playback/SearchRules.h"
 
@@ -51,15 +52,15 @@ public:
     int BuildPlayByTimeList(PLAYBACK_PARAM* params, int hour, int minute, int second, bool* several);
 
     // For the window and the tests.
-    QTreeWidget* Tree() const { return m_deviceTree; }
+    QTreeWidget* Tree() const { return m_form.tree; }
     QCheckBox* CheckBoxOf(QTreeWidgetItem* channelItem) const;
-    QCalendarWidget* Calendar() const { return m_calendar; }
-    QTimeEdit* BeginEdit() const { return m_timeBeg; }
-    QTimeEdit* EndEdit() const { return m_timeEnd; }
-    QComboBox* TypeBox() const { return m_cmbsearchtype; }
-    QRadioButton* PictureRadio() const { return m_radioPicture; }
-    CPictureButton* SearchButton() const { return m_btnSearch; }
-    CPictureButton* ResultButton() const { return m_btnSearchResult; }
+    QCalendarWidget* Calendar() const { return m_form.calendar; }
+    QTimeEdit* BeginEdit() const { return m_form.begin; }
+    QTimeEdit* EndEdit() const { return m_form.end; }
+    QComboBox* TypeBox() const { return m_form.type; }
+    QRadioButton* PictureRadio() const { return m_form.picture; }
+    CPictureButton* SearchButton() const { return m_form.search; }
+    CPictureButton* ResultButton() const { return m_form.showResult; }
     const playback::CSelectionList& Selection() const { return m_selection; }
     int RecordType() const { return m_recordType; }
     bool NoTimeBar() const { return m_noTimeBar; }
@@ -104,18 +105,7 @@ private:
     TaskSink m_taskSink;
     std::unique_ptr<CSearchTree> m_tree;
 
-    QTreeWidget* m_deviceTree = nullptr;
-    QCheckBox* m_checkMulti = nullptr;
-    QCalendarWidget* m_calendar = nullptr;
-    QTimeEdit* m_timeBeg = nullptr;
-    QTimeEdit* m_timeEnd = nullptr;
-    QRadioButton* m_radioRecord = nullptr;
-    QRadioButton* m_radioPicture = nullptr;
-    QButtonGroup* m_radioGroup = nullptr;
-    QComboBox* m_cmbsearchtype = nullptr;
-    CPictureButton* m_btnTimeLoad = nullptr;
-    CPictureButton* m_btnSearch = nullptr;
-    CPictureButton* m_btnSearchResult = nullptr;
+    SEARCH_FORM m_form;
 
     QDateTime m_begin;
     QDateTime m_end;

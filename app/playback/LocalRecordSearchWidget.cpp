@@ -38,19 +38,19 @@ CLocalRecordSearchWidget::CLocalRecordSearchWidget(QWidget* parent, IndexQuery q
 {
     setObjectName(QStringLiteral("CLocalRecordSearchWidget"));
     BuildForm();
-    m_tree = std::make_unique<CSearchTree>(*m_deviceTree, *CDataCenter::GetInstance(), nullptr, nullptr);
+    m_tree = std::make_unique<CSearchTree>(*m_form.tree, *CDataCenter::GetInstance(), nullptr, nullptr);
     m_tree->Populate();
     m_timerId = startTimer(kTickMs);
     FillTypeBox();
-    connect(m_radioGroup, &QButtonGroup::idClicked, this, &CLocalRecordSearchWidget::slot_btnRecordOrPic);
-    connect(m_cmbsearchtype, qOverload<int>(&QComboBox::currentIndexChanged), this,
+    connect(m_form.kinds, &QButtonGroup::idClicked, this, &CLocalRecordSearchWidget::slot_btnRecordOrPic);
+    connect(m_form.type, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CLocalRecordSearchWidget::slot_OnChangeType);
-    connect(m_btnSearch, &QToolButton::clicked, this, &CLocalRecordSearchWidget::slot_btnSearch);
+    connect(m_form.search, &QToolButton::clicked, this, &CLocalRecordSearchWidget::slot_btnSearch);
     connect(this, &CLocalRecordSearchWidget::sig_Messagebox, this, &CLocalRecordSearchWidget::slot_Messagebox);
-    connect(m_btnSearchResult, &QToolButton::clicked, this, &CLocalRecordSearchWidget::sig_showSearchResult);
-    m_btnSearchResult->hide();
+    connect(m_form.showResult, &QToolButton::clicked, this, &CLocalRecordSearchWidget::sig_showSearchResult);
+    m_form.showResult->hide();
     // Manual recordings first.
-    m_cmbsearchtype->setCurrentIndex(1);
+    m_form.type->setCurrentIndex(1);
 }
 
 CLocalRecordSearchWidget::~CLocalRecordSearchWidget()
@@ -60,33 +60,23 @@ CLocalRecordSearchWidget::~CLocalRecordSearchWidget()
 
 void CLocalRecordSearchWidget::BuildForm()
 {
-    const SEARCH_FORM form = BuildSearchForm(this, false);
-    m_deviceTree = form.tree;
-    m_calendar = form.calendar;
-    m_timeBeg = form.begin;
-    m_timeEnd = form.end;
-    m_radioRecord = form.record;
-    m_radioPicture = form.picture;
-    m_radioGroup = form.kinds;
-    m_cmbsearchtype = form.type;
-    m_btnSearch = form.search;
-    m_btnSearchResult = form.showResult;
+    m_form = BuildSearchForm(this, false);
 }
 
 void CLocalRecordSearchWidget::FillTypeBox()
 {
     static constexpr const char* kRecords[] = {"Playback.Normal", "Playback.Manual", "Playback.Alarm", "Playback.Motion"};
     static constexpr const char* kPictures[] = {"Playback.Manual", "Playback.Alarm", "Playback.Motion"};
-    const QSignalBlocker quiet(m_cmbsearchtype);
-    m_cmbsearchtype->clear();
+    const QSignalBlocker quiet(m_form.type);
+    m_form.type->clear();
     if (m_pictureMode != 0) {
         for (int i = 0; i < 3; ++i)
-            m_cmbsearchtype->addItem(Tr(kPictures[i]), i);
+            m_form.type->addItem(Tr(kPictures[i]), i);
     } else {
         for (int i = 0; i < 4; ++i)
-            m_cmbsearchtype->addItem(Tr(kRecords[i]), i);
+            m_form.type->addItem(Tr(kRecords[i]), i);
     }
-    m_cmbsearchtype->setCurrentIndex(0);
+    m_form.type->setCurrentIndex(0);
 }
 
 void CLocalRecordSearchWidget::InsertDevice(long devId)
@@ -136,14 +126,14 @@ void CLocalRecordSearchWidget::slot_Messagebox(QString title, QString message)
 void CLocalRecordSearchWidget::slot_btnSearch()
 {
     emit sig_ClearResult();
-    const QDate day = m_calendar->selectedDate();
-    m_begin = QDateTime(day, m_timeBeg->time());
-    m_end = QDateTime(day, m_timeEnd->time());
+    const QDate day = m_form.calendar->selectedDate();
+    m_begin = QDateTime(day, m_form.begin->time());
+    m_end = QDateTime(day, m_form.end->time());
     if (m_begin.toSecsSinceEpoch() >= m_end.toSecsSinceEpoch()) {
         Prompt("Tip.The set time is error!");
         return;
     }
-    QTreeWidgetItem* item = m_deviceTree->currentItem();
+    QTreeWidgetItem* item = m_form.tree->currentItem();
     if (CSearchTree::Kind(item) != kNodeChannel) {
         Prompt("Tip.Please select one channel to search!");
         return;

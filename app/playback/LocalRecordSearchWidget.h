@@ -3,6 +3,7 @@
 // of recording or picture and a time range of one day, and once a second reports the position of
 // the current cell while it plays a local file.
 #include "app/playback/PlaybackMetaTypes.h"
+#include "app/playback/SearchForm.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -38,14 +39,14 @@ public:
     // One pass of the once-a-second position report.
     void ReportPosition();
 
-    QTreeWidget* Tree() const { return m_deviceTree; }
-    QCalendarWidget* Calendar() const { return m_calendar; }
-    QTimeEdit* BeginEdit() const { return m_timeBeg; }
-    QTimeEdit* EndEdit() const { return m_timeEnd; }
-    QComboBox* TypeBox() const { return m_cmbsearchtype; }
-    QRadioButton* PictureRadio() const { return m_radioPicture; }
-    QRadioButton* RecordRadio() const { return m_radioRecord; }
-    CPictureButton* SearchButton() const { return m_btnSearch; }
+    QTreeWidget* Tree() const { return m_form.tree; }
+    QCalendarWidget* Calendar() const { return m_form.calendar; }
+    QTimeEdit* BeginEdit() const { return m_form.begin; }
+    QTimeEdit* EndEdit() const { return m_form.end; }
+    QComboBox* TypeBox() const { return m_form.type; }
+    QRadioButton* PictureRadio() const { return m_form.picture; }
+    QRadioButton* RecordRadio() const { return m_form.record; }
+    CPictureButton* SearchButton() const { return m_form.search; }
     int RecordType() const { return m_recordType; }
     const KD_Record_Query_Info& LastQuery() const { return m_query; }
 
@@ -75,16 +76,7 @@ private:
     IndexQuery m_indexQuery;
     PositionSource m_position;
     std::unique_ptr<CSearchTree> m_tree;
-    QTreeWidget* m_deviceTree = nullptr;
-    QCalendarWidget* m_calendar = nullptr;
-    QTimeEdit* m_timeBeg = nullptr;
-    QTimeEdit* m_timeEnd = nullptr;
-    QRadioButton* m_radioRecord = nullptr;
-    QRadioButton* m_radioPicture = nullptr;
-    QButtonGroup* m_radioGroup = nullptr;
-    QComboBox* m_cmbsearchtype = nullptr;
-    CPictureButton* m_btnSearch = nullptr;
-    CPictureButton* m_btnSearchResult = nullptr;
+    SEARCH_FORM m_form;
     QDateTime m_begin;
     QDateTime m_end;
     int m_recordType = 3;
