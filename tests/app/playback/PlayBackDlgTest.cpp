@@ -259,6 +259,17 @@ TEST_F(PlayBackDlgTest, DownloadsRunFromTheResultRowsWithProgressAndStalls)
     EXPECT_FALSE(list->Queue().Busy());
 }
 
+TEST_F(PlayBackDlgTest, DecodePasswordMessagesShowOnlyOnCellsInUse)
+{
+    QSignalSpy messages(dlg.get(), &CPlayBackDlg::sig_SetWndMessage);
+    CAppContext::GetInstance()->GetPlaybackWndInfo(6)->nState = 2;
+    dlg->PostWndMessage(6, QStringLiteral("wrong password"));
+    dlg->PostWndMessage(5, QStringLiteral("wrong password"));
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.at(0).at(1).toString(), QStringLiteral("wrong password"));
+    EXPECT_TRUE(messages.at(1).at(1).toString().isEmpty());
+}
+
 TEST_F(PlayBackDlgTest, AStalledDownloadByTimeIsStoppedToo)
 {
     Event(media::kEventDownloadStalled, media::kModeDownloadTime, 77);
