@@ -77,6 +77,20 @@ uint32_t ColourOf(int recordType)
     return colour.rgb();
 }
 
+// Runs `paint` for each listed recording, in list order, with the colour of its record type.
+template <typename Paint>
+void PaintEntries(const RECORD_LIST& list, Paint paint)
+{
+    uint32_t colours[kRecordTypeColorCount];
+    for (int type = 0; type < kRecordTypeColorCount; ++type)
+        colours[type] = ColourOf(type);
+    const int count = std::min<int>(list.nCount, static_cast<int>(list.records.size()));
+    for (int i = 0; i < count; ++i) {
+        const KD_Record_Result_Info& entry = list.records[static_cast<size_t>(i)];
+        paint(entry, colours[entry.RecordType < kRecordTypeColorCount ? entry.RecordType : 0]);
+    }
+}
+
 }  // namespace
 
 void ClearTimeBar(uint32_t* bar)
@@ -86,14 +100,8 @@ void ClearTimeBar(uint32_t* bar)
 
 void FillTimeBar(uint32_t* bar, const RECORD_LIST& list)
 {
-    uint32_t colours[kRecordTypeColorCount];
-    for (int type = 0; type < kRecordTypeColorCount; ++type)
-        colours[type] = ColourOf(type);
     LocalDayCache days;
-    const int count = std::min<int>(list.nCount, static_cast<int>(list.records.size()));
-    for (int i = 0; i < count; ++i) {
-        const KD_Record_Result_Info& entry = list.records[static_cast<size_t>(i)];
-        const uint32_t colour = colours[entry.RecordType < kRecordTypeColorCount ? entry.RecordType : 0];
+    PaintEntries(list, [&](const KD_Record_Result_Info& entry, uint32_t colour) {
         const LocalDay start = days.Get(entry.StartTime);
         const LocalDay end = days.Get(entry.EndTime);
         int last = end.second;
@@ -102,5 +110,20 @@ void FillTimeBar(uint32_t* bar, const RECORD_LIST& list)
             last = core::kTimeBarSeconds - 1;
         if (last > start.second)
             FillSeconds(bar + start.second, colour, static_cast<size_t>(last - start.second));
-    }
+    });
+}
+
+void FillTimeBarOfDay(uint32_t* bar, const RECORD_LIST& list, int64_t dayStart, int64_t dayEnd)
+{
+    LocalDayCache days;
+    PaintEntries(list, [&](const KD_Record_Result_Info& entry, uint32_t colour) {
+        const int64_t from = std::max<int64_t>(entry.StartTime, dayStart);
+        const int64_t to = std::min<int64_t>(entry.EndTime, dayEnd);
+        if (to <= from)
+            return;
+        const int first = days.Get(static_cast<int32_t>(from)).second;
+        const int last = to >= dayEnd ? core::kTimeBarSeconds : days.Get(static_cast<int32_t>(to)).second;
+        if (last > first)
+            FillSeconds(bar + first, colour, static_cast<size_t>(last - first));
+    });
 }

@@ -12,3 +12,7 @@ void ClearTimeBar(uint32_t* bar);
 // Paints each recording's seconds of the day (local time) in the colour of its record type, in
 // list order; a type outside the colour table takes the type-0 colour.
 void FillTimeBar(uint32_t* bar, const RECORD_LIST& list);
+// The same for one searched day [dayStart, dayEnd) (time_t of its local midnights): only the part
+// of each recording inside the day is painted, so one that began the evening before paints the
+// day's first seconds.
+void FillTimeBarOfDay(uint32_t* bar, const RECORD_LIST& list, int64_t dayStart, int64_t dayEnd);

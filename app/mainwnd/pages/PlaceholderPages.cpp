@@ -4,10 +4,8 @@
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/live/DeviceTreeWidget.h"
-#include "app/mainwnd/MainTabs.h"
 
 #include <QMouseEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,34 +50,6 @@ void CRTMonitorOption::RefreshDevices()
 int CRTMonitorOption::DeviceCount() const
 {
     return m_devices->DeviceCount();
-}
-
-CPlayBackDlg::CPlayBackDlg(QWidget* parent) : QFrame(parent)
-{
-    setObjectName(QStringLiteral("CPlayBackDlg"));
-    MakeOwnWindow(this);
-    auto* layout = new QVBoxLayout(this);
-    m_back = new QToolButton(this);
-    m_back->setObjectName(QStringLiteral("m_backToMonitor"));
-    m_back->setText(Tr("Tab.Monitor"));
-    layout->addWidget(m_back, 0, Qt::AlignLeft);
-    auto* name = new QLabel(Tr("Tab.Playback"), this);
-    name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(name, 1);
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        hide();
-        emit sig_changeMainPage(mainwnd::kPageMonitor);
-    });
-}
-
-void CPlayBackDlg::ShowAt(const QRect& geometry, bool fullScreen)
-{
-    setGeometry(geometry);
-    if (fullScreen)
-        showFullScreen();
-    else
-        showNormal();
-    raise();
 }
 
 CEMapDlg::CEMapDlg(QWidget* parent) : CPlaceholderPage("Tab.EMap", parent)

@@ -10,6 +10,8 @@
 #include "app/alarm/AlarmNoticeBar.h"
 #include "app/alarm/AlarmNoticeWidget.h"
 #include "app/alarm/AlarmVideoDlg.h"
+// So does the playback window.
+#include "app/playback/PlayBackDlg.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,7 +19,6 @@
 #include <QWidget>
 
 class CDeviceTreeWidget;
-class QToolButton;
 
 // A page that shows the translation of its name in its middle.
 class CPlaceholderPage : public QFrame {
@@ -46,25 +47,6 @@ signals:
 
 private:
     CDeviceTreeWidget* m_devices = nullptr;
-};
-
-// The playback window: a window of its own over the main window, with a way back to the live view.
-class CPlayBackDlg : public QFrame {
-    Q_OBJECT
-public:
-    explicit CPlayBackDlg(QWidget* parent);
-    // Takes the main window's place.
-    void ShowAt(const QRect& geometry, bool fullScreen);
-    void SetMaxBtnChecked(bool checked) { m_maxChecked = checked; }
-    bool MaxBtnChecked() const { return m_maxChecked; }
-
-signals:
-    // A page of the main window's tab row was picked here.
-    void sig_changeMainPage(int page);
-
-private:
-    QToolButton* m_back = nullptr;
-    bool m_maxChecked = false;
 };
 
 class CEMapDlg : public CPlaceholderPage {

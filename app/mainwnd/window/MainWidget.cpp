@@ -3,6 +3,7 @@
 
 #include "app/alarm/AlarmPagesLink.h"
 #include "app/bus/LogicMdl.h"
+#include "app/bus/handles/PlaybackHandle.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
@@ -22,6 +23,7 @@
 #include "app/mainwnd/preview/DailyTimeCheck.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/media/DecodeChannelPool.h"
+#include "app/playback/PlaybackLink.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
@@ -176,9 +178,20 @@ void CMainWidget::InitMainWidget()
     connect(this, &CMainWidget::sig_SetWndTitle, m_alarmVideo, &CAlarmVideoDlg::slot_SetWindTitle);
     connect(this, &CMainWidget::sig_SetWndMessage, m_alarmVideo, &CAlarmVideoDlg::slot_SetMessage);
     connect(m_playback, &CPlayBackDlg::sig_changeMainPage, this, &CMainWidget::slot_ChangePage);
+    ConnectPlayback();
     connect(this, &CMainWidget::sig_ShowEmap, this, &CMainWidget::slot_ShowEmap);
     connect(this, &CMainWidget::sig_addVideoGroup, m_monitorOption, &CRTMonitorOption::sig_addVideoGroup);
     ApplyRights();
+}
+
+// The playback window's bus link and its device-tree upkeep.
+void CMainWidget::ConnectPlayback()
+{
+    new CPlaybackLink(*m_hub, *CPlaybackHandle::GetInstance(), m_playback, this);
+    connect(this, &CMainWidget::sig_insertDeviceToPlaybackDlg, m_playback, &CPlayBackDlg::slot_InsertDev);
+    connect(this, &CMainWidget::sig_delGroupDevFromPlaybackDlg, m_playback, &CPlayBackDlg::slot_DelGroupDev);
+    connect(this, &CMainWidget::sig_EditGroupDevFromPlaybackDlg, m_playback, &CPlayBackDlg::slot_EditGroup);
+    connect(this, &CMainWidget::sig_UpdateDevice, m_playback, &CPlayBackDlg::slot_UpDateDevice);
 }
 
 void CMainWidget::ApplySkin()

@@ -215,6 +215,7 @@ private:
     // Construction (MainWidget.cpp).
     void InitMainWidget();
     void ApplySkin();
+    void ConnectPlayback();
     void RegisterCallbacks();
     void SetReceivers();
     void MakeConnections();

@@ -5,7 +5,6 @@
 
 #include "app/bus/handles/AlarmHandle.h"
 #include "app/bus/handles/ConfigureHandle.h"
-#include "app/bus/handles/PlaybackHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/DataCenter.h"
 #include "app/core/settings/ConfigInfo.h"
@@ -50,7 +49,8 @@ void CMainWidget::LinkHandles()
     mainwnd::HANDLE_SET handles;
     handles.configure = CConfigureHandle::GetInstance();
     handles.alarm = CAlarmHandle::GetInstance();
-    handles.playback = CPlaybackHandle::GetInstance();
+    // The playback window's own link, made with the window, gives the playback handle its poster
+    // and takes its replies and events.
     handles.realPlay = CRealPlayHandle::GetInstance();
     handles.recordIndex = CLocalRecordIndex::GetInstance();
     // The live view, built before, is where the configuration handle's tree icons go.

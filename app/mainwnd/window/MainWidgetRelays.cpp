@@ -54,9 +54,10 @@ void CMainWidget::OnDecodePassword(const COMMAND_MSG& msg)
 {
     const QString text = CInitLanguage::GetInstance()->Translate(QLatin1String(kDecodePasswordKey));
     const mainwnd::DecodePasswordWindow target = mainwnd::DecodePasswordTarget(msg.Channel);
-    // The playback window's cells come with the playback window itself; its least form has none.
     if (!target.playback)
         SetWndMessage(target.index, kLiveWindowType, text);
+    else if (m_playback != nullptr)
+        m_playback->PostWndMessage(target.index, text);
 }
 
 void CMainWidget::ResetWnd(int window, int type)

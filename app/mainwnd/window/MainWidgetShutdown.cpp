@@ -16,6 +16,7 @@
 #include "app/core/InitLanguage.h"
 #include "app/core/startup/StartupConstants.h"
 #include "app/live/LiveLink.h"
+#include "app/playback/PlaybackLink.h"
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/backup/Client.h"
 #include "app/mainwnd/hub/CommandHub.h"
@@ -151,7 +152,11 @@ void CMainWidget::CloseAllWork()
          }},
         {"dispatch thread", [this] { m_hub->StopDispatchThread(); }},
         // The hub no longer hands results out: the handles lose their receivers, then go.
-        {"handle links", [this] { m_handleLinks.reset(); }},
+        {"handle links",
+         [this] {
+             m_handleLinks.reset();
+             qDeleteAll(findChildren<CPlaybackLink*>());
+         }},
         {"alarm handle", [] { CAlarmHandle::ReleaseInstance(); }},
         {"playback handle", [] { CPlaybackHandle::ReleaseInstance(); }},
         {"real-play handle",
