@@ -35,25 +35,6 @@ CPlaceholderPage::CPlaceholderPage(const char* nameKey, QWidget* parent) : QFram
     layout->addWidget(name);
 }
 
-CRTMonitorOption::CRTMonitorOption(QWidget* parent) : QFrame(parent)
-{
-    setObjectName(QStringLiteral("CRTMonitorOption"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_devices = new CDeviceTreeWidget(this);
-    layout->addWidget(m_devices);
-}
-
-void CRTMonitorOption::RefreshDevices()
-{
-    m_devices->Rebuild();
-}
-
-int CRTMonitorOption::DeviceCount() const
-{
-    return m_devices->DeviceCount();
-}
-
 CPlayBackDlg::CPlayBackDlg(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("CPlayBackDlg"));

@@ -5,13 +5,14 @@
 #include "app/core/DeviceRecords.h"
 // The live page's video area takes the place of its least form here.
 #include "app/live/DisplayWidget.h"
+// The live page's right panel takes the place of its least form here.
+#include "app/live/panel/RTMonitorOption.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
 
-class CDeviceTreeWidget;
 class QToolButton;
 
 // A page that shows the translation of its name in its middle.
@@ -57,24 +58,6 @@ public:
 
 private:
     unsigned long m_deviceId = 0;
-};
-
-// The live view's right panel: the device tree of the logged-in user.
-class CRTMonitorOption : public QFrame {
-    Q_OBJECT
-public:
-    explicit CRTMonitorOption(QWidget* parent);
-    // Reads the tree from the data center again.
-    void RefreshDevices();
-    int DeviceCount() const;
-    CDeviceTreeWidget* DeviceTree() const { return m_devices; }
-
-signals:
-    void sig_ShowAlarmMosaro();
-    void sig_addVideoGroup(Video_Channel channel);
-
-private:
-    CDeviceTreeWidget* m_devices = nullptr;
 };
 
 // The playback window: a window of its own over the main window, with a way back to the live view.

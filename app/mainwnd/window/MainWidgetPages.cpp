@@ -10,6 +10,8 @@
 #include "app/live/LiveLink.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/MainWindowRules.h"
+#include "app/mainwnd/ResultRouting.h"
+#include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
@@ -71,8 +73,10 @@ void CMainWidget::intPageMonitor(bool)
         m_ui.vLayout_option->removeWidget(m_optionPage);
         m_optionPage->hide();
     }
-    if (m_monitorOption == nullptr)
+    if (m_monitorOption == nullptr) {
         m_monitorOption = new CRTMonitorOption(this);
+        ConnectMonitorOption();
+    }
     m_ui.vLayout_option->addWidget(m_monitorOption);
     m_monitorOption->show();
     m_optionPage = m_monitorOption;
@@ -87,10 +91,37 @@ void CMainWidget::intPageMonitor(bool)
         connect(this, &CMainWidget::sig_startReconnectTimer, m_display, &CDisplayWidget::slot_startReconnectTimer);
         connect(this, &CMainWidget::sig_UpdateDevice, m_monitorOption->DeviceTree(),
                 [tree = m_monitorOption->DeviceTree()](long deviceId) { tree->RefreshDevice(static_cast<int>(deviceId)); });
+        // The right panel follows the active window after the display has recorded it.
+        connect(m_display->Grid(), &CMosaro::sig_activeWnd, m_monitorOption, &CRTMonitorOption::SetActiveWnd);
+        connect(this, &CMainWidget::sig_setActiceWnd, m_monitorOption, &CRTMonitorOption::SetActiveWnd);
     }
     ShowCentrePage(m_display);
     PressTab(mainwnd::kPageMonitor);
     m_ui.OptionWidget->show();
+}
+
+void CMainWidget::ConnectMonitorOption()
+{
+    CRTMonitorOption* panel = m_monitorOption;
+    m_hub->SetReceiver(mainwnd::Receiver::MonitorOptionPtz, [panel](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+        if (request == nullptr)
+            return;
+        COMMAND_MSG requestCopy = *request;
+        COMMAND_MSG replyCopy = reply;
+        panel->OnPtzReply(&requestCopy, &replyCopy);
+    });
+    m_hub->SetReceiver(mainwnd::Receiver::MonitorOptionDevice, [panel](const COMMAND_MSG& record, const COMMAND_MSG*) {
+        COMMAND_MSG copy = record;
+        panel->OnDeviceMessage(&copy);
+    });
+    connect(this, &CMainWidget::sig_freshRtMonitor, panel, &CRTMonitorOption::SetActiveWnd);
+    connect(panel, &CRTMonitorOption::sig_ShowEmap, this, [this] {
+        // One e-map dialog, shown at the main window's size.
+        if (m_emap != nullptr) {
+            m_emap->resize(size());
+            m_emap->show();
+        }
+    });
 }
 
 void CMainWidget::intPlayback(bool)
