@@ -47,6 +47,8 @@ public:
     // The demo devices' names, and how many logins devsim has counted for one of them.
     QStringList DeviceNames() const { return m_deviceNames; }
     int DeviceLogins(const QString& name);
+    // One line on devsim's control port and its answer.
+    std::string DevsimCommand(const std::string& line) { return m_devsim.command(line); }
 
     // Starts the staged program of the scratch tree on the test's display. The run owns the
     // process and ends it, when still running, with the run.
@@ -64,6 +66,11 @@ public:
     // Real input through xdotool.
     bool Click(const QPoint& screenPos);
     bool DoubleClick(const QPoint& screenPos);
+    // The left button held down at a place, and let go wherever the pointer is.
+    bool Press(const QPoint& screenPos);
+    bool Release();
+    // A left-button drag from one place to another.
+    bool Drag(const QPoint& from, const QPoint& to);
     bool Type(const QString& text);
     bool Key(const QString& key);
 

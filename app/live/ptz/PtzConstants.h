@@ -78,6 +78,9 @@ inline constexpr int kPresetNameBytes = 31;
 // A cruise-row point index that means "every row of the preset".
 inline constexpr int kAllPoints = -1;
 
+// Label text of the set-up dialogs, readable on their light frame.
+inline constexpr char kSetupLabelStyle[] = "QLabel{color:rgb(40,40,40);}";
+
 // Texts (language keys).
 inline constexpr char kLastPointOnlyTip[] = "Tip.Error,You can only delete the last point!";
 inline constexpr char kPromptTitle[] = "Prompt";

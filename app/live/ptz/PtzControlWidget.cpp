@@ -120,7 +120,12 @@ QWidget* PTZContralWidget::BuildLensGrid()
     int row = 0;
     for (const Row& r : rows) {
         auto* picture = new QLabel(lens);
-        picture->setPixmap(QPixmap(context.GetIconPath(QLatin1String(r.picture), QStringLiteral("MainWnd"))));
+        const QPixmap pixmap(context.GetIconPath(QLatin1String(r.picture), QStringLiteral("MainWnd")));
+        // A skin without the picture still tells the rows apart.
+        if (pixmap.isNull())
+            picture->setText(QLatin1String(r.picture));
+        else
+            picture->setPixmap(pixmap);
         CPushButton* plus = MakeButton(r.plus, lens);
         CPushButton* minus = MakeButton(r.minus, lens);
         plus->setText(QStringLiteral("+"));

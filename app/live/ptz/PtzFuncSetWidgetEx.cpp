@@ -18,44 +18,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QSpinBox* MakeSpin(QWidget* parent, const char* objectName)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(objectName));
-    spin->setMinimumWidth(100);
-    spin->setContextMenuPolicy(Qt::NoContextMenu);
-    return spin;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* objectName, const QString& text)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setMinimumWidth(100);
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
-    return edit;
-}
-
-QWidget* Header(QWidget* parent, QWidget* title)
-{
-    auto* header = new QWidget(parent);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->setParent(header);
-    row->addWidget(title);
-    auto* line = new QFrame(header);
-    line->setFrameShape(QFrame::HLine);
-    row->addWidget(line, 1);
-    return header;
-}
-
-}  // namespace
-
 CPtzFuncSetWidgetEx::CPtzFuncSetWidgetEx(QWidget* parent, live::LIVE_PANEL_DEPS deps) : CPtzSetupBase(parent, deps)
 {
     BuildForm();
@@ -64,7 +26,7 @@ CPtzFuncSetWidgetEx::CPtzFuncSetWidgetEx(QWidget* parent, live::LIVE_PANEL_DEPS 
 void CPtzFuncSetWidgetEx::BuildForm()
 {
     m_form->resize(324, 445);
-    m_form->setStyleSheet(QStringLiteral("QToolButton{\nborder:0px;\n}\n"));
+    m_form->setStyleSheet(QStringLiteral("QToolButton{\nborder:0px;\n}\n") + QLatin1String(ptz::kSetupLabelStyle));
     auto* outer = new QVBoxLayout(m_form);
     outer->setSpacing(6);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +40,7 @@ void CPtzFuncSetWidgetEx::BuildForm()
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    layout->addWidget(Header(frame, new QLabel(TranslateKey("PTZ.LineScan/Pattern"))));
+    layout->addWidget(SectionHeader(frame, new QLabel(TranslateKey("PTZ.LineScan/Pattern"))));
     auto* scan = new QWidget(frame);
     scan->setObjectName(QStringLiteral("m_widgetScan_2"));
     BuildScanRow(new QGridLayout(scan), 2, 0);
@@ -87,13 +49,12 @@ void CPtzFuncSetWidgetEx::BuildForm()
     auto* presetTitle = new CEladticTitle();
     presetTitle->setText(TranslateKey("PTZ.Preset"));
     presetTitle->setChecked(true);
-    layout->addWidget(Header(frame, presetTitle));
+    layout->addWidget(SectionHeader(frame, presetTitle));
     auto* preset = new QWidget(frame);
     preset->setObjectName(QStringLiteral("m_widgetPreset"));
     auto* presetGrid = new QGridLayout(preset);
-    m_spinPoint = MakeSpin(preset, "m_spinPoint");
-    m_spinPoint->setRange(ptz::kPresetMin, ptz::kPresetMax);
-    m_editName = MakeEdit(preset, "m_editName", QString());
+    m_spinPoint = MakeSpinBox(preset, "m_spinPoint", ptz::kPresetMin, ptz::kPresetMax, 1);
+    m_editName = MakeLineEdit(preset, "m_editName", QString());
     presetGrid->addWidget(new QLabel(TranslateKey("PTZ.PointNum"), preset), 0, 0);
     presetGrid->addWidget(m_spinPoint, 0, 1);
     presetGrid->addWidget(new QLabel(TranslateKey("PTZ.PointName"), preset), 1, 0);
@@ -107,19 +68,18 @@ void CPtzFuncSetWidgetEx::BuildForm()
     auto* tourTitle = new CEladticTitle();
     tourTitle->setText(TranslateKey("PTZ.Cruising"));
     tourTitle->setChecked(true);
-    layout->addWidget(Header(frame, tourTitle));
+    layout->addWidget(SectionHeader(frame, tourTitle));
     auto* trace = new QWidget(frame);
     trace->setObjectName(QStringLiteral("m_widgetTrace"));
     auto* traceGrid = new QGridLayout(trace);
-    m_spinTrace = MakeSpin(trace, "m_spinTrace");
-    m_spinTrace->setRange(1, ptz::kDialogCruiseMax);
+    m_spinTrace = MakeSpinBox(trace, "m_spinTrace", 1, ptz::kDialogCruiseMax, 1);
     m_spinPoint2 = new QSpinBox(trace);
     m_spinPoint2->setObjectName(QStringLiteral("m_spinPoint2"));
     m_spinPoint2->setRange(ptz::kPresetMin, ptz::kPresetMax);
     m_lbTime = new QLabel(TranslateKey("PTZ.StayTime"), trace);
-    m_editName_2 = MakeEdit(trace, "m_editName_2", QStringLiteral("1"));
+    m_editName_2 = MakeLineEdit(trace, "m_editName_2", QStringLiteral("1"));
     m_lbSpeed = new QLabel(TranslateKey("PTZ.Speed"), trace);
-    m_editSpeed = MakeEdit(trace, "m_editSpeed", QStringLiteral("1"));
+    m_editSpeed = MakeLineEdit(trace, "m_editSpeed", QStringLiteral("1"));
     traceGrid->addWidget(new QLabel(TranslateKey("PTZ.Tour NO."), trace), 0, 0);
     traceGrid->addWidget(m_spinTrace, 0, 1);
     traceGrid->addWidget(new QLabel(TranslateKey("PTZ.Preset"), trace), 2, 0);

@@ -21,38 +21,6 @@
 
 #include <cstring>
 
-namespace {
-
-QSpinBox* MakeSpin(QWidget* parent, const char* objectName, int minimum, int maximum, int value)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(objectName));
-    spin->setRange(minimum, maximum);
-    spin->setValue(value);
-    spin->setMinimumWidth(100);
-    spin->setContextMenuPolicy(Qt::NoContextMenu);
-    return spin;
-}
-
-// A section header: a bold title and a line after it.
-QWidget* SectionHeader(QWidget* parent, QWidget* title)
-{
-    auto* header = new QWidget(parent);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->setParent(header);
-    row->addWidget(title);
-    auto* line = new QFrame(header);
-    line->setFrameShape(QFrame::HLine);
-    row->addWidget(line, 1);
-    return header;
-}
-
-}  // namespace
-
 CPtzFunctionSetWidget::CPtzFunctionSetWidget(QWidget* parent, live::LIVE_PANEL_DEPS deps)
     : CPtzSetupBase(parent, deps)
 {
@@ -65,7 +33,8 @@ void CPtzFunctionSetWidget::BuildForm()
 {
     m_form->resize(561, 400);
     m_form->setMaximumHeight(400);
-    m_form->setStyleSheet(QStringLiteral("QToolButton{border:0px;}"));
+    // Dark label text: the program's light side-panel text would vanish on the light frame.
+    m_form->setStyleSheet(QStringLiteral("QToolButton{border:0px;}") + QLatin1String(ptz::kSetupLabelStyle));
     auto* outer = new QVBoxLayout(m_form);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* frame = new QFrame(m_form);
@@ -107,13 +76,10 @@ QWidget* CPtzFunctionSetWidget::BuildPresetSection()
     m_widgetPreset->setObjectName(QStringLiteral("m_widgetPreset"));
     auto* grid = new QGridLayout(m_widgetPreset);
     grid->setContentsMargins(15, 0, 15, 0);
-    m_spinPoint = MakeSpin(m_widgetPreset, "m_spinPoint", ptz::kPresetMin, ptz::kPresetMax, 1);
-    m_editName = new QLineEdit(m_widgetPreset);
-    m_editName->setObjectName(QStringLiteral("m_editName"));
-    m_editName->setMinimumWidth(100);
-    m_editName->setContextMenuPolicy(Qt::NoContextMenu);
-    m_spinSpeed = MakeSpin(m_widgetPreset, "m_spinSpeed", ptz::kSpeedMin, ptz::kSpeedMax, ptz::kDialogDefaultSpeed);
-    m_spinTime = MakeSpin(m_widgetPreset, "m_spinTime", 1, ptz::kStayMax, ptz::kDialogDefaultStay);
+    m_spinPoint = MakeSpinBox(m_widgetPreset, "m_spinPoint", ptz::kPresetMin, ptz::kPresetMax, 1);
+    m_editName = MakeLineEdit(m_widgetPreset, "m_editName", QString());
+    m_spinSpeed = MakeSpinBox(m_widgetPreset, "m_spinSpeed", ptz::kSpeedMin, ptz::kSpeedMax, ptz::kDialogDefaultSpeed);
+    m_spinTime = MakeSpinBox(m_widgetPreset, "m_spinTime", 1, ptz::kStayMax, ptz::kDialogDefaultStay);
     CPictureButton* add = MakeActionButton("PTZ.Add", "m_btnAddPoint", m_widgetPreset);
     CPictureButton* del = MakeActionButton("PTZ.Del", "m_btnDelPoint", m_widgetPreset);
     grid->addWidget(new QLabel(TranslateKey("PTZ.PointNum"), m_widgetPreset), 0, 0);
@@ -145,7 +111,7 @@ QWidget* CPtzFunctionSetWidget::BuildTraceSection()
     m_widgetTrace->setObjectName(QStringLiteral("m_widgetTrace"));
     auto* layout = new QVBoxLayout(m_widgetTrace);
     auto* top = new QHBoxLayout();
-    m_spinTrace = MakeSpin(m_widgetTrace, "m_spinTrace", 1, ptz::kDialogCruiseMax, 1);
+    m_spinTrace = MakeSpinBox(m_widgetTrace, "m_spinTrace", 1, ptz::kDialogCruiseMax, 1);
     m_spinTrace->setMaximumWidth(200);
     m_cmbPointNum = new QComboBox(m_widgetTrace);
     m_cmbPointNum->setObjectName(QStringLiteral("m_cmbPointNum"));

@@ -8,7 +8,10 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 
 CPtzSetupBase::CPtzSetupBase(QWidget* parent, live::LIVE_PANEL_DEPS deps) : CTitleDialog(parent), m_deps(deps)
@@ -98,6 +101,42 @@ void CPtzSetupBase::Post(COMMAND_MSG msg)
 {
     if (m_deps.poster != nullptr)
         m_deps.poster->PostCommand(&msg);
+}
+
+QWidget* SectionHeader(QWidget* parent, QWidget* title)
+{
+    auto* header = new QWidget(parent);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setParent(header);
+    row->addWidget(title);
+    auto* line = new QFrame(header);
+    line->setFrameShape(QFrame::HLine);
+    row->addWidget(line, 1);
+    return header;
+}
+
+QSpinBox* MakeSpinBox(QWidget* parent, const char* objectName, int minimum, int maximum, int value)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QLatin1String(objectName));
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    spin->setMinimumWidth(100);
+    spin->setContextMenuPolicy(Qt::NoContextMenu);
+    return spin;
+}
+
+QLineEdit* MakeLineEdit(QWidget* parent, const char* objectName, const QString& text)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setMinimumWidth(100);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    return edit;
 }
 
 int CellNumber(const QTableWidget* table, int row, int column)

@@ -8,6 +8,8 @@
 
 class CPictureButton;
 class QGridLayout;
+class QLineEdit;
+class QSpinBox;
 class QTableWidget;
 
 class CPtzSetupBase : public CTitleDialog {
@@ -52,6 +54,11 @@ private:
     CPictureButton* m_btnStopSet = nullptr;
 };
 
+// A section header: the title in bold and a line after it.
+QWidget* SectionHeader(QWidget* parent, QWidget* title);
+// A value field at least 100 wide, without context menu.
+QSpinBox* MakeSpinBox(QWidget* parent, const char* objectName, int minimum, int maximum, int value);
+QLineEdit* MakeLineEdit(QWidget* parent, const char* objectName, const QString& text);
 // A table cell's number, 0 for an empty cell.
 int CellNumber(const QTableWidget* table, int row, int column);
 // The numbers of one column, row by row.
