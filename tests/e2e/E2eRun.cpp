@@ -350,6 +350,30 @@ bool E2eRun::RightClick(const QPoint& screenPos)
                                                QString::number(screenPos.y()), QStringLiteral("click"), QStringLiteral("3")}) == 0;
 }
 
+bool E2eRun::Press(const QPoint& screenPos)
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPos.x()),
+                                               QString::number(screenPos.y()), QStringLiteral("mousedown"), QStringLiteral("1")}) == 0;
+}
+
+bool E2eRun::Release()
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")}) == 0;
+}
+
+bool E2eRun::Drag(const QPoint& from, const QPoint& to)
+{
+    if (!Press(from))
+        return false;
+    // In steps, so the widget under the pointer sees a move and not a jump.
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        if (RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}) != 0)
+            return false;
+    }
+    return Release();
+}
+
 bool E2eRun::Type(const QString& text)
 {
     return RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0;

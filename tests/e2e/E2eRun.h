@@ -73,6 +73,11 @@ public:
     bool Click(const QPoint& screenPos);
     bool DoubleClick(const QPoint& screenPos);
     bool RightClick(const QPoint& screenPos);
+    // The left button held down at a place, and let go wherever the pointer is.
+    bool Press(const QPoint& screenPos);
+    bool Release();
+    // A left-button drag from one place to another.
+    bool Drag(const QPoint& from, const QPoint& to);
     bool Type(const QString& text);
     bool Key(const QString& key);
 

@@ -21,8 +21,10 @@ const QSize kMainSize(1010, 700);
 const QPoint kUserField(234, 91);
 const QPoint kPasswordField(244, 149);
 const QPoint kOkButton(150, 255);
-// The device tree in the main window: the left panel below the tab row.
-const QRect kTreeArea(4, 66, 200, 560);
+// The device tree in the main window: the left panel's device section, below its title, with the
+// PTZ section below it closed.
+const QRect kTreeArea(4, 81, 200, 540);
+const QPoint kPtzSectionTitle(64, 424);
 // The grid of the display: right of the panel, above the grid's toolbar.
 const QRect kGridArea(222, 64, 784, 566);
 // The grid's tool buttons, acting on the active window.
@@ -149,6 +151,7 @@ TEST_F(LiveE2e, DoubleClickedChannelsShowMovingVideo)
     e2e::XWindow main;
     LogIn(&main);
     const QRect tree = kTreeArea.translated(main.geometry.topLeft());
+    ASSERT_TRUE(run.Click(main.geometry.topLeft() + kPtzSectionTitle));
 
     // The four devices log in by themselves; each online device shows its channels.
     std::vector<e2e::Band> rows;

@@ -141,11 +141,11 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
     run.WaitUntil([] { return false; }, 1000);
     const QImage mainShot = run.SaveScreenshot(QStringLiteral("main-window"));
     EXPECT_TRUE(e2e::IsNonUniform(mainShot, main.geometry));
-    // The live panel lists the four devices: its top rows carry text, its bottom is empty (inside
-    // the tree's frame).
+    // The live panel lists the four devices: its top rows carry text, the bottom of its device
+    // section is empty (inside the tree's frame, above the PTZ section).
     const QRect panel(main.geometry.left() + 3, main.geometry.top() + 64, 211, 60);
     EXPECT_TRUE(e2e::IsNonUniform(mainShot, panel));
-    EXPECT_FALSE(e2e::IsNonUniform(mainShot, panel.translated(0, 400)));
+    EXPECT_FALSE(e2e::IsNonUniform(mainShot, panel.adjusted(2, 0, -2, 0).translated(0, 280)));
     // The status line carries the login notice.
     EXPECT_TRUE(e2e::IsNonUniform(mainShot, QRect(main.geometry.left() + 10, main.geometry.bottom() - 24, 300, 24)));
     // The window queued every device for automatic login, and the devices log in to the simulator.

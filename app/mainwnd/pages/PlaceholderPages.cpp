@@ -33,25 +33,6 @@ CPlaceholderPage::CPlaceholderPage(const char* nameKey, QWidget* parent) : QFram
     layout->addWidget(name);
 }
 
-CRTMonitorOption::CRTMonitorOption(QWidget* parent) : QFrame(parent)
-{
-    setObjectName(QStringLiteral("CRTMonitorOption"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_devices = new CDeviceTreeWidget(this);
-    layout->addWidget(m_devices);
-}
-
-void CRTMonitorOption::RefreshDevices()
-{
-    m_devices->Rebuild();
-}
-
-int CRTMonitorOption::DeviceCount() const
-{
-    return m_devices->DeviceCount();
-}
-
 CEMapDlg::CEMapDlg(QWidget* parent) : CPlaceholderPage("Tab.EMap", parent)
 {
     MakeOwnWindow(this);

@@ -12,13 +12,14 @@
 #include "app/alarm/AlarmVideoDlg.h"
 // So does the playback window.
 #include "app/playback/PlayBackDlg.h"
+// The live page's right panel takes the place of its least form here.
+#include "app/live/panel/RTMonitorOption.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
 
-class CDeviceTreeWidget;
 
 // A page that shows the translation of its name in its middle.
 class CPlaceholderPage : public QFrame {
@@ -30,24 +31,6 @@ public:
 // The user and system pages have their own rooms.
 #include "app/system/SystemManagePage.h"
 #include "app/system/users/PersonnelManagePage.h"
-
-// The live view's right panel: the device tree of the logged-in user.
-class CRTMonitorOption : public QFrame {
-    Q_OBJECT
-public:
-    explicit CRTMonitorOption(QWidget* parent);
-    // Reads the tree from the data center again.
-    void RefreshDevices();
-    int DeviceCount() const;
-    CDeviceTreeWidget* DeviceTree() const { return m_devices; }
-
-signals:
-    void sig_ShowAlarmMosaro();
-    void sig_addVideoGroup(Video_Channel channel);
-
-private:
-    CDeviceTreeWidget* m_devices = nullptr;
-};
 
 class CEMapDlg : public CPlaceholderPage {
     Q_OBJECT

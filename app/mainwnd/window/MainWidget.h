@@ -233,6 +233,8 @@ private:
     void TakeDownCentrePage();
     void ShowCentrePage(QWidget* page, bool showDirectly = true);
     void PressTab(int page);
+    // The right panel's hub receivers and window signals.
+    void ConnectMonitorOption();
     template <typename Page>
     void ShowCentreTab(Page*& page, int tab);
     using PageBuilder = void (CMainWidget::*)(bool);

@@ -16,6 +16,7 @@
 #include "app/live/LiveLink.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/MainWindowRules.h"
+#include "app/mainwnd/ResultRouting.h"
 #include "app/mainwnd/business/BusManagePage.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
@@ -88,8 +89,10 @@ void CMainWidget::intPageMonitor(bool)
         m_ui.vLayout_option->removeWidget(m_optionPage);
         m_optionPage->hide();
     }
-    if (m_monitorOption == nullptr)
+    if (m_monitorOption == nullptr) {
         m_monitorOption = new CRTMonitorOption(this);
+        ConnectMonitorOption();
+    }
     m_ui.vLayout_option->addWidget(m_monitorOption);
     m_monitorOption->show();
     m_optionPage = m_monitorOption;
@@ -118,11 +121,45 @@ void CMainWidget::intPageMonitor(bool)
         new CDeviceLink(*CConfigureHandle::GetInstance(), m_monitorOption->DeviceTree(), this);
         connect(m_display, &CDisplayWidget::sig_ShowRemoteConfigure, this,
                 [this](int devId) { intPageRemoteCfg(static_cast<unsigned long>(devId)); });
+        // The right panel follows the active window after the display has recorded it.
+        connect(m_display->Grid(), &CMosaro::sig_activeWnd, m_monitorOption, &CRTMonitorOption::SetActiveWnd);
+        connect(this, &CMainWidget::sig_setActiceWnd, m_monitorOption, &CRTMonitorOption::SetActiveWnd);
     }
     BuildCpuUsage();
     ShowCentrePage(m_display);
     PressTab(mainwnd::kPageMonitor);
     m_ui.OptionWidget->show();
+}
+
+void CMainWidget::ConnectMonitorOption()
+{
+    CRTMonitorOption* panel = m_monitorOption;
+    m_hub->SetReceiver(mainwnd::Receiver::MonitorOptionPtz, [panel](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+        if (request == nullptr)
+            return;
+        COMMAND_MSG requestCopy = *request;
+        COMMAND_MSG replyCopy = reply;
+        panel->OnPtzReply(&requestCopy, &replyCopy);
+    });
+    m_hub->SetReceiver(mainwnd::Receiver::MonitorOptionDevice, [panel](const COMMAND_MSG& record, const COMMAND_MSG*) {
+        COMMAND_MSG copy = record;
+        panel->OnDeviceMessage(&copy);
+    });
+    connect(this, &CMainWidget::sig_freshRtMonitor, panel, &CRTMonitorOption::SetActiveWnd);
+    // The tools' backup button steers the backup program through the window's controls.
+    live::BACKUP_STEER steer;
+    steer.start = [this](bool timed) { StartBackup(timed); };
+    steer.pause = [this] { PauseBackup(); };
+    steer.resume = [this] { ResumeBackup(); };
+    panel->SetBackupSteer(std::move(steer));
+    connect(this, &CMainWidget::sig_BackStatusChange, panel, &CRTMonitorOption::slot_BackStatusChange);
+    connect(panel, &CRTMonitorOption::sig_ShowEmap, this, [this] {
+        // One e-map dialog, shown at the main window's size.
+        if (m_emap != nullptr) {
+            m_emap->resize(size());
+            m_emap->show();
+        }
+    });
 }
 
 void CMainWidget::intPlayback(bool)

@@ -144,6 +144,20 @@ std::string ControlServer::execute(const std::string& line) {
     if (!Number(w[3], 1, 64, &n) || !OnOff(w[4], &on)) return "ERR usage: alarm <device> <kind> <n> on|off";
     return d->raiseAlarm(kind, n - 1, on) ? "OK" : "ERR no such channel or input";
   }
+  if (cmd == "ptz" && w.size() == 3) {
+    int n = 0;
+    if (!Number(w[2], 1, 256, &n)) return "ERR usage: ptz <device> <channel 1-256>";
+    simproto::PtzState ps;
+    if (d->state().ptzState(n - 1, &ps) != simproto::Status::kOk) return "ERR no PTZ on that channel";
+    std::string out = "OK pan=" + std::to_string(ps.position.pan) + " tilt=" + std::to_string(ps.position.tilt) +
+                      " zoom=" + std::to_string(ps.position.zoom) + " presets=";
+    for (size_t i = 0; i < ps.presets.size(); ++i) {
+      const simproto::PtzPosition& p = ps.presets[i].second;
+      out += (i == 0 ? "" : ",") + std::to_string(ps.presets[i].first) + ":" + std::to_string(p.pan) + "/" +
+             std::to_string(p.tilt) + "/" + std::to_string(p.zoom);
+    }
+    return out;
+  }
   if (w.size() != 3 || !OnOff(w[2], &on)) return "ERR unknown command or missing on|off";
   if (cmd == "refuse") {
     f.refuseLogin = on;

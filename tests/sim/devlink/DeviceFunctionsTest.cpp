@@ -73,6 +73,10 @@ TEST_F(DeviceFunctions, PtzPresetIsKeptPerChannel) {
   simproto::PtzState channel0;
   ASSERT_EQ(other.ptzState(0, &channel0), Status::kOk);
   EXPECT_TRUE(channel0.presets.empty());
+  // The control port reads the same head and presets, channels counted from 1.
+  EXPECT_EQ(sim->command("ptz Ptz-KLW 2"), "OK pan=10 tilt=5 zoom=15 presets=3:10/5/15");
+  EXPECT_EQ(sim->command("ptz Ptz-KLW 1"), "OK pan=0 tilt=0 zoom=0 presets=");
+  EXPECT_EQ(sim->command("ptz Ptz-KLW 99").rfind("ERR", 0), 0u);
   EXPECT_EQ(other.ptz(Ptz(0, PtzCommand::kPresetGoto, 1, 3)), Status::kNotFound);
 }
 
