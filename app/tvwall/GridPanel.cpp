@@ -3,6 +3,7 @@
 #include "app/tvwall/GridPanelItem.h"
 #include "app/tvwall/TVWall.h"
 #include "app/tvwall/TvWallConstants.h"
+#include "app/tvwall/TvWallTexts.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -16,6 +17,8 @@ CGridPanel::CGridPanel(QWidget* owner) : QFrame(owner), m_pOwner(owner)
 {
     setObjectName(QStringLiteral("gridpanel"));
     setStyleSheet(QStringLiteral("QFrame#gridpanel{background:rgb(174,177,185);}"));
+    m_icons = {SkinIcon("div1", "MainWnd"), SkinIcon("div4", "MainWnd"),
+               SkinIcon("close_gray", "MainWnd")};
 }
 
 CGridPanel::~CGridPanel()

@@ -4,10 +4,18 @@
 #include "app/tvwall/GridRules.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QMap>
 #include <QRegion>
 
 class CGridPanelItem;
+
+// The icons of a monitor's title bar, looked up once per canvas: the skin lookup reads its file.
+struct MonitorIcons {
+    QIcon oneScreen;
+    QIcon fourScreens;
+    QIcon close;
+};
 
 class CGridPanel : public QFrame {
     Q_OBJECT
@@ -16,6 +24,7 @@ public:
     ~CGridPanel() override;
 
     QWidget* owner() const { return m_pOwner; }
+    const MonitorIcons& monitorIcons() const { return m_icons; }
     CGridPanelItem* addItem(bool checkSize);
     void setEditable(bool editable);
     bool isEditable() const { return m_bEditable; }
@@ -55,4 +64,5 @@ private:
     bool m_bEditable = true;
     QWidget* m_pOwner;
     unsigned long m_nextKey = 1;
+    MonitorIcons m_icons;
 };

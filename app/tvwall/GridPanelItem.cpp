@@ -40,9 +40,16 @@ CTVWall* WallOf(const QObject* item)
     return canvas == nullptr ? nullptr : qobject_cast<CTVWall*>(canvas->owner());
 }
 
+MonitorIcons IconsFor(QWidget* canvas)
+{
+    if (auto* grid = qobject_cast<CGridPanel*>(canvas))
+        return grid->monitorIcons();
+    return {SkinIcon("div1", "MainWnd"), SkinIcon("div4", "MainWnd"), SkinIcon("close_gray", "MainWnd")};
+}
+
 }  // namespace
 
-CGridPanelItem::CGridPanelItem(QWidget* canvas) : FormResizer(canvas)
+CGridPanelItem::CGridPanelItem(QWidget* canvas) : FormResizer(canvas), m_icons(IconsFor(canvas))
 {
     setFocusPolicy(Qt::ClickFocus);
     setState(kHandleHidden);
@@ -88,7 +95,7 @@ void CGridPanelItem::buildForm()
     bar->addWidget(m_pDivButton);
     m_pCloseButton = new QToolButton(m_pTitleBar);
     m_pCloseButton->setFixedSize(kTitleButtonSide, kTitleButtonSide);
-    m_pCloseButton->setIcon(QIcon(IconPath("close_gray", "MainWnd")));
+    m_pCloseButton->setIcon(m_icons.close);
     m_pCloseButton->installEventFilter(this);
     bar->addWidget(m_pCloseButton);
     column->addWidget(m_pTitleBar);
@@ -153,7 +160,7 @@ void CGridPanelItem::changeScreenNum(bool div, bool bSend)
     for (int i = 1; i < m_screenLabels.size(); ++i)
         m_screenLabels[i]->setVisible(div);
     m_nScreens = div ? kFourScreens : kOneScreen;
-    m_pDivButton->setIcon(QIcon(IconPath(div ? "div4" : "div1", "MainWnd")));
+    m_pDivButton->setIcon(div ? m_icons.fourScreens : m_icons.oneScreen);
     if (bSend && m_devId != 0)
         emit screenNumChanged(m_devId, m_nScreens);
 }
@@ -190,7 +197,8 @@ void CGridPanelItem::mousePressEvent(QMouseEvent* event)
         m_bDragging = true;
         setState(kHandleActive);
     }
-    FormResizer::mousePressEvent(event);
+    // The press stays with the monitor: the canvas below would start drawing a new one.
+    event->accept();
 }
 
 void CGridPanelItem::mouseMoveEvent(QMouseEvent* event)
@@ -200,14 +208,14 @@ void CGridPanelItem::mouseMoveEvent(QMouseEvent* event)
         QRect target(m_startPos + delta, size());
         emit needMoveTo(this, target);
     }
-    FormResizer::mouseMoveEvent(event);
+    event->accept();
 }
 
 void CGridPanelItem::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_bDragging = false;
-    FormResizer::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void CGridPanelItem::keyPressEvent(QKeyEvent* event) { event->accept(); }

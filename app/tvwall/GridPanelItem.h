@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPoint>
 
+#include "app/tvwall/GridPanel.h"
+
 class CMyLabel;
 class QFrame;
 class QGridLayout;
@@ -76,6 +78,7 @@ private:
     QToolButton* m_pCloseButton = nullptr;
     QGridLayout* m_pScreenLayout = nullptr;
     QList<CMyLabel*> m_screenLabels;
+    MonitorIcons m_icons;
     int m_nScreens = 1;
     unsigned long m_devId = 0;
     unsigned long m_key = 0;

@@ -3,13 +3,16 @@
 #include "app/core/AppContext.h"
 #include "app/core/InitLanguage.h"
 
+#include <QFileInfo>
+
 namespace tvwall {
 
 QString Tr(const char* key) { return CInitLanguage::GetInstance()->Translate(QLatin1String(key)); }
 
-QString IconPath(const char* name, const char* group)
+QIcon SkinIcon(const char* name, const char* group)
 {
-    return CAppContext::GetInstance()->GetIconPath(QLatin1String(name), QLatin1String(group));
+    const QString path = CAppContext::GetInstance()->GetIconPath(QLatin1String(name), QLatin1String(group));
+    return QFileInfo(path).isFile() ? QIcon(path) : QIcon();
 }
 
 }  // namespace tvwall

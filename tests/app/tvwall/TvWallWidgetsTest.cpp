@@ -332,6 +332,16 @@ TEST_F(WallFileTest, PartialFiles)
     }
 }
 
+TEST_F(WallFileTest, WallSizesAreBoundedByTheFrame)
+{
+    write("<TVWALL WIDTH=\"100000\" HEIGHT=\"-5\"/>");
+    CTVWall wall;
+    wall.loadFromXML(path());
+    EXPECT_EQ(wall.frame()->width(), wall.frame()->maximumWidth());
+    EXPECT_GE(wall.frame()->height(), 1);
+    EXPECT_LE(wall.frame()->height(), 100);
+}
+
 TEST_F(WallFileTest, RoundTrip)
 {
     world.online(7, 4);
