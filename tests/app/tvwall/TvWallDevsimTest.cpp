@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cstring>
 #include <deque>
@@ -276,6 +277,18 @@ TEST_F(TvWallDevsimTest, ADroppedChannelReachesTheDecoderOutput)
     EXPECT_EQ(sim->command("stats Hall").find("s3cret"), std::string::npos) << "no password in the stats";
     EXPECT_EQ(page->tourBlock().outputs[1].entryCount, 8);
     EXPECT_EQ(monitor->screen(1)->text(), QStringLiteral("multiple"));
+}
+
+TEST_F(TvWallDevsimTest, SwitchingToOneScreenShowsOneOutput)
+{
+    center->SetDecoderScreenDiv(kHallId, 4);
+    page->form().m_TVWall->changeScreenNum(kHallId, 0);
+    ASSERT_EQ(monitor->screenCount(), 4);
+    EXPECT_EQ(Stat("div"), "2");
+    monitor->divButton()->click();
+    ASSERT_EQ(link->pending(), 1u);
+    EXPECT_GE(link->runOne(), 0);
+    EXPECT_EQ(Stat("div"), "0");
 }
 
 TEST_F(TvWallDevsimTest, ASlowDecoderGivesTheReadFailure)
