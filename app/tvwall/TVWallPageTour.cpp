@@ -178,7 +178,8 @@ void CTVWallPage::addTourItem(int channel, int entry)
     item->setCheckState(0, e.enabled != 0 ? Qt::Checked : Qt::Unchecked);
     item->setText(0, QString::number(entry + 1));
     item->setText(1, TourRowText(e));
-    m_ui.m_treeChannelList->resizeColumnToContents(1);
+    for (int column = 0; column < m_ui.m_treeChannelList->columnCount(); ++column)
+        m_ui.m_treeChannelList->resizeColumnToContents(column);
 }
 
 void CTVWallPage::OnTreeItemClicked(QTreeWidgetItem* item, int)
