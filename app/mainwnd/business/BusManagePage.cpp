@@ -4,6 +4,8 @@
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/mainwnd/business/LeastForms.h"
+#include "app/tvwall/TVWallOption.h"
+#include "app/tvwall/TVWallPage.h"
 #include "app/widgets/lists/MyListItem.h"
 #include "app/widgets/containers/MyToolBox.h"
 

@@ -9,9 +9,6 @@
 
 class CMyListItem;
 
-// The TV-wall section's mode: 0 TV-wall configuration, 1 tour configuration.
-enum EDITMODE : int { EDITMODE_TVWALL = 0, EDITMODE_TOUR = 1 };
-
 class CStorePlanPage : public CPlaceholderPage {
     Q_OBJECT
 public:
@@ -51,31 +48,6 @@ signals:
 private:
     int m_newTasks = 0;
     CMyListItem* m_task = nullptr;
-};
-
-class CTVWallOption : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CTVWallOption(QWidget* parent) : CPlaceholderPage("busm.TVWall", parent) {}
-
-signals:
-    void editModeChanged(EDITMODE mode);
-};
-
-class CTVWallPage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CTVWallPage(QWidget* parent) : CPlaceholderPage("busm.TVWall", parent) {}
-    EDITMODE editMode() const { return m_mode; }
-
-public slots:
-    void changeEditMode(EDITMODE mode) { m_mode = mode; }
-
-signals:
-    void updateDecorderSetting();
-
-private:
-    EDITMODE m_mode = EDITMODE_TVWALL;
 };
 
 class CEMapEditPage : public CPlaceholderPage {

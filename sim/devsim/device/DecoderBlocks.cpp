@@ -27,6 +27,8 @@ size_t EntryAt(int output) { return kTourHeader + static_cast<size_t>(output) * 
 
 DecoderBlocks::DecoderBlocks(int outputs) : outputs_(outputs), tour_(kTourSize, 0), screen_(kScreenSize, 0) {
   PutInt(tour_, 0, outputs);
+  for (int output = 0; output < outputs && output < kDecoderMaxOutputs; ++output)
+    PutInt(tour_, EntryAt(output) + kTourEntryCount, kTourSeededEntries);
   PutInt(screen_, kScreenModeAt, kScreenAll);
   PutInt(screen_, kScreenMaskAt, static_cast<int32_t>(outputs >= 32 ? 0xffffffffu : (1u << outputs) - 1));
 }
@@ -49,11 +51,15 @@ Status DecoderBlocks::set(uint32_t type, int output, const std::vector<uint8_t>&
   }
   if (block.size() != kTourSize) return Status::kBadRequest;
   if (output >= outputs_) return Status::kNotFound;
-  if (output < 0) {
-    tour_ = block;
-    return Status::kOk;
+  // The decoder decides how many entries each output offers, whatever a write says.
+  const int first = output < 0 ? 0 : output;
+  const int last = output < 0 ? outputs_ - 1 : output;
+  for (int o = first; o <= last; ++o) {
+    const int32_t count = IntAt(tour_, EntryAt(o) + kTourEntryCount);
+    std::memcpy(tour_.data() + EntryAt(o), block.data() + EntryAt(o), kTourEntry);
+    PutInt(tour_, EntryAt(o) + kTourEntryCount, count);
   }
-  std::memcpy(tour_.data() + EntryAt(output), block.data() + EntryAt(output), kTourEntry);
+  if (output < 0) std::memcpy(tour_.data(), block.data(), kTourHeader);
   return Status::kOk;
 }
 
@@ -68,6 +74,31 @@ OutputSource DecoderBlocks::source(int output) const {
   s.user = TextAt(tour_, at + kSourceUser, kSourceCredentialSize);
   s.password = TextAt(tour_, at + kSourcePassword, kSourceCredentialSize);
   return s;
+}
+
+OutputSource DecoderBlocks::tourEntry(int output, int entry) const {
+  OutputSource s;
+  if (output < 0 || output >= outputs_ || entry < 0 || entry >= entryCount(output)) return s;
+  // Entry 0's fields lie where an output's single source lies; the others follow it.
+  const size_t at = EntryAt(output) + static_cast<size_t>(entry) * kTourEntrySize;
+  s.ip = TextAt(tour_, at + kSourceAddress, kSourceAddressSize);
+  s.linked = IntAt(tour_, EntryAt(output) + kTourFirstEntry + static_cast<size_t>(entry) * kTourEntrySize) != 0 &&
+             !s.ip.empty();
+  s.port = IntAt(tour_, at + kSourcePort);
+  s.channel = IntAt(tour_, at + kSourceChannel);
+  s.user = TextAt(tour_, at + kSourceUser, kSourceCredentialSize);
+  s.password = TextAt(tour_, at + kSourcePassword, kSourceCredentialSize);
+  return s;
+}
+
+int32_t DecoderBlocks::linkMode(int output) const {
+  return output < 0 || output >= outputs_ ? 0 : IntAt(tour_, EntryAt(output) + kTourLinkMode);
+}
+
+int32_t DecoderBlocks::entryCount(int output) const {
+  if (output < 0 || output >= outputs_) return 0;
+  const int32_t n = IntAt(tour_, EntryAt(output) + kTourEntryCount);
+  return n < 0 ? 0 : (n > 32 ? 32 : n);
 }
 
 int32_t DecoderBlocks::screenMode() const { return IntAt(screen_, kScreenModeAt); }

@@ -28,6 +28,13 @@ inline constexpr size_t kSourceUser = 608;
 inline constexpr size_t kSourcePassword = 640;
 inline constexpr size_t kSourceCredentialSize = 32;
 inline constexpr size_t kSourceChannel = 676;
+// An output's tour: its mode and current entry, and the entries the decoder offers (a count it
+// keeps whatever a write says), each with its own source.
+inline constexpr size_t kTourLinkMode = 8;
+inline constexpr size_t kTourEntryCount = 52;
+inline constexpr size_t kTourFirstEntry = 56;
+inline constexpr size_t kTourEntrySize = 660;
+inline constexpr int kTourSeededEntries = 8;
 // Screen division: mode (0 one output, 2 all), output mask, output index.
 inline constexpr size_t kScreenModeAt = 4;
 inline constexpr size_t kScreenMaskAt = 8;
@@ -54,6 +61,10 @@ class DecoderBlocks {
 
   int outputs() const { return outputs_; }
   OutputSource source(int output) const;
+  // Entry `entry` of an output's tour; enabled entries only count as linked.
+  OutputSource tourEntry(int output, int entry) const;
+  int32_t linkMode(int output) const;
+  int32_t entryCount(int output) const;
   int32_t screenMode() const;
 
  private:

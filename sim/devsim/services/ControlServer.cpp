@@ -63,6 +63,19 @@ std::string ControlServer::decoderStats(Device& decoder) const {
     }
     out += s.ip + ":" + std::to_string(s.port) + "/ch" + std::to_string(s.channel) + "/" + login;
   }
+  // Each output's tour: its link mode, then the sources of its enabled entries (never a password).
+  for (int output = 0; output < blocks->outputs(); ++output) {
+    out += " tour" + std::to_string(output) + "=" + std::to_string(blocks->linkMode(output)) + ":";
+    std::string entries;
+    for (int entry = 0; entry < blocks->entryCount(output); ++entry) {
+      const OutputSource e = blocks->tourEntry(output, entry);
+      if (!e.linked) continue;
+      if (!entries.empty()) entries += ",";
+      entries += std::to_string(entry) + "@" + e.ip + ":" + std::to_string(e.port) + "/ch" + std::to_string(e.channel);
+    }
+    out += entries.empty() ? "none" : entries;
+  }
+  out += " div=" + std::to_string(blocks->screenMode());
   return out;
 }
 

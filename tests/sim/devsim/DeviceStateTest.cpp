@@ -295,6 +295,31 @@ TEST(DeviceState, DecoderWriteOfOneOutputTakesOnlyItsEntry) {
   EXPECT_FALSE(st.decoder()->source(1).linked);
 }
 
+TEST(DeviceState, DecoderOutputsOfferSeededTourEntriesWhateverAWriteSays) {
+  DeviceState st(DecoderConfig());
+  bool moved = false;
+  std::vector<uint8_t> block = TourWithSource(1, "127.0.0.3", 8000, "admin", 2);
+  int32_t count = 0;
+  std::memcpy(&count, block.data() + kTourHeader + kTourEntry + kTourEntryCount, sizeof count);
+  EXPECT_EQ(count, 0);
+  // Entry 2 of output 1 as well, enabled, and link mode multiple.
+  const int32_t one = 1;
+  uint8_t* record = block.data() + kTourHeader + kTourEntry;
+  std::memcpy(record + kTourLinkMode, &one, sizeof one);
+  uint8_t* entry2 = record + 2 * kTourEntrySize;
+  std::memcpy(entry2 + kTourFirstEntry, &one, sizeof one);
+  std::memcpy(entry2 + kSourceAddress, "127.0.0.8", 9);
+  for (int output : {1, -1}) {
+    ASSERT_EQ(st.setConfig(kDecoderTourType, output, block, &moved), Status::kOk);
+    for (int o = 0; o < 4; ++o) EXPECT_EQ(st.decoder()->entryCount(o), kTourSeededEntries) << output << "/" << o;
+  }
+  EXPECT_EQ(st.decoder()->linkMode(1), 1);
+  EXPECT_EQ(st.decoder()->tourEntry(1, 2).ip, "127.0.0.8");
+  EXPECT_TRUE(st.decoder()->tourEntry(1, 2).linked);
+  EXPECT_FALSE(st.decoder()->tourEntry(1, 1).linked);
+  EXPECT_FALSE(st.decoder()->tourEntry(1, kTourSeededEntries).linked);
+}
+
 TEST(DeviceState, DecoderRefusesWrongSizesAndOutputs) {
   DeviceState st(DecoderConfig());
   bool moved = false;

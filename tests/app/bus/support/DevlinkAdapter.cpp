@@ -67,6 +67,26 @@ void PutField(char (&field)[N], const std::string& text)
     std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
+// The device type a decoder logs in with.
+constexpr int32_t kDecoderDevType = 4;
+
+// A configuration read that waits as long as the caller asked (the link's own deadline for 0).
+Status ReadBlock(devlink::DeviceLink& link, uint32_t type, int channel, int waitMs, std::vector<uint8_t>* block)
+{
+    simproto::ByteWriter request;
+    simproto::ConfigRef{type, channel}.write(request);
+    std::vector<uint8_t> answer;
+    const Status s = link.request(simproto::MsgType::kGetConfig, request.data(), &answer, waitMs);
+    if (s != Status::kOk)
+        return s;
+    simproto::ByteReader reader(answer);
+    std::vector<uint8_t> bytes = reader.bytes();
+    if (!reader.ok())
+        return Status::kBadRequest;
+    *block = std::move(bytes);
+    return Status::kOk;
+}
+
 bool ReadNames(devlink::DeviceLink& link, KD_CHANNELNAME_CFG* names)
 {
     simproto::DeviceInfo info;
@@ -158,6 +178,11 @@ QELV_EXPORT int Qelv_LoginDevice(const char* address, int port, const char* user
         info->AudioChannel = device.audioChannels;
         info->TalkChannel = device.talk ? 1 : 0;
         info->DevType = device.typeCode;
+        // A decoder's outputs are its digital channels; its tour block opens with their count.
+        std::vector<uint8_t> tour;
+        if (device.typeCode == kDecoderDevType &&
+            link->getConfig(QELV_CFG_DECODER_TOUR, -1, &tour) == Status::kOk && tour.size() >= sizeof(int32_t))
+            std::memcpy(&info->DigitChannel, tour.data(), sizeof(int32_t));
     }
     Links& links = State();
     std::lock_guard<std::mutex> lock(links.mutex);
@@ -183,7 +208,7 @@ QELV_EXPORT int Qelv_Logout(int login)
     return 1;
 }
 
-QELV_EXPORT bool Qelv_GetDevConfig(int login, int command, int channel, void*, void* buffer, int, int, bool)
+QELV_EXPORT bool Qelv_GetDevConfig(int login, int command, int channel, void*, void* buffer, int waitMs, int, bool)
 {
     const auto link = LinkOf(login);
     if (link == nullptr || buffer == nullptr)
@@ -194,7 +219,7 @@ QELV_EXPORT bool Qelv_GetDevConfig(int login, int command, int channel, void*, v
         return ReadNetwork(*link, static_cast<KD_NET_CONFIGURE*>(buffer));
     const size_t size = BlockSize(command);
     std::vector<uint8_t> block;
-    if (size == 0 || link->getConfig(static_cast<uint32_t>(command), channel, &block) != Status::kOk)
+    if (size == 0 || ReadBlock(*link, static_cast<uint32_t>(command), channel, waitMs, &block) != Status::kOk)
         return false;
     std::memset(buffer, 0, size);
     std::memcpy(buffer, block.data(), std::min(size, block.size()));

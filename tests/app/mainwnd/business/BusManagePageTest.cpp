@@ -3,6 +3,8 @@
 #include "app/mainwnd/business/BusManagePage.h"
 
 #include "app/mainwnd/business/LeastForms.h"
+#include "app/tvwall/TVWallOption.h"
+#include "app/tvwall/TVWallPage.h"
 #include "app/widgets/containers/MyToolBox.h"
 #include "app/widgets/lists/MyListItem.h"
 #include "tests/app/widgets/WidgetTestApp.h"

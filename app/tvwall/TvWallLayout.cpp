@@ -1,0 +1,63 @@
+#include "app/tvwall/TvWallLayout.h"
+
+#include "app/store/XmlFileIo.h"
+#include "app/tvwall/TvWallConstants.h"
+
+#include <tinyxml.h>
+
+#include <cstdint>
+
+namespace tvwall {
+
+int ReadLayout(const TiXmlDocument& doc, WallLayout& layout)
+{
+    const TiXmlElement* wall = doc.FirstChildElement("TVWALL");
+    if (wall == nullptr)
+        return kLayoutNoWall;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!store::ReadNumber(wall, "WIDTH", width) || !store::ReadNumber(wall, "HEIGHT", height))
+        return kLayoutMissingAttribute;
+    layout.hasSize = true;
+    layout.size = QSize(width, height);
+    // After the first MONITOR every following element counts, whatever its name.
+    for (const TiXmlElement* e = wall->FirstChildElement("MONITOR"); e != nullptr; e = e->NextSiblingElement()) {
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t w = 0;
+        int32_t h = 0;
+        int32_t dev = 0;
+        if (!store::ReadNumber(e, "LEFT", left) || !store::ReadNumber(e, "TOP", top) ||
+            !store::ReadNumber(e, "WIDTH", w) || !store::ReadNumber(e, "HEIGHT", h) ||
+            !store::ReadNumber(e, "DEVID", dev))
+            return kLayoutMissingAttribute;
+        MonitorSpec m;
+        m.rect = QRect(left, top, w, h);
+        m.devId = static_cast<uint32_t>(dev);
+        layout.monitors.append(m);
+    }
+    return kLayoutOk;
+}
+
+void WriteLayout(const WallLayout& layout, TiXmlDocument& doc)
+{
+    store::StartDocument(doc);
+    auto* wall = new TiXmlElement("TVWALL");
+    store::SetSigned(wall, "WIDTH", layout.size.width());
+    store::SetSigned(wall, "HEIGHT", layout.size.height());
+    int index = 0;
+    for (const MonitorSpec& m : layout.monitors) {
+        auto* e = new TiXmlElement("MONITOR");
+        store::SetSigned(e, "INDEX", index++);
+        store::SetSigned(e, "LEFT", m.rect.left());
+        store::SetSigned(e, "TOP", m.rect.top());
+        store::SetSigned(e, "WIDTH", m.rect.width());
+        store::SetSigned(e, "HEIGHT", m.rect.height());
+        store::SetSigned(e, "SCRN", m.screens);
+        store::SetUnsigned(e, "DEVID", static_cast<uint32_t>(m.devId));
+        wall->LinkEndChild(e);
+    }
+    doc.LinkEndChild(wall);
+}
+
+}  // namespace tvwall
