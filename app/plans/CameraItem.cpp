@@ -3,18 +3,39 @@
 #include "app/core/AppContext.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmapCache>
 #include <QPushButton>
+
+namespace {
+
+// Every camera entry shows the same two pictures: the skin file is read and each picture loaded
+// once, not per entry.
+QPixmap SkinPicture(const QString& name)
+{
+    static QHash<QString, QString> paths;
+    auto found = paths.find(name);
+    if (found == paths.end())
+        found = paths.insert(name, CAppContext::GetInstance()->GetIconPath(name, QStringLiteral("MainWnd")));
+    QPixmap picture;
+    if (!QPixmapCache::find(found.value(), &picture)) {
+        picture.load(found.value());
+        QPixmapCache::insert(found.value(), picture);
+    }
+    return picture;
+}
+
+}  // namespace
 
 CCameraItem::CCameraItem(QListWidgetItem* item, QListWidget* list) : m_list(list), m_item(item)
 {
-    CAppContext* context = CAppContext::GetInstance();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(layout->contentsMargins().left(), 0, layout->contentsMargins().right(), 0);
     label = new QLabel(this);
     label->setMinimumWidth(16);
-    label->setPixmap(QPixmap(context->GetIconPath(QStringLiteral("camera_gray"), QStringLiteral("MainWnd"))));
+    label->setPixmap(SkinPicture(QStringLiteral("camera_gray")));
     name = new QLabel(this);
     name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QFont font(QStringLiteral("Arial"), 8);
@@ -24,7 +45,7 @@ CCameraItem::CCameraItem(QListWidgetItem* item, QListWidget* list) : m_list(list
     closeBtn = new QPushButton(this);
     closeBtn->setMaximumSize(16, 16);
     closeBtn->setFocusPolicy(Qt::NoFocus);
-    closeBtn->setIcon(QIcon(context->GetIconPath(QStringLiteral("close_gray"), QStringLiteral("MainWnd"))));
+    closeBtn->setIcon(QIcon(SkinPicture(QStringLiteral("close_gray"))));
     closeBtn->setStyleSheet(QStringLiteral(
         "QPushButton{border:0px;}QPushButton:pressed{border:1px inset rgb(176,176,176);}"));
     layout->addWidget(label);

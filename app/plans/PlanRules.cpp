@@ -61,9 +61,11 @@ bool ChannelFromRow(const QStringList& texts, XMLChannel* channel)
     const int stream = texts.at(4).toInt(&ok[3]);
     if (!(ok[0] && ok[1] && ok[2] && ok[3]))
         return false;
-    DeviceView device;
-    if (!LookUpDevice(id, &device))
+    // Only the device's existence matters here; this runs for every row at every row edit.
+    DEVICE_INFO* device = CDataCenter::GetInstance()->FindDevice(id);
+    if (device == nullptr)
         return false;
+    device->Release();
     channel->id = id;
     channel->no = number - 1;
     channel->subStream = stream;
