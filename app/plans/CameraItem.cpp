@@ -41,17 +41,22 @@ CCameraItem::CCameraItem(QListWidgetItem* item, QListWidget* list) : m_list(list
     QFont font(QStringLiteral("Arial"), 8);
     font.setBold(true);
     name->setFont(font);
-    name->setStyleSheet(QStringLiteral("color:rgb(90,90,90);"));
+    name->setObjectName(QStringLiteral("name"));
     closeBtn = new QPushButton(this);
     closeBtn->setMaximumSize(16, 16);
     closeBtn->setFocusPolicy(Qt::NoFocus);
     closeBtn->setIcon(QIcon(SkinPicture(QStringLiteral("close_gray"))));
-    closeBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border:0px;}QPushButton:pressed{border:1px inset rgb(176,176,176);}"));
+    closeBtn->setObjectName(QStringLiteral("closeBtn"));
     layout->addWidget(label);
     layout->addWidget(name);
     layout->addWidget(closeBtn);
     connect(closeBtn, &QPushButton::clicked, this, &CCameraItem::on_closeBtn_clicked);
+}
+
+QString CCameraItem::ListStyle()
+{
+    return QStringLiteral("QLabel#name{color:rgb(90,90,90);}QPushButton#closeBtn{border:0px;}"
+                          "QPushButton#closeBtn:pressed{border:1px inset rgb(176,176,176);}");
 }
 
 void CCameraItem::SetText(const QString& text)

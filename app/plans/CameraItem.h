@@ -13,6 +13,9 @@ public:
     CCameraItem(QListWidgetItem* item, QListWidget* list);
 
     void SetText(const QString& text);
+    // The entries' styles, set once on the list they live in: a style sheet per entry would be
+    // parsed again for every camera.
+    static QString ListStyle();
     QString Text() const;
     QListWidgetItem* listItem() const { return m_item; }
     QPushButton* closeButton() const { return closeBtn; }

@@ -145,7 +145,8 @@ void CStorePlanPage::BuildForm()
     CameraList->setStyleSheet(QStringLiteral(
         "QListWidget{border:0px;background:transparent;}"
         "QListWidget::item{border:1px solid rgb(204,204,204);background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-        "stop:0 rgba(255, 255, 255, 255),stop:1 rgba(241, 240, 240, 255));color:transparent;font-size:8px;}"));
+        "stop:0 rgba(255, 255, 255, 255),stop:1 rgba(241, 240, 240, 255));color:transparent;font-size:8px;}") +
+                              CCameraItem::ListStyle());
     camerasLayout->addWidget(m_lbCamersApply);
     camerasLayout->addWidget(CameraList);
     centerLayout->addWidget(top);
