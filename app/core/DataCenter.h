@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class CAlarmLinkManager;
@@ -228,6 +229,13 @@ public:
     int FirstSdkInfo(NET_SDK_INFO* info);
     int NextSdkInfo(NET_SDK_INFO* info);
 
+    // The TV wall's decoders: device id of each decoder placed on the wall -> the key of the monitor
+    // it is bound to. Ids only, so no monitor pointer outlives the wall. The wall replaces the whole
+    // map when it loads or saves its layout; the alarm linkage page walks its keys in ascending
+    // order. No lock: writer and readers run on the GUI thread.
+    void SetTvWallDecoders(std::map<unsigned long, unsigned long> decoders) { m_tvWallDecoders = std::move(decoders); }
+    const std::map<unsigned long, unsigned long>& TvWallDecoders() const { return m_tvWallDecoders; }
+
 private:
     struct CursorTable {
         std::map<std::thread::id, int> nextId;  // absent: no iteration running
@@ -314,4 +322,5 @@ private:
     std::map<QString, CHANNEL_EXT_INFO> m_channelExt;
     std::map<int, NET_SDK_INFO> m_sdkInfos;
     std::optional<int> m_sdkCursor;  // id of the entry the cursor stands on
+    std::map<unsigned long, unsigned long> m_tvWallDecoders;
 };

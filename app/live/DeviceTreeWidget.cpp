@@ -64,8 +64,9 @@ CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent, CDataCenter& center, CAppC
 
 void CDeviceTreeWidget::Rebuild()
 {
-    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
-        Forget(it.value());
+    // Forget takes entries out of the maps, so walk the tree's own top items, not a map.
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        Forget(m_tree->topLevelItem(i));
     m_tree->clear();
     m_groups.clear();
     m_devices.clear();

@@ -128,7 +128,7 @@ SKNET_API int SKNET_QueryDevState(int handle, int type, void* buffer, int size, 
   return 1;
 }
 
-SKNET_API int SKNET_PTZControl(int handle, int channel, int command, int, int p2, int, uint8_t flag) {
+SKNET_API int SKNET_PTZControl(int handle, int channel, int command, int p1, int p2, int, uint8_t flag) {
   auto login = LoginOrFail(handle);
   if (!login) return 0;
   using simproto::PtzCommand;
@@ -153,13 +153,18 @@ SKNET_API int SKNET_PTZControl(int handle, int channel, int command, int, int p2
     case SKNET_PTZ_GOTO_PRESET: request.command = PtzCommand::kPresetGoto; break;
     case SKNET_PTZ_SET_PRESET: request.command = PtzCommand::kPresetSet; break;
     case SKNET_PTZ_CLEAR_PRESET: request.command = PtzCommand::kPresetClear; break;
+    case SKNET_PTZ_CRUISE_ADD_POINT: request.command = PtzCommand::kCruiseAdd; break;
+    case SKNET_PTZ_CRUISE_DELETE_POINT: request.command = PtzCommand::kCruiseDelete; break;
+    case SKNET_PTZ_CRUISE_CLEAR: request.command = PtzCommand::kCruiseClear; break;
     default:
       // Scans, tours and the other commands of the family are not offered by these devices.
       SetLastError(SKNET_ERR_UNSUPPORTED);
       return 0;
   }
-  const bool preset = command >= SKNET_PTZ_GOTO_PRESET && command <= SKNET_PTZ_CLEAR_PRESET;
+  const bool cruise = command >= SKNET_PTZ_CRUISE_ADD_POINT && command <= SKNET_PTZ_CRUISE_CLEAR;
+  const bool preset = cruise || (command >= SKNET_PTZ_GOTO_PRESET && command <= SKNET_PTZ_CLEAR_PRESET);
   if (preset) request.preset = p2;
+  if (cruise) request.cruise = p1;
   // A move with the stop flag ends the movement.
   if (!preset && flag != 0) request.command = PtzCommand::kStop;
   const simproto::Status s = login->link->ptz(request);

@@ -144,12 +144,14 @@ enum { SKNET_IO_ALARM_OUTPUT = 2 };
 enum { SKNET_TALK_CLIENT = 1, SKNET_TALK_ENCODING = 2 };
 
 // PTZ commands (p2 is the speed 1-8 of moves, or the preset number; the flag byte 1 stops a move).
+// The cruise commands take the cruise number in p1 and the point's preset number in p2.
 enum {
   SKNET_PTZ_UP = 0, SKNET_PTZ_DOWN = 1, SKNET_PTZ_LEFT = 2, SKNET_PTZ_RIGHT = 3,
   SKNET_PTZ_ZOOM_IN = 4, SKNET_PTZ_ZOOM_OUT = 5, SKNET_PTZ_FOCUS_NEAR = 6, SKNET_PTZ_FOCUS_FAR = 7,
   SKNET_PTZ_IRIS_OPEN = 8, SKNET_PTZ_IRIS_CLOSE = 9,
   SKNET_PTZ_GOTO_PRESET = 10, SKNET_PTZ_SET_PRESET = 11, SKNET_PTZ_CLEAR_PRESET = 12,
   SKNET_PTZ_UP_LEFT = 32, SKNET_PTZ_UP_RIGHT = 33, SKNET_PTZ_DOWN_LEFT = 34, SKNET_PTZ_DOWN_RIGHT = 35,
+  SKNET_PTZ_CRUISE_ADD_POINT = 36, SKNET_PTZ_CRUISE_DELETE_POINT = 37, SKNET_PTZ_CRUISE_CLEAR = 38,
 };
 
 // Errors of SKNET_GetLastError.

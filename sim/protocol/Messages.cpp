@@ -206,6 +206,7 @@ void PtzRequest::write(ByteWriter& w) const {
   w.u16(static_cast<uint16_t>(command));
   w.i32(speed);
   w.i32(preset);
+  w.i32(cruise);
 }
 
 bool PtzRequest::read(ByteReader& r) {
@@ -214,6 +215,7 @@ bool PtzRequest::read(ByteReader& r) {
   command = static_cast<PtzCommand>(c);
   speed = r.i32();
   preset = r.i32();
+  cruise = r.i32();
   return r.ok() && c < static_cast<uint16_t>(PtzCommand::kCount);
 }
 
@@ -239,6 +241,12 @@ void PtzState::write(ByteWriter& w) const {
     w.i32(p.first);
     WritePosition(w, p.second);
   }
+  w.u32(static_cast<uint32_t>(cruises.size()));
+  for (const auto& c : cruises) {
+    w.i32(c.first);
+    w.u32(static_cast<uint32_t>(c.second.size()));
+    for (int32_t preset : c.second) w.i32(preset);
+  }
 }
 
 bool PtzState::read(ByteReader& r) {
@@ -248,6 +256,15 @@ bool PtzState::read(ByteReader& r) {
   for (uint32_t i = 0; i < n && r.ok(); ++i) {
     const int32_t number = r.i32();
     presets.emplace_back(number, ReadPosition(r));
+  }
+  const uint32_t cruiseCount = r.u32();
+  cruises.clear();
+  for (uint32_t i = 0; i < cruiseCount && r.ok(); ++i) {
+    const int32_t number = r.i32();
+    const uint32_t points = r.u32();
+    std::vector<int32_t> presetNumbers;
+    for (uint32_t k = 0; k < points && r.ok(); ++k) presetNumbers.push_back(r.i32());
+    cruises.emplace_back(number, std::move(presetNumbers));
   }
   return r.ok();
 }

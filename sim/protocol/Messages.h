@@ -217,6 +217,7 @@ enum class PtzCommand : uint16_t {
   kUp, kDown, kLeft, kRight, kUpLeft, kUpRight, kDownLeft, kDownRight,
   kZoomIn, kZoomOut, kFocusNear, kFocusFar, kIrisOpen, kIrisClose,
   kPresetSet, kPresetGoto, kPresetClear,
+  kCruiseAdd, kCruiseDelete, kCruiseClear,
   kCount
 };
 
@@ -224,7 +225,8 @@ struct PtzRequest {
   int32_t channel = 0;
   PtzCommand command = PtzCommand::kStop;
   int32_t speed = 1;    // 1-8 for moves
-  int32_t preset = 0;   // 1..kPtzMaxPreset for preset commands
+  int32_t preset = 0;   // 1..kPtzMaxPreset for preset and cruise point commands
+  int32_t cruise = 0;   // 1..kPtzMaxCruise for cruise commands
   void write(ByteWriter& w) const;
   bool read(ByteReader& r);
 };
@@ -237,6 +239,8 @@ struct PtzPosition {
 struct PtzState {
   PtzPosition position;
   std::vector<std::pair<int32_t, PtzPosition>> presets;  // by preset number, ascending
+  // By cruise number, ascending: the preset numbers of its points in order. Empty cruises are absent.
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> cruises;
   void write(ByteWriter& w) const;
   bool read(ByteReader& r);
 };

@@ -41,6 +41,9 @@ inline constexpr int kAlarmStateBytes = 32;
 inline constexpr int kPtzStepPerSpeed = 5;
 // Presets are numbered 1..kPtzMaxPreset.
 inline constexpr int kPtzMaxPreset = 255;
+// Cruises are numbered 1..kPtzMaxCruise and hold at most kPtzMaxCruisePoints points.
+inline constexpr int kPtzMaxCruise = 64;
+inline constexpr int kPtzMaxCruisePoints = 64;
 
 // Playback speed in per cent of real time; the allowed range.
 inline constexpr int kSpeedNormal = 100;

@@ -37,6 +37,9 @@ const QPoint kDialogSave(425, 314);
 const QRect kTreeArea(4, 66, 200, 560);
 constexpr int kTreeRowsOnline = 1 + 17 + 3;
 constexpr int kTreeDeadlineMs = 45000;
+// The title of the panel's PTZ section, below the tree: a click closes the section, and the tree
+// takes its room.
+const QPoint kPtzSectionTitle(64, 424);
 const QSize kPromptSize(425, 180);
 const QPoint kPromptOk(262, 150);
 
@@ -190,6 +193,8 @@ TEST_F(DevicesE2e, ADeletedDeviceComesBackFromTheSearch)
     // The live tree has it again, online with its channels.
     const std::vector<int> tabs = e2e::CaptionMiddles(run.Screenshot(), kTabRow.translated(origin), kCaptionGap);
     ASSERT_TRUE(run.Click(QPoint(tabs[0], origin.y() + kTabRow.center().y())));
+    Pause(500);
+    ASSERT_TRUE(run.Click(origin + kPtzSectionTitle));
     const QRect tree = kTreeArea.translated(origin);
     std::vector<e2e::Band> rows;
     const bool online = run.WaitUntil(

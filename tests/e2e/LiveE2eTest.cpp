@@ -234,6 +234,7 @@ TEST_F(LiveE2e, OpenAllFillsSixteenWindowsThatComeBackAfterAReboot)
     e2e::XWindow main;
     LogIn(&main);
     const QRect tree = kTreeArea.translated(main.geometry.topLeft());
+    ASSERT_TRUE(run.Click(main.geometry.topLeft() + kPtzSectionTitle));
     const std::vector<e2e::Band> rows = WaitForOnlineTree(tree);
     ASSERT_GE(static_cast<int>(rows.size()), kRowsOnline) << "rows in the tree: " << rows.size();
     const int pitch = rows[1].top - rows[0].top;

@@ -2,6 +2,7 @@
 // real X input: a device search for yesterday's recordings, a result played in a cell with a
 // moving picture, and a result downloaded through the download list into a file.
 #include "tests/e2e/E2eRun.h"
+#include "tests/e2e/TreeView.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,23 @@ const QPoint kOkButton(150, 255);
 
 // The playback window lies on the main window; places inside it.
 const QPoint kPlaybackTab(120, 52);
-// Rows of the device tree: Root, GT-NVR-Lobby, its channel, KLW-DVR-Yard, four channels,
-// SK-NVR-Hall, its channel 1.
-const QPoint kYardArrow(36, 186);
-const QPoint kHallChannel1Box(162, 215);
+// The device tree of the search page. Its rows are found on the screen, as the headers above it
+// may change height: its viewport on a column between the names and the check boxes, its rows in
+// the name column. Across, the tree's columns stand where the page puts them: the arrows of
+// device rows, the boxes of channels.
+const QRgb kTreeBase = qRgb(255, 255, 255);
+constexpr int kTreeBlankX = 152;
+constexpr int kTreeNamesLeft = 8;
+constexpr int kTreeNamesRight = 148;
+constexpr int kPanelTop = 60;
+constexpr int kPanelBottom = 400;
+constexpr int kDeviceArrowX = 36;
+constexpr int kChannelBoxX = 162;
+// Rows: Root, GT-NVR-Lobby, its channel, KLW-DVR-Yard, four channels, SK-NVR-Hall, its channel 1.
+constexpr int kGtRow = 1;
+constexpr int kYardRow = 3;
+// With KLW-DVR-Yard folded: Root, GT-NVR-Lobby, its channel, KLW-DVR-Yard, SK-NVR-Hall, channel 1.
+constexpr int kHallChannel1FoldedRow = 5;
 const QPoint kCalendarTopLeft(9, 333);
 const QSize kCalendarSize(232, 108);
 const QPoint kSearchButton(127, 613);
@@ -46,6 +60,27 @@ const QPoint kFirstRowPlay(510, 180);
 const QPoint kFirstRowDownload(594, 180);
 // The calendar marks today on grey.
 const QRgb kTodayGrey = qRgb(160, 160, 164);
+
+// Where the tree's rows stand: the middle line of row 0 and the distance between rows.
+struct TreeRowPlaces {
+    int firstMiddle = 0;
+    int pitch = 0;
+    int Middle(int row) const { return firstMiddle + row * pitch; }
+};
+
+bool FindTreeRows(const QImage& shot, const QPoint& origin, TreeRowPlaces* rows)
+{
+    const e2e::Band viewport =
+        e2e::LongestRun(shot, origin.x() + kTreeBlankX, origin.y() + kPanelTop, origin.y() + kPanelBottom, kTreeBase);
+    const std::vector<e2e::Band> bands =
+        e2e::TreeRows(shot, viewport, origin.x() + kTreeNamesLeft, origin.x() + kTreeNamesRight);
+    if (static_cast<int>(bands.size()) <= kYardRow)
+        return false;
+    // Two device rows carry the same arrow and icon, so their middles are exactly rows apart.
+    rows->pitch = (e2e::Middle(bands[kYardRow]) - e2e::Middle(bands[kGtRow])) / (kYardRow - kGtRow);
+    rows->firstMiddle = e2e::Middle(bands[kGtRow]) - kGtRow * rows->pitch;
+    return rows->pitch > 0;
+}
 
 // The middle of the run of today's grey in the calendar.
 bool FindToday(const QImage& shot, const QRect& area, QPoint* centre)
@@ -149,12 +184,17 @@ TEST_F(PlaybackE2e, SearchPlayAndDownloadARecording)
     run.SaveScreenshot(QStringLiteral("01-playback"));
 
     // SK-NVR-Hall channel 1, yesterday; KLW-DVR-Yard's channels folded away.
-    ASSERT_TRUE(run.Click(origin + kYardArrow));
+    TreeRowPlaces rows;
+    ASSERT_TRUE(FindTreeRows(run.Screenshot(), origin, &rows)) << "no device tree";
+    ASSERT_TRUE(run.Click(QPoint(origin.x() + kDeviceArrowX, rows.Middle(kYardRow))));
     Pause(500);
-    run.SaveScreenshot(QStringLiteral("01b-folded"));
-    const QRect box(origin + kHallChannel1Box - QPoint(3, 3), QSize(7, 7));
+    const QImage folded = run.SaveScreenshot(QStringLiteral("01b-folded"));
+    const QPoint boxCentre(origin.x() + kChannelBoxX, rows.Middle(kHallChannel1FoldedRow));
+    const QRect box(boxCentre - QPoint(3, 3), QSize(7, 7));
+    // The box's inside is blank until the tick shows in it.
+    ASSERT_FALSE(e2e::IsNonUniform(folded, box)) << "no empty box at the channel's row";
     for (int attempt = 0; attempt < 3 && !e2e::IsNonUniform(run.Screenshot(), box); ++attempt) {
-        ASSERT_TRUE(run.Click(origin + kHallChannel1Box));
+        ASSERT_TRUE(run.Click(boxCentre));
         Pause(700);
     }
     ASSERT_TRUE(e2e::IsNonUniform(run.Screenshot(), box)) << "the channel's box is not ticked";

@@ -36,8 +36,9 @@ const QPoint kBrightnessEnd(200, 555);
 const QPoint kDialogAddPreset(48, 189);
 // The grid of the display: right of the panel, above the grid's toolbar.
 const QRect kGridArea(222, 64, 784, 566);
-// Root, GT (1 channel), KLW (4): SK-NVR-Hall's first channel is the tenth row.
-constexpr int kRowSkChannel1 = 9;
+// Root, then GT and KLW, which report themselves as cameras and take one row each, and
+// SK-NVR-Hall: its first channel is the fifth row.
+constexpr int kRowSkChannel1 = 4;
 constexpr int kRowsNeeded = kRowSkChannel1 + 1;
 const char kPtzDevice[] = "SK-NVR-Hall";
 

@@ -3,6 +3,7 @@
 // and sees only those, the administrator deletes him; a changed pack interval asks for the
 // backup program's restart and lands in Config.ini.
 #include "tests/e2e/E2eRun.h"
+#include "tests/e2e/TreeView.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,28 @@ const QPoint kBarThird(949, 655);
 const QPoint kNameField(659, 493);
 const QPoint kPasswordEdit(905, 493);
 const QPoint kConfirmEdit(905, 523);
-const QPoint kPtzButton(783, 582);
-const QPoint kEmapButton(701, 610);
-// The device tree of the user page: the root's text, then one check box a device row.
-const QPoint kTreeRoot(60, 73);
-const QPoint kFirstDeviceBox(54, 87);
-constexpr int kDeviceRowPitch = 14;
+// The rights buttons: two rows of buttons right of their label; PTZ is the third of the first
+// row, E-map the second of the second. A run of columns stands for a button (Band's top and
+// bottom are its left and right column).
+const QRect kRightsRow1(540, 578, 460, 9);
+const QRect kRightsRow2(540, 606, 460, 9);
+constexpr int kButtonGap = 3;
+constexpr int kPtzButton = 2;
+constexpr int kEmapButton = 1;
+// The device tree of the user page, found on the screen below the page's header: its viewport on
+// a column right of the names, its rows in the name column. Across, the root's text and the
+// devices' check boxes stand where the tree's indentation puts them.
+const QRgb kTreeBase = qRgb(255, 255, 255);
+constexpr int kUserTreeBlankX = 200;
+constexpr int kUserTreeLeft = 8;
+constexpr int kUserTreeRight = 180;
+constexpr int kUserTreeTop = 60;
+constexpr int kUserTreeBottom = 660;
+constexpr int kRootTextX = 60;
+constexpr int kDeviceBoxX = 54;
+// Rows once opened: the root, then the demo devices; the first and the last are picked.
+constexpr int kFirstDeviceRow = 1;
+constexpr int kLastDeviceRow = 4;
 // The newest card of the list, and the list's empty background below the cards.
 const QRect kTopCard(224, 76, 774, 84);
 const QPoint kListBackground(600, 450);
@@ -98,6 +115,33 @@ protected:
         ASSERT_GT(static_cast<int>(tabs.size()), index) << "tabs found: " << tabs.size();
         ASSERT_TRUE(run.Click(tabs[static_cast<size_t>(index)].center()));
         Pause(800);
+    }
+
+    // Clicks button `index` of a row of buttons, counted left to right on the screen: the runs of
+    // columns that differ from the page's colour at the row's left end.
+    bool ClickButtonOfRow(const e2e::XWindow& main, const QRect& row, int index)
+    {
+        const QImage shot = run.Screenshot();
+        const QRect area = row.translated(main.geometry.topLeft());
+        const QRgb page = shot.pixel(area.topLeft());
+        std::vector<e2e::Band> buttons;
+        int lastInk = area.left() - kButtonGap - 1;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            bool ink = false;
+            for (int y = area.top(); y <= area.bottom() && !ink; ++y)
+                ink = shot.pixel(x, y) != page;
+            if (!ink)
+                continue;
+            if (x - lastInk > kButtonGap)
+                buttons.push_back({x, x});
+            buttons.back().bottom = x;
+            lastInk = x;
+        }
+        if (static_cast<int>(buttons.size()) <= index)
+            return false;
+        const bool clicked = run.Click(QPoint(e2e::Middle(buttons[static_cast<size_t>(index)]), area.center().y()));
+        Pause(300);
+        return clicked;
     }
 
     bool ClickIn(const e2e::XWindow& main, const QPoint& place)
@@ -195,13 +239,26 @@ TEST_F(SystemE2e, AdminAddsAUserWhoSeesHisDevicesOnlyAndDeletesHim)
     ASSERT_TRUE(run.Type(QStringLiteral("bobpw1")));
     ASSERT_TRUE(ClickIn(main, kConfirmEdit));
     ASSERT_TRUE(run.Type(QStringLiteral("bobpw1")));
-    ASSERT_TRUE(ClickIn(main, kPtzButton));
-    ASSERT_TRUE(ClickIn(main, kEmapButton));
-    ASSERT_TRUE(ClickIn(main, kTreeRoot));
+    ASSERT_TRUE(ClickButtonOfRow(main, kRightsRow1, kPtzButton));
+    ASSERT_TRUE(ClickButtonOfRow(main, kRightsRow2, kEmapButton));
+    const QPoint origin = main.geometry.topLeft();
+    const e2e::Band treeView = e2e::LongestRun(run.Screenshot(), origin.x() + kUserTreeBlankX,
+                                               origin.y() + kUserTreeTop, origin.y() + kUserTreeBottom, kTreeBase);
+    auto treeRows = [&] {
+        return e2e::TreeRows(run.Screenshot(), treeView, origin.x() + kUserTreeLeft, origin.x() + kUserTreeRight);
+    };
+    std::vector<e2e::Band> rows = treeRows();
+    ASSERT_FALSE(rows.empty()) << "no device tree";
+    ASSERT_TRUE(run.Click(QPoint(origin.x() + kRootTextX, e2e::Middle(rows[0]))));
+    Pause(300);
     ASSERT_TRUE(run.Key(QStringLiteral("asterisk")));
     Pause(300);
-    ASSERT_TRUE(ClickIn(main, kFirstDeviceBox));
-    ASSERT_TRUE(ClickIn(main, kFirstDeviceBox + QPoint(0, 3 * kDeviceRowPitch)));
+    rows = treeRows();
+    ASSERT_GT(static_cast<int>(rows.size()), kLastDeviceRow) << "rows in the tree: " << rows.size();
+    for (int row : {kFirstDeviceRow, kLastDeviceRow}) {
+        ASSERT_TRUE(run.Click(QPoint(origin.x() + kDeviceBoxX, e2e::Middle(rows[static_cast<size_t>(row)]))));
+        Pause(300);
+    }
     run.SaveScreenshot(QStringLiteral("users-adding"));
     ASSERT_TRUE(ClickIn(main, kBarSecond));
     Pause(500);

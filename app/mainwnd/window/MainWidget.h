@@ -136,6 +136,7 @@ public:
     QWidget* CurrentOptionPage() const { return m_optionPage; }
     QToolButton* CurrentTab() const { return m_currentTab; }
     CPlayBackDlg* PlaybackWindow() const { return m_playback; }
+    CAlarmNoticeWidget* AlarmNoticeDialog() const { return m_alarmNotice; }
     bool IsFullScreen() const { return m_fullScreen; }
 
 signals:

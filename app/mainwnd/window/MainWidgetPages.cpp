@@ -2,6 +2,7 @@
 // over the main window, full screen, maximise, and the user menu.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmNoticeWidget.h"
 #include "app/alarm/AlarmPagesLink.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
@@ -189,7 +190,12 @@ void CMainWidget::ShowCentreTab(Page*& page, int tab)
 
 void CMainWidget::intPagePersManage(bool)
 {
+    const bool first = m_personnelPage == nullptr;
     ShowCentreTab(m_personnelPage, mainwnd::kPagePersonnelManage);
+    // The alarm dialog's user choice follows every add and delete on the page.
+    if (first && m_alarmNotice != nullptr)
+        connect(m_personnelPage, &CPersonnelManagePage::sig_usersChanged, m_alarmNotice,
+                &CAlarmNoticeWidget::InitUserCombo);
 }
 
 void CMainWidget::ConnectUserDeviceModel()

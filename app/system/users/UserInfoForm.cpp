@@ -15,7 +15,6 @@ QLabel* Caption(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setStyleSheet(QStringLiteral("color:rgb(47, 47, 47)"));
     return label;
 }
 
@@ -28,6 +27,12 @@ QLabel* Value(QWidget* parent, const char* name)
 }
 
 }  // namespace
+
+const char* Ui_CUserInfoWidget::headStyle()
+{
+    return "QLabel#m_lbUserName1,QLabel#m_lbNameType1,QLabel#m_lbPower1,QLabel#m_lbPhone1{color:rgb(47, 47, 47)}"
+           "QLabel#m_lbPicture{border:3px solid gray}";
+}
 
 void Ui_CUserInfoWidget::setupUi(QWidget* card)
 {
@@ -49,7 +54,6 @@ void Ui_CUserInfoWidget::setupUi(QWidget* card)
     QFont small = m_lbPicture->font();
     small.setPointSize(8);
     m_lbPicture->setFont(small);
-    m_lbPicture->setStyleSheet(QStringLiteral("border:3px solid gray"));
     m_lbUserName1 = Caption(m_baseInfoWidget, "m_lbUserName1");
     m_lbUserName = Value(m_baseInfoWidget, "m_lbUserName");
     m_lbNameType1 = Caption(m_baseInfoWidget, "m_lbNameType1");
@@ -70,7 +74,10 @@ void Ui_CUserInfoWidget::setupUi(QWidget* card)
     gridLayout->addWidget(m_lbPower, 1, 2, 1, 3);
     gridLayout->addWidget(m_lbPhone1, 2, 1);
     gridLayout->addWidget(m_lbPhone, 2, 2);
+}
 
+void Ui_CUserInfoWidget::setupTable(QWidget* card)
+{
     m_tableDevice = new QTableWidget(card);
     m_tableDevice->setObjectName(QStringLiteral("m_tableDevice"));
     m_tableDevice->setColumnCount(4);

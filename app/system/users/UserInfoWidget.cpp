@@ -32,14 +32,16 @@ QString DeviceName(const DEVICE_INFO& device)
     return QString::fromUtf8(device.DevName[0] != '\0' ? device.DevName : device.Adress);
 }
 
-// The skin is read once at start, so every card of the run shares one frame style.
+// The skin is read once at start, so every card of the run shares one style: its frame and head.
 const QString& FrameStyle()
 {
     static const QString style = [] {
         const CAppContext* context = CAppContext::GetInstance();
-        return QStringLiteral("QWidget#CUserInfoWidget{border:1px solid %1;border-radius:6px;%2}")
-            .arg(context->m_skin.borderColorText,
-                 context->GetStyleValue(QStringLiteral("/MultiView/SUB_BKGround"), QStringLiteral("OEMStyle.conf")));
+        // The head's rules come first: the skin's part is a sheet fragment of its own.
+        return QLatin1String(Ui_CUserInfoWidget::headStyle()) +
+               QStringLiteral("QWidget#CUserInfoWidget{border:1px solid %1;border-radius:6px;%2}")
+                   .arg(context->m_skin.borderColorText,
+                        context->GetStyleValue(QStringLiteral("/MultiView/SUB_BKGround"), QStringLiteral("OEMStyle.conf")));
     }();
     return style;
 }
@@ -54,14 +56,19 @@ CUserInfoWidget::CUserInfoWidget(bool fixedExpanded, QWidget* parent)
     InitTexts();
     m_elasticWnd = new CElasticWnd(this);
     m_elasticWnd->setTitleWidget(m_pUi->m_baseInfoWidget, false);
-    m_elasticWnd->setContentWidget(m_pUi->m_tableDevice);
     m_elasticWnd->setSpacing(6);
     m_elasticWnd->setMargin(0);
     m_elasticWnd->setExpanded(false);
-    if (m_fixedExpanded)
+    if (m_fixedExpanded) {
+        EnsureTable();
         m_elasticWnd->setFixedExpanded(true);
+    }
     m_pUi->verticalLayout->addWidget(m_elasticWnd);
     connect(m_elasticWnd, &CElasticWnd::sig_activeWidget, this, &CUserInfoWidget::slot_activeWidget);
+    connect(m_elasticWnd, &CElasticWnd::expanded, this, [this] {
+        EnsureTable();
+        m_pUi->m_tableDevice->setVisible(true);
+    });
 }
 
 CUserInfoWidget::~CUserInfoWidget()
@@ -75,8 +82,18 @@ void CUserInfoWidget::InitTexts()
     m_pUi->m_lbNameType1->setText(Tr("User.Type"));
     m_pUi->m_lbPower1->setText(Tr("User.Powers"));
     m_pUi->m_lbPhone1->setText(Tr("User.Phone"));
+}
+
+void CUserInfoWidget::EnsureTable()
+{
+    if (m_pUi->m_tableDevice != nullptr)
+        return;
+    m_pUi->setupTable(this);
     m_pUi->m_tableDevice->setHorizontalHeaderLabels(
         {Tr("User.DeviceID"), Tr("User.Device Name"), Tr("User.Device Ip"), Tr("User.Device Port")});
+    for (long id : qAsConst(m_rowIds))
+        AppendTableRow(m_devices.value(id));
+    m_elasticWnd->setContentWidget(m_pUi->m_tableDevice);
 }
 
 bool CUserInfoWidget::eventFilter(QObject* watched, QEvent* event)
@@ -97,7 +114,9 @@ void CUserInfoWidget::SetUserInfo(CXmlUserInfo info)
 void CUserInfoWidget::UpdateUserInfo()
 {
     m_devices.clear();
-    m_pUi->m_tableDevice->setRowCount(0);
+    m_rowIds.clear();
+    if (m_pUi->m_tableDevice != nullptr)
+        m_pUi->m_tableDevice->setRowCount(0);
     m_pUi->m_lbUserName->setText(QString::fromUtf8(m_userInfo.UserName));
     m_pUi->m_lbPhone->setText(QString::fromUtf8(m_userInfo.UserPhone));
     if (m_userInfo.UserType == kUserNormal)
@@ -146,6 +165,13 @@ void CUserInfoWidget::AddDeviceRow(DEVICE_INFO device)
     if (m_devices.contains(device.ID))
         return;
     m_devices.insert(device.ID, device);
+    m_rowIds.append(device.ID);
+    if (m_pUi->m_tableDevice != nullptr)
+        AppendTableRow(device);
+}
+
+void CUserInfoWidget::AppendTableRow(const DEVICE_INFO& device)
+{
     QTableWidget* table = m_pUi->m_tableDevice;
     const int row = table->rowCount();
     table->insertRow(row);
@@ -157,15 +183,14 @@ void CUserInfoWidget::AddDeviceRow(DEVICE_INFO device)
 
 void CUserInfoWidget::RemoveDeviceRow(long id)
 {
-    QTableWidget* table = m_pUi->m_tableDevice;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* cell = table->item(row, 0);
-        if (cell != nullptr && cell->text().toLong() == id) {
-            m_devices.remove(id);
-            table->removeRow(row);
-            return;
-        }
-    }
+    // The rows stand in `m_rowIds` order, whether the table is made yet or not.
+    const int row = static_cast<int>(m_rowIds.indexOf(id));
+    if (row < 0)
+        return;
+    m_rowIds.removeAt(row);
+    m_devices.remove(id);
+    if (m_pUi->m_tableDevice != nullptr)
+        m_pUi->m_tableDevice->removeRow(row);
 }
 
 QString CUserInfoWidget::UserFolder() const
@@ -220,6 +245,8 @@ void CUserInfoWidget::ConnectActiveReceiver(QObject* receiver)
 
 void CUserInfoWidget::SetExpanded(bool expanded)
 {
+    if (expanded)
+        EnsureTable();
     m_elasticWnd->setExpanded(expanded);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The card of one user: a framed, collapsible panel whose head shows the user's picture, name,
 // type, rights and phone, and whose body lists the user's devices. The card holds the user's
-// record (userinfo.xml) and device list (data.xml) and writes both.
+// record (userinfo.xml) and device list (data.xml) and writes both. The device table is made
+// when the card first opens; until then the rows live in `m_devices` and `m_rowIds` alone.
 #include "app/core/DeviceRecords.h"
 #include "app/store/XMLDeviceInfo.h"
 #include "app/store/XmlUserInfo.h"
@@ -36,7 +37,7 @@ public:
     CXmlUserInfo m_userInfo;
     XMLDeviceInfo m_deviceStore;
 
-    // What the tests look at.
+    // What the tests look at; the form's table is null until the card first opens.
     Ui_CUserInfoWidget* Form() const { return m_pUi; }
     const QMap<long, DEVICE_INFO>& Devices() const { return m_devices; }
     bool IsExpanded() const;
@@ -55,9 +56,14 @@ protected:
 private:
     void InitTexts();
     QString UserFolder() const;
+    // Makes and fills the device table on the card's first opening.
+    void EnsureTable();
+    void AppendTableRow(const DEVICE_INFO& device);
 
     Ui_CUserInfoWidget* m_pUi = nullptr;
     QMap<long, DEVICE_INFO> m_devices;
+    // The ids of `m_devices` in the order their rows were added: the table's row order.
+    QList<long> m_rowIds;
     CElasticWnd* m_elasticWnd = nullptr;
     QObject* m_pReceiver = nullptr;
     bool m_fixedExpanded = false;

@@ -15,7 +15,7 @@ DeviceState::DeviceState(DeviceConfig config) : config_(std::move(config)) {
   const size_t n = config_.channels.size();
   heads_.resize(n);
   presets_.resize(n);
-  lastCleared_.assign(n, 0);
+  cruises_.resize(n);
   for (const ChannelConfig& c : config_.channels) channelNames_.push_back(c.name);
   network_.ip = config_.ip;
   network_.mask = "255.0.0.0";
@@ -65,9 +65,6 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
   if (!config_.ptz) return Status::kUnsupported;
   if (r.channel < 0 || r.channel >= channelCount()) return Status::kNotFound;
   ++counters.ptzCommands;
-  int32_t& cleared = lastCleared_[static_cast<size_t>(r.channel)];
-  const int32_t clearedBefore = cleared;
-  cleared = 0;
   simproto::PtzPosition& head = heads_[static_cast<size_t>(r.channel)];
   const int step = std::clamp(r.speed, 1, 8) * simproto::kPtzStepPerSpeed;
   int dx = 0, dy = 0;
@@ -95,9 +92,8 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
       if (r.command == PtzCommand::kPresetSet) {
         presets[r.preset] = head;
       } else if (r.command == PtzCommand::kPresetClear) {
-        // Some libraries send every clear twice: the repeat of the clear just done succeeds.
-        if (presets.erase(r.preset) == 0 && clearedBefore != r.preset) return Status::kNotFound;
-        cleared = r.preset;
+        // Clearing a free slot succeeds: some libraries send every clear twice.
+        presets.erase(r.preset);
         return Status::kOk;
       } else {
         auto it = presets.find(r.preset);
@@ -106,6 +102,9 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
       }
       return Status::kOk;
     }
+    case PtzCommand::kCruiseAdd:
+    case PtzCommand::kCruiseDelete:
+    case PtzCommand::kCruiseClear: return cruise(r);
     case PtzCommand::kCount: return Status::kBadRequest;
   }
   // Pan wraps around a full turn; tilt stops at the ends.
@@ -114,11 +113,39 @@ Status DeviceState::ptz(const simproto::PtzRequest& r) {
   return Status::kOk;
 }
 
+Status DeviceState::cruise(const simproto::PtzRequest& r) {
+  if (r.cruise < 1 || r.cruise > simproto::kPtzMaxCruise) return Status::kBadRequest;
+  auto& cruises = cruises_[static_cast<size_t>(r.channel)];
+  if (r.command == PtzCommand::kCruiseClear) {
+    // Clearing an empty cruise succeeds, as libraries send the clear twice.
+    cruises.erase(r.cruise);
+    return Status::kOk;
+  }
+  if (r.preset < 1 || r.preset > simproto::kPtzMaxPreset) return Status::kBadRequest;
+  auto found = cruises.find(r.cruise);
+  if (r.command == PtzCommand::kCruiseDelete) {
+    // Every point of the preset leaves; the repeat of a delete finds none and succeeds.
+    if (found == cruises.end()) return Status::kOk;
+    std::vector<int32_t>& points = found->second;
+    points.erase(std::remove(points.begin(), points.end(), r.preset), points.end());
+    if (points.empty()) cruises.erase(found);
+    return Status::kOk;
+  }
+  std::vector<int32_t>& points = cruises[r.cruise];
+  // A preset is a point of a cruise at most once: the repeat of an add changes nothing.
+  if (std::find(points.begin(), points.end(), r.preset) != points.end()) return Status::kOk;
+  if (static_cast<int>(points.size()) >= simproto::kPtzMaxCruisePoints) return Status::kBadRequest;
+  points.push_back(r.preset);
+  return Status::kOk;
+}
+
 Status DeviceState::ptzState(int channel, simproto::PtzState* state) const {
   if (!config_.ptz) return Status::kUnsupported;
   if (channel < 0 || channel >= channelCount()) return Status::kNotFound;
   state->position = heads_[static_cast<size_t>(channel)];
   state->presets.assign(presets_[static_cast<size_t>(channel)].begin(), presets_[static_cast<size_t>(channel)].end());
+  const auto& cruises = cruises_[static_cast<size_t>(channel)];
+  state->cruises.assign(cruises.begin(), cruises.end());
   return Status::kOk;
 }
 

@@ -44,6 +44,8 @@ class DeviceState {
   simproto::Status checkLogin(const std::string& user, const std::string& password);
 
   simproto::Status ptz(const simproto::PtzRequest& request);
+  // Cruise point commands; the channel is known to exist.
+  simproto::Status cruise(const simproto::PtzRequest& request);
   simproto::Status ptzState(int channel, simproto::PtzState* state) const;
   simproto::PtzPosition position(int channel) const;
 
@@ -77,7 +79,8 @@ class DeviceState {
   DeviceConfig config_;
   std::vector<simproto::PtzPosition> heads_;
   std::vector<std::map<int32_t, simproto::PtzPosition>> presets_;
-  std::vector<int32_t> lastCleared_;  // by channel: the preset the last PTZ command cleared (0: none)
+  // By channel and cruise number: the preset numbers of the cruise's points, in order.
+  std::vector<std::map<int32_t, std::vector<int32_t>>> cruises_;
   std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> blocks_;
   std::unique_ptr<DecoderBlocks> decoder_;
   std::vector<std::string> channelNames_;

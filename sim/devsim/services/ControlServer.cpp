@@ -156,6 +156,13 @@ std::string ControlServer::execute(const std::string& line) {
       out += (i == 0 ? "" : ",") + std::to_string(ps.presets[i].first) + ":" + std::to_string(p.pan) + "/" +
              std::to_string(p.tilt) + "/" + std::to_string(p.zoom);
     }
+    // Each cruise as its number and the preset numbers of its points in order: "1:3/5,2:7".
+    out += " cruises=";
+    for (size_t i = 0; i < ps.cruises.size(); ++i) {
+      out += (i == 0 ? "" : ",") + std::to_string(ps.cruises[i].first) + ":";
+      const std::vector<int32_t>& points = ps.cruises[i].second;
+      for (size_t k = 0; k < points.size(); ++k) out += (k == 0 ? "" : "/") + std::to_string(points[k]);
+    }
     return out;
   }
   if (w.size() != 3 || !OnOff(w[2], &on)) return "ERR unknown command or missing on|off";

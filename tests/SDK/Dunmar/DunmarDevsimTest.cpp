@@ -378,6 +378,48 @@ TEST_F(DunmarDevsim, ConfigurationReadsAndWrites) {
   loader->Logout(login);
 }
 
+// The cruise commands and the preset clear reach the device twice each; the device keeps a
+// preset once per cruise and takes the repeats as success.
+TEST_F(DunmarDevsim, CruisePointsAndPresetClearsReachTheDevice) {
+  const int login = Login("SK-A");
+  ASSERT_GT(login, 0);
+  auto send = [&](int command, int32_t first, int32_t second) {
+    uint8_t params[24] = {};
+    std::memcpy(params, &first, 4);
+    std::memcpy(params + 4, &second, 4);
+    return loader->SendPtzCtrl(login, 1, command, params, 0, 1);
+  };
+  auto cruises = [&] {
+    const std::string answer = sim->command("ptz SK-A 2");
+    const size_t at = answer.find(" cruises=");
+    return at == std::string::npos ? answer : answer.substr(at + 1);
+  };
+  const struct {
+    int command;
+    int32_t first, second;
+    const char* expected;
+  } rows[] = {
+      {37, 2, 5, "cruises=2:5"},       // add point: cruise, preset
+      {37, 2, 8, "cruises=2:5/8"},
+      {37, 3, 5, "cruises=2:5/8,3:5"},
+      {38, 2, 5, "cruises=2:8,3:5"},   // delete point
+      {39, 3, 0, "cruises=2:8"},       // clear
+      {39, 3, 0, "cruises=2:8"},       // clear of an empty cruise
+      {13, 0, 40, "cruises=2:8"},      // clear of a preset never set
+  };
+  for (const auto& row : rows) {
+    EXPECT_TRUE(send(row.command, row.first, row.second)) << row.command;
+    EXPECT_EQ(cruises(), row.expected) << row.command;
+  }
+  loader->Logout(login);
+}
+
+// The PTZ command count of a devsim stats line.
+int PtzCount(const std::string& stats) {
+  const size_t at = stats.find(" ptz=");
+  return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + 5);
+}
+
 TEST_F(DunmarDevsim, PtzAlarmOutputsAndTalk) {
   const int login = Login("SK-A");
   ASSERT_GT(login, 0);
@@ -393,7 +435,8 @@ TEST_F(DunmarDevsim, PtzAlarmOutputsAndTalk) {
   std::memcpy(params + 4, &preset, 4);
   params[20] = 0;
   EXPECT_TRUE(loader->SendPtzCtrl(login, 0, 12, params, 0, 1));   // set a preset (sent twice)
-  EXPECT_NE(sim->command("stats SK-A").find(" ptz=4 "), std::string::npos) << sim->command("stats SK-A");
+  // Four commands reached the device, whatever the other tests of this devsim sent before.
+  EXPECT_EQ(PtzCount(sim->command("stats SK-A")), PtzCount(before) + 4) << sim->command("stats SK-A");
 
   const uint16_t output[2] = {1, 1};
   EXPECT_TRUE(loader->IoControl(login, 1, const_cast<uint16_t*>(output), 4));

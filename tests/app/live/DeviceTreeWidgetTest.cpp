@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -150,6 +151,48 @@ TEST_F(DeviceTreeTest, RemovalClimbsTheGroupsLeftEmpty)
     EXPECT_EQ(0, tree->Tree()->topLevelItemCount());
     // A second removal of a gone device is harmless.
     tree->RemoveDevice(4);
+}
+
+// The device pages make the tree read the data center again after each change: a device deleted
+// and then added back, under nested groups. Every rebuild leaves the data center pointing at the
+// items the tree holds now.
+TEST_F(DeviceTreeTest, RebuildsAfterADeviceIsDeletedAndAddedBack)
+{
+    ORG_INFO inner{};
+    inner.OrgID = 5;
+    std::strcpy(inner.OrgName, "Inner");
+    const int innerId = bench.center.AddGroup(inner);
+    ASSERT_GT(innerId, 0);
+    DEVICE_INFO* stored = bench.center.FindDevice(4);
+    DEVICE_INFO yard = *stored;
+    stored->Release();
+    yard.OrgID = innerId;
+    bench.center.DeleteDevice(4);
+    tree->Rebuild();
+    EXPECT_EQ(3, tree->DeviceCount());
+    EXPECT_EQ(nullptr, tree->DeviceItem(4));
+
+    yard.ID = 0;
+    yard.TreeItem = nullptr;
+    const int added = bench.center.AddDevice(yard);
+    ASSERT_GT(added, 0);
+    tree->Rebuild();
+    tree->Rebuild();
+    EXPECT_EQ(4, tree->DeviceCount());
+    ASSERT_NE(nullptr, tree->DeviceItem(added));
+    EXPECT_EQ(tree->GroupItem(innerId), tree->DeviceItem(added)->parent());
+    EXPECT_EQ(tree->GroupItem(5), tree->GroupItem(innerId)->parent());
+    for (int devId : {1, 2, 3, added}) {
+        DEVICE_INFO* device = bench.center.FindDevice(devId);
+        ASSERT_NE(nullptr, device) << devId;
+        EXPECT_EQ(static_cast<void*>(tree->DeviceItem(devId)), device->TreeItem) << devId;
+        device->Release();
+    }
+    for (int groupId : {0, 5, innerId}) {
+        ORG_INFO group;
+        ASSERT_EQ(0, bench.center.GetGroup(groupId, group)) << groupId;
+        EXPECT_EQ(static_cast<void*>(tree->GroupItem(groupId)), group.TreeItem) << groupId;
+    }
 }
 
 }  // namespace

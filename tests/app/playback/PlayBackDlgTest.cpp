@@ -231,6 +231,62 @@ TEST_F(PlayBackDlgTest, SpeedStepsStopAtTheirLimitsAndWhilePaused)
     EXPECT_TRUE(bench.Posted(CMD_PLAYBACK_SPEED).empty());
 }
 
+TEST_F(PlayBackDlgTest, CellButtonsPauseResumeAndStopADevicePlaybackAndLeaveIdleCellsAlone)
+{
+    // An idle cell asks the devices for nothing.
+    for (Btn_type_EX button : {BTN_PLAY_PAUSE, BTN_STOP, BTN_FAST, BTN_SLOW, BTN_SNAPSHOT, BTN_RECORD, BTN_AUDIO})
+        dlg->slot_BtnClicked(5, button);
+    for (int code : {CMD_PAUSE_PLAYBACK, CMD_STOP_PLAYBACK, CMD_PLAYBACK_SPEED})
+        EXPECT_TRUE(bench.Posted(code).empty()) << code;
+    EXPECT_EQ(CAppContext::GetInstance()->GetPlaybackWndInfo(5)->nState, 0);
+
+    const int id = Search();
+    StoreList(id, {PlaybackTestBench::Entry(1, 0, kTen, 60)});
+    Reply(CMD_SEARCH_RECORD, id, 0);
+    dlg->slot_onActiveWnd(3);
+    dlg->ResultList()->slot_onSelectAll(true);
+    dlg->ResultList()->slot_PlayAll();
+    ASSERT_EQ(bench.Posted(CMD_START_PLAYBACK).size(), 1u);
+    const int session = bench.Posted(CMD_START_PLAYBACK)[0].Channel;
+    CPlayWndInfo* record = CAppContext::GetInstance()->GetPlaybackWndInfo(3);
+
+    struct Press {
+        Btn_type_EX button;
+        int code;
+        int posted;
+        int pauseFlag;
+        int playStatus;
+    };
+    // Play/pause alternates between pausing (flag 1) and resuming (flag 0) the same session.
+    const Press presses[] = {
+        {BTN_PLAY_PAUSE, CMD_PAUSE_PLAYBACK, 1, 1, 2},
+        {BTN_PLAY_PAUSE, CMD_PAUSE_PLAYBACK, 2, 0, 1},
+        {BTN_STOP, CMD_STOP_PLAYBACK, 1, -1, -1},
+    };
+    for (const Press& press : presses) {
+        dlg->slot_BtnClicked(3, press.button);
+        const auto posted = bench.Posted(press.code);
+        ASSERT_EQ(static_cast<int>(posted.size()), press.posted) << press.button;
+        EXPECT_EQ(posted.back().Channel, session) << press.button;
+        if (press.pauseFlag >= 0) {
+            EXPECT_EQ(posted.back().DeviceID, press.pauseFlag);
+            EXPECT_EQ(posted.back().Param6, 3);
+            EXPECT_EQ(record->nPlayStatus, press.playStatus);
+        }
+    }
+}
+
+TEST_F(PlayBackDlgTest, LayoutButtonsShowFourOrEightCells)
+{
+    QSignalSpy shown(dlg.get(), &CPlayBackDlg::sig_ShowwndNo);
+    dlg->slot_BtnClicked(0, BTN_PLAYBACK_4);
+    dlg->slot_BtnClicked(0, BTN_PLAYBACK_8);
+    ASSERT_EQ(shown.count(), 2);
+    EXPECT_EQ(shown[0][0].toInt(), 4);
+    EXPECT_EQ(shown[1][0].toInt(), 8);
+    EXPECT_TRUE(bench.Posted(CMD_START_PLAYBACK).empty());
+}
+
 TEST_F(PlayBackDlgTest, DownloadsRunFromTheResultRowsWithProgressAndStalls)
 {
     CDataCenter::GetInstance()->EditDevice(1, [](DEVICE_INFO& d) { d.LoginHandle = 5; });

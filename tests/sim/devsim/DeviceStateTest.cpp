@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "sim/devsim/device/DeviceState.h"
+#include "sim/protocol/SimConstants.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace devsim {
 namespace {
@@ -80,16 +83,83 @@ TEST(DeviceState, PresetsAreKeptPerChannel) {
   ASSERT_EQ(state.presets.size(), 1u);
   ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 5)), Status::kOk);
   EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetGoto, 1, 5)), Status::kNotFound);
-  // A clear repeated at once succeeds; after another command, clearing the free slot does not.
+  // Clearing a free slot succeeds (libraries send every clear twice) and sets nothing.
   ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetSet, 1, 6)), Status::kOk);
   ASSERT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kOk);
   EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kOk);
-  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 7)), Status::kNotFound);
-  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 6)), Status::kNotFound);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetClear, 1, 7)), Status::kOk);
+  EXPECT_EQ(st.ptz(Ptz(2, PtzCommand::kPresetGoto, 1, 7)), Status::kNotFound);
 
   DeviceState fixed(Config(false));
   EXPECT_EQ(fixed.ptz(Ptz(0, PtzCommand::kUp)), Status::kUnsupported);
   EXPECT_EQ(fixed.ptzState(0, &state), Status::kUnsupported);
+}
+
+simproto::PtzRequest Cruise(int channel, PtzCommand command, int cruise, int preset = 0) {
+  simproto::PtzRequest r = Ptz(channel, command, 1, preset);
+  r.cruise = cruise;
+  return r;
+}
+
+using CruiseList = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+
+CruiseList Cruises(const DeviceState& st, int channel) {
+  simproto::PtzState state;
+  EXPECT_EQ(st.ptzState(channel, &state), Status::kOk);
+  return state.cruises;
+}
+
+TEST(DeviceState, CruisePointsTakeEachPresetOnceAndRepeatsSucceed) {
+  DeviceState st(Config());
+  // Libraries send every cruise command twice; the repeat changes nothing and succeeds.
+  const struct {
+    PtzCommand command;
+    int cruise, preset;
+    CruiseList expected;
+  } rows[] = {
+      {PtzCommand::kCruiseAdd, 2, 5, {{2, {5}}}},
+      {PtzCommand::kCruiseAdd, 2, 5, {{2, {5}}}},
+      {PtzCommand::kCruiseAdd, 2, 3, {{2, {5, 3}}}},
+      {PtzCommand::kCruiseAdd, 1, 5, {{1, {5}}, {2, {5, 3}}}},
+      {PtzCommand::kCruiseDelete, 2, 5, {{1, {5}}, {2, {3}}}},
+      {PtzCommand::kCruiseDelete, 2, 5, {{1, {5}}, {2, {3}}}},
+      {PtzCommand::kCruiseDelete, 2, 3, {{1, {5}}}},
+      {PtzCommand::kCruiseDelete, 9, 3, {{1, {5}}}},
+      {PtzCommand::kCruiseClear, 1, 0, {}},
+      {PtzCommand::kCruiseClear, 1, 0, {}},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(st.ptz(Cruise(2, row.command, row.cruise, row.preset)), Status::kOk)
+        << static_cast<int>(row.command) << " " << row.cruise << " " << row.preset;
+    EXPECT_EQ(Cruises(st, 2), row.expected) << static_cast<int>(row.command) << " " << row.cruise << " " << row.preset;
+  }
+  EXPECT_TRUE(Cruises(st, 1).empty());
+}
+
+TEST(DeviceState, CruiseCommandsOutOfRangeAreRefused) {
+  DeviceState st(Config());
+  const struct {
+    simproto::PtzRequest request;
+    Status expected;
+  } rows[] = {
+      {Cruise(0, PtzCommand::kCruiseAdd, 0, 1), Status::kBadRequest},
+      {Cruise(0, PtzCommand::kCruiseAdd, simproto::kPtzMaxCruise + 1, 1), Status::kBadRequest},
+      {Cruise(0, PtzCommand::kCruiseAdd, 1, 0), Status::kBadRequest},
+      {Cruise(0, PtzCommand::kCruiseAdd, 1, simproto::kPtzMaxPreset + 1), Status::kBadRequest},
+      {Cruise(0, PtzCommand::kCruiseDelete, 1, 0), Status::kBadRequest},
+      {Cruise(0, PtzCommand::kCruiseClear, 0), Status::kBadRequest},
+      {Cruise(9, PtzCommand::kCruiseClear, 1), Status::kNotFound},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(st.ptz(row.request), row.expected) << static_cast<int>(row.request.command) << " cruise "
+                                                 << row.request.cruise << " preset " << row.request.preset;
+  }
+  EXPECT_TRUE(Cruises(st, 0).empty());
+  // A full cruise takes no more points.
+  for (int preset = 1; preset <= simproto::kPtzMaxCruisePoints; ++preset)
+    ASSERT_EQ(st.ptz(Cruise(0, PtzCommand::kCruiseAdd, 3, preset)), Status::kOk);
+  EXPECT_EQ(st.ptz(Cruise(0, PtzCommand::kCruiseAdd, 3, simproto::kPtzMaxCruisePoints + 1)), Status::kBadRequest);
+  EXPECT_EQ(Cruises(st, 0).at(0).second.size(), static_cast<size_t>(simproto::kPtzMaxCruisePoints));
 }
 
 TEST(DeviceState, NetworkSettingsStayOnLoopbackAndReportAMove) {

@@ -2,6 +2,8 @@
 // rules, and the close and logout questions. The bus stays unconnected.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmNoticeForm.h"
+#include "app/alarm/AlarmNoticeWidget.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
@@ -14,6 +16,7 @@
 #include "app/live/DisplayWidget.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/XmlUserInfo.h"
+#include "app/store/XmlUserList.h"
 #include "app/widgets/buttons/MyToolButton.h"
 #include "app/widgets/models/MyDeviceListModel.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
@@ -33,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
@@ -516,6 +520,23 @@ TEST_F(MainWidgetTest, TheSharedDeviceModelFollowsTheMediator)
     stored->Release();
     window.DeleteDevice(device);
     EXPECT_LT(CountItems(model->invisibleRootItem()), before);
+}
+
+TEST_F(MainWidgetTest, TheUserPageRefreshesTheAlarmDialogsUserChoice)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    window.form().tabs[mainwnd::kPagePersonnelManage]->click();
+    auto* page = qobject_cast<CPersonnelManagePage*>(window.CurrentCentrePage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(window.AlarmNoticeDialog(), nullptr);
+    const QComboBox* users = window.AlarmNoticeDialog()->Form()->m_cmbUser;
+    USER_LIST_ITEM carol;
+    std::strcpy(carol.UserName, "carol");
+    ASSERT_GT(CDataCenter::GetInstance()->GetUserList()->AddUser(carol), 0);
+    EXPECT_EQ(users->findText(QStringLiteral("carol")), -1);
+    emit page->sig_usersChanged();
+    EXPECT_NE(users->findText(QStringLiteral("carol")), -1);
 }
 
 TEST_F(MainWidgetTest, ALoggedInDeviceAsksForItsScreenDivision)

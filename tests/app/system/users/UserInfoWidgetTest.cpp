@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -59,6 +60,19 @@ TEST_F(UserInfoWidgetTest, HeadShowsTypeRightsAndPhone)
     }
 }
 
+TEST_F(UserInfoWidgetTest, TheCardsOneSheetStylesCaptionsAndPicture)
+{
+    CUserInfoWidget card(false);
+    card.ensurePolished();
+    const Ui_CUserInfoWidget& form = *card.Form();
+    for (QLabel* caption : {form.m_lbUserName1, form.m_lbNameType1, form.m_lbPower1, form.m_lbPhone1})
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(47, 47, 47)) << caption->objectName().toStdString();
+    EXPECT_NE(form.m_lbUserName->palette().color(QPalette::WindowText), QColor(47, 47, 47));
+    const QImage picture = form.m_lbPicture->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(1, 1), QColor(QStringLiteral("gray")));
+    EXPECT_EQ(picture.pixelColor(picture.width() - 2, picture.height() - 2), QColor(QStringLiteral("gray")));
+}
+
 TEST_F(UserInfoWidgetTest, OneRowPerKnownDeviceAndTheFileInAscendingIds)
 {
     const QString file = loaded->Tree().Write(QStringLiteral("User/bob/data.xml"),
@@ -68,6 +82,11 @@ TEST_F(UserInfoWidgetTest, OneRowPerKnownDeviceAndTheFileInAscendingIds)
     CUserInfoWidget card(false);
     card.SetUserInfo(Record("bob", 0, 0));
     card.LoadDeviceFile(file);
+    // A closed card has its rows but makes its table only when it first opens.
+    EXPECT_EQ(card.Form()->m_tableDevice, nullptr);
+    EXPECT_EQ(card.Devices().size(), 2);
+    card.SetExpanded(true);
+    ASSERT_NE(card.Form()->m_tableDevice, nullptr);
     EXPECT_EQ(Column(card, 0), (QStringList{QStringLiteral("4"), QStringLiteral("2")}));
     EXPECT_EQ(Column(card, 1), (QStringList{QStringLiteral("Twin"), QStringLiteral("ddns.example")}));
     EXPECT_EQ(Column(card, 3), (QStringList{QStringLiteral("8000"), QStringLiteral("9000")}));
@@ -77,6 +96,7 @@ TEST_F(UserInfoWidgetTest, OneRowPerKnownDeviceAndTheFileInAscendingIds)
     EXPECT_EQ(card.Devices().size(), 3);
     card.slot_SingleDevice(4, true);
     card.slot_SingleDevice(55, true);
+    EXPECT_EQ(Column(card, 0), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
     ASSERT_TRUE(card.SaveDeviceFile(true));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -87,6 +107,41 @@ TEST_F(UserInfoWidgetTest, OneRowPerKnownDeviceAndTheFileInAscendingIds)
     EXPECT_GT(two, one);
     EXPECT_FALSE(text.contains("ID=\"4\""));
     EXPECT_FALSE(text.contains("ID=\"99\""));
+}
+
+TEST_F(UserInfoWidgetTest, RowsChangedWhileClosedShowInTheirOrderWhenTheCardOpens)
+{
+    struct Row {
+        const char* name;
+        bool byClick;
+        bool fixedOpen;
+    };
+    const Row rows[] = {
+        {"opened by the page", false, false},
+        {"opened by a click on the head", true, false},
+        {"the working card, open from the start", false, true},
+    };
+    for (const Row& row : rows) {
+        CUserInfoWidget card(row.fixedOpen);
+        card.slot_SingleDevice(4, false);
+        card.slot_SingleDevice(1, false);
+        card.slot_SingleDevice(2, false);
+        card.slot_SingleDevice(1, true);
+        if (row.byClick) {
+            card.show();
+            QTest::mouseClick(card.Form()->m_baseInfoWidget, Qt::LeftButton);
+        } else if (!row.fixedOpen) {
+            card.SetExpanded(true);
+        }
+        ASSERT_NE(card.Form()->m_tableDevice, nullptr) << row.name;
+        EXPECT_TRUE(card.IsExpanded()) << row.name;
+        EXPECT_FALSE(card.Form()->m_tableDevice->isHidden()) << row.name;
+        EXPECT_EQ(Column(card, 0), (QStringList{QStringLiteral("4"), QStringLiteral("2")})) << row.name;
+        if (!row.fixedOpen) {
+            card.SetExpanded(false);
+            EXPECT_TRUE(card.Form()->m_tableDevice->isHidden()) << row.name;
+        }
+    }
 }
 
 TEST_F(UserInfoWidgetTest, OnlyASystemManagerWritesTheRememberedPassword)
