@@ -239,6 +239,14 @@ int XMLMonitorScheme::AddTaskObject(XMLTask* task)
     return store::kOk;
 }
 
+int XMLMonitorScheme::RestoreTaskObject(XMLTask* task)
+{
+    if (task == nullptr || FindTaskById(task->GetID()) != nullptr)
+        return store::kRefused;
+    m_tasks.emplace_back(task);
+    return store::kOk;
+}
+
 void XMLMonitorScheme::RemoveTaskAt(TaskList::iterator it)
 {
     const int32_t id = (*it)->GetID();

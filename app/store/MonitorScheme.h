@@ -33,6 +33,9 @@ public:
     XMLTask* AddTask(const char* name, int32_t windowCount);
     // Gives the task a new id and takes ownership; -1 for null.
     int AddTaskObject(XMLTask* task);
+    // Takes a task back under the id it had (undoing a removal whose file write failed); -1 for
+    // null or an id in use.
+    int RestoreTaskObject(XMLTask* task);
     int RemoveTask(const char* name);
     int RemoveTaskById(int32_t id);
     void RemoveTaskFromProjects(int32_t taskId);

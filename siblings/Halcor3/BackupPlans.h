@@ -9,7 +9,8 @@ namespace halcor {
 bool IsPlainUserName(const QString& user);
 
 // Reads backup.xml and backupPeriod.xml of `userFolder` through the program's stores; true when
-// both loaded.
+// both loaded. When the environment's HALCOR3_TRACE names a file, what was read is appended to it:
+// a line "read", then "channel dev:channel:type" per camera and "period week start-end" per period.
 bool LoadBackupPlans(const QString& userFolder);
 
 }  // namespace halcor

@@ -150,8 +150,12 @@ QWidget* CBusManagePage::RightPageOf(business::ToolKind kind)
 {
     switch (kind) {
     case business::kStoragePlan:
-        if (m_storePlan == nullptr)
+        if (m_storePlan == nullptr) {
             m_storePlan = new CStorePlanPage(this);
+            connect(m_storePlan, &CStorePlanPage::sig_SendBackUpProgressInfo, this,
+                    &CBusManagePage::sig_SendBackUpProgressInfo);
+            connect(this, &CBusManagePage::sig_UpdateDevice, m_storePlan, &CStorePlanPage::slot_UpdateDevice);
+        }
         return m_storePlan;
     case business::kTourPlan:
         if (m_planEditor == nullptr) {

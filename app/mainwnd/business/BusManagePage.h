@@ -48,6 +48,9 @@ public slots:
 
 signals:
     void sig_RefreshAlarmSourceList();
+    // Relays between the main window and the recording plan page.
+    void sig_SendBackUpProgressInfo(int nType);
+    void sig_UpdateDevice(long deviceId);
 
 private:
     QWidget* MakeLeftPane(business::ToolKind kind);

@@ -3,52 +3,14 @@
 // each shows its name and offers the signals and slots the business page connects; the slots
 // keep what they were given, so the wiring can be seen, and claim nothing more.
 #include "app/mainwnd/pages/PlaceholderPages.h"
+#include "app/plans/MonitorPlanWidget.h"
+#include "app/plans/MonitorTaskList.h"
+#include "app/plans/StorePlanPage.h"
 #include "app/widgets/lists/ListManageBase.h"
 
 #include <QString>
 
 class CMyListItem;
-
-class CStorePlanPage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CStorePlanPage(QWidget* parent) : CPlaceholderPage("busm.storagemanage", parent) {}
-};
-
-// The tour task list: its items come with the tour plan page.
-class CMonitorTaskList : public CListManageBase {
-    Q_OBJECT
-public:
-    explicit CMonitorTaskList(QWidget* parent) : CListManageBase(parent) {}
-    int savedCount() const { return m_saved; }
-
-public slots:
-    void setCurrentItemText(QString text);
-    void onSaveTasks() { ++m_saved; }
-
-private:
-    int m_saved = 0;
-};
-
-class CMonitorPlanWidget : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CMonitorPlanWidget(QWidget* parent) : CPlaceholderPage("busm.tourplan", parent) {}
-    int newTasks() const { return m_newTasks; }
-    CMyListItem* currentTask() const { return m_task; }
-
-public slots:
-    void newTaskCreated() { ++m_newTasks; }
-    void changeCurrentTask(CMyListItem* item) { m_task = item; }
-
-signals:
-    void taskNameChanged(QString name);
-    void saveAll();
-
-private:
-    int m_newTasks = 0;
-    CMyListItem* m_task = nullptr;
-};
 
 class CEMapEditPage : public CPlaceholderPage {
     Q_OBJECT

@@ -30,7 +30,7 @@ public:
 
 public slots:
     virtual void removeAt(int row);
-    void removeItem(CMyListItem* item);
+    virtual void removeItem(CMyListItem* item);
     void buttonClicked(int id);
 
 signals:

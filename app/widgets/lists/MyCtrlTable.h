@@ -31,7 +31,7 @@ public:
 public slots:
     void moveSplitter(QList<int>& sizes);
     void moveSplitter(int pos, int index);
-    bool remove(int id, bool& ok);
+    virtual bool remove(int id, bool& ok);
 
 signals:
     void splitterMoved(QList<int>& sizes);

@@ -108,6 +108,22 @@ TEST(MonitorScheme, TaskIdsAreRaisedPastTheFileAndRestartAfterClearing)
     EXPECT_EQ(scheme.AddTask(nullptr, 1), nullptr);
 }
 
+TEST(MonitorScheme, ARestoredTaskKeepsItsIdAndTheCounter)
+{
+    XMLMonitorScheme scheme;
+    scheme.AddTask("a", 1);
+    scheme.AddTask("b", 1);
+    std::unique_ptr<XMLTask> kept(scheme.FindTaskById(2)->Clone());
+    ASSERT_EQ(scheme.RemoveTaskById(2), 0);
+    EXPECT_EQ(scheme.RestoreTaskObject(kept.get()), 0);
+    XMLTask* back = kept.release();
+    EXPECT_EQ(scheme.FindTaskById(2), back);
+    EXPECT_EQ(scheme.GetIdCreator(), 2);
+    std::unique_ptr<XMLTask> twin(back->Clone());
+    EXPECT_EQ(scheme.RestoreTaskObject(twin.get()), store::kRefused);  // the id is in use
+    EXPECT_EQ(scheme.RestoreTaskObject(nullptr), store::kRefused);
+}
+
 TEST(MonitorScheme, RemovingATaskRemovesItsItemsFromEveryProject)
 {
     XMLMonitorScheme scheme;

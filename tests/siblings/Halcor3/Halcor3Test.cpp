@@ -116,6 +116,35 @@ TEST_F(Halcor3Test, RestartSurvivesBrokenPlanFiles)
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
+TEST_F(Halcor3Test, TracesThePlansItReadsAtStartAndOnRestart)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    ASSERT_TRUE(QDir(tree.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(tree.path()).mkpath(QStringLiteral("User/bob")));
+    const QString program = tree.filePath(QStringLiteral("bin/Halcor3"));
+    ASSERT_TRUE(QFile::copy(Halcor3Path(), program));
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(tree.filePath(QStringLiteral("User/bob/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write("backup.xml", "<BackupManager><ChannelS><Channel DevID=\"4\" ChannelNo=\"1\" Name=\"Channel1\" "
+                        "channeltype=\"2\" /></ChannelS></BackupManager>");
+    write("backupPeriod.xml", "<BackupManager><Weeks><Week WeekNo=\"1\"><Period Status=\"2\" StartTime=\"28800\" "
+                              "EndTime=\"72000\" /></Week><Week WeekNo=\"2\" /></Weeks></BackupManager>");
+    const QString trace = tree.filePath(QStringLiteral("trace.txt"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HALCOR3_TRACE"), trace);
+    m_program.setProcessEnvironment(environment);
+    Start({QStringLiteral("bob"), QLatin1String(halcor::kTimeRecordArg)}, program);
+    write("backup.xml", "<BackupManager><ChannelS /></BackupManager>");
+    EXPECT_EQ(Exchange("qprocess::restart\n", 18), QByteArray("qprocess::restart\n"));
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("read\nchannel 4:1:2\nperiod 1 28800-72000\nread\nperiod 1 28800-72000\n"));
+}
+
 TEST_F(Halcor3Test, RefusesBadArguments)
 {
     const QStringList cases[] = {

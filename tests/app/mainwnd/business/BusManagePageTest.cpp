@@ -2,9 +2,12 @@
 // way, the connections between the hosted pages, and a fresh start at every showing.
 #include "app/mainwnd/business/BusManagePage.h"
 
+#include "app/core/DataCenter.h"
 #include "app/mainwnd/business/LeastForms.h"
 #include "app/tvwall/TVWallOption.h"
 #include "app/tvwall/TVWallPage.h"
+#include "app/store/MonitorScheme.h"
+#include "app/widgets/TipsDlg.h"
 #include "app/widgets/containers/MyToolBox.h"
 #include "app/widgets/lists/MyListItem.h"
 #include "tests/app/widgets/WidgetTestApp.h"
@@ -85,11 +88,13 @@ TEST(BusManagePageTest, EMapAndAlarmOnlyBuildsTheTvWallPageHidden)
 
 TEST(BusManagePageTest, PagesAreBuiltOnceAndTheTourPlanSelectsItsFirstTask)
 {
+    // Saving all writes no file here: its failure is shown, and answered.
+    TipsDlg::SetAnswerer([](TipsDlg&) { return 1; });
     CBusManagePage page(nullptr, Rights({0, 3, 5, 6, 7}));
     ASSERT_EQ(page.toolBox()->count(), 5);
     page.show();
-    page.taskList()->appendItem(new CMyListItem(QStringLiteral("Round"), nullptr));
-    page.taskList()->appendItem(new CMyListItem(QStringLiteral("Night"), nullptr));
+    page.taskList()->createItem(QStringLiteral("Round"));
+    page.taskList()->createItem(QStringLiteral("Night"));
 
     page.toolBox()->setCurrentItem(1);
     CMonitorPlanWidget* editor = page.planEditor();
@@ -97,18 +102,27 @@ TEST(BusManagePageTest, PagesAreBuiltOnceAndTheTourPlanSelectsItsFirstTask)
     EXPECT_EQ(page.currentPage(), editor);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(page.taskList()->currentIndex(), 0);
-    EXPECT_EQ(editor->currentTask(), page.taskList()->item(0));
+    EXPECT_EQ(editor->editedTask(), CMonitorTaskList::TaskOf(page.taskList()->item(0)));
 
     // Tour list and editor talk both ways.
     emit page.taskList()->itemCreated();
-    EXPECT_EQ(editor->newTasks(), 1);
+    EXPECT_TRUE(editor->isNewTask());
     emit editor->taskNameChanged(QStringLiteral("Morning"));
     EXPECT_EQ(page.taskList()->item(0)->text(), QStringLiteral("Morning"));
+    XMLMonitorScheme* store = CDataCenter::GetInstance()->GetMonitorScheme();
+    store->ClearTasks();
     emit editor->saveAll();
-    EXPECT_EQ(page.taskList()->savedCount(), 1);
+    EXPECT_NE(store->FirstTask(), nullptr);
+    store->ClearTasks();
+    TipsDlg::SetAnswerer(TipsDlg::Answerer());
 
     page.toolBox()->setCurrentItem(0);
     EXPECT_EQ(page.currentPage(), page.storePlanPage());
+    // The recording plan page's restart request reaches the main window's side of the page.
+    QSignalSpy restart(&page, &CBusManagePage::sig_SendBackUpProgressInfo);
+    emit page.storePlanPage()->sig_SendBackUpProgressInfo(4);
+    ASSERT_EQ(restart.count(), 1);
+    EXPECT_EQ(restart.first().first().toInt(), 4);
     EXPECT_FALSE(editor->isVisible());
     page.taskList()->setCurrentIndex(1);
     page.toolBox()->setCurrentItem(1);
