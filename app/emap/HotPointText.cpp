@@ -32,6 +32,25 @@ QString DeviceHotPointText(const TiXmlElement* element, int& kind)
     return name + QLatin1Char(':') + alarm + QString::number(channel);
 }
 
+bool TreeDeviceText(const TiXmlElement* element, QString& text)
+{
+    DEVICE_INFO* device = CDataCenter::GetInstance()->FindDevice(AttributeNumber(element, "id"));
+    if (device == nullptr)
+        return false;
+    const QString name = QString::fromUtf8(device->DevName, static_cast<int>(qstrnlen(device->DevName, sizeof device->DevName)));
+    const QString address = QString::fromUtf8(device->Adress, static_cast<int>(qstrnlen(device->Adress, sizeof device->Adress)));
+    device->Release();
+    const int type = element->Attribute("channelType") != nullptr ? AttributeNumber(element, "channelType") : kKindVideo;
+    const int channel = element->Attribute("channel") != nullptr ? AttributeNumber(element, "channel") + 1 : 0;
+    if (type != kKindAlarmInput) {
+        text = name + QLatin1Char(':') + QString::number(channel);
+    } else {
+        const QString alarm = CInitLanguage::GetInstance()->Translate(QStringLiteral("AlarmChannel"));
+        text = (name.isEmpty() ? address : name) + QLatin1Char(':') + alarm + QString::number(channel);
+    }
+    return true;
+}
+
 QString MapLinkText(const TiXmlElement* element)
 {
     const char* name = element->Attribute("name");

@@ -14,6 +14,11 @@ QString DeviceDisplayName(int deviceId);
 // element's "channelType" when it has one and is left as it is otherwise.
 QString DeviceHotPointText(const TiXmlElement* element, int& kind);
 
+// The viewer tree's text of a device hot point; false when the device is not in the data center.
+// A video channel shows the device name even when it is empty; an alarm input falls back to the
+// address and names the channel with the translation of "AlarmChannel".
+bool TreeDeviceText(const TiXmlElement* element, QString& text);
+
 // The text of a map link: the translation of "Map", a colon and the element's "name".
 QString MapLinkText(const TiXmlElement* element);
 
