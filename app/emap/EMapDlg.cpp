@@ -7,14 +7,13 @@
 #include "app/emap/MapLabelItem.h"
 #include "app/emap/MapScene.h"
 #include "app/emap/MapView.h"
+#include "app/widgets/MaximiseToggle.h"
 #include "app/widgets/WidgetConstants.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QTreeWidget>
 
 CEMapDlg::CEMapDlg(QWidget* parent) : QDialog(parent)
@@ -145,13 +144,7 @@ void CEMapDlg::on_Minibtn_clicked()
 
 void CEMapDlg::on_maxBtn_clicked(bool checked)
 {
-    if (checked) {
-        m_normalGeometry = geometry();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            setGeometry(screen->availableGeometry());
-    } else {
-        setGeometry(m_normalGeometry);
-    }
+    widgets::ToggleMaximised(this, checked, m_normalGeometry);
 }
 
 void CEMapDlg::on_closeBtn_clicked()

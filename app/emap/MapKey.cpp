@@ -37,4 +37,14 @@ bool ElementKey(const TiXmlElement* element, int& key)
     return true;
 }
 
+void FreeElement(TiXmlElement* element)
+{
+    if (element == nullptr)
+        return;
+    if (TiXmlNode* parent = element->Parent())
+        parent->RemoveChild(element);
+    else
+        delete element;
+}
+
 }  // namespace emap

@@ -18,4 +18,8 @@ bool ElementKey(const TiXmlElement* element, int& key);
 // An attribute's decimal number (leading digits only); 0 when absent.
 int AttributeNumber(const TiXmlElement* element, const char* name);
 
+// Takes an element out of its parent, which frees it; an element without a parent is freed
+// directly. Null is ignored.
+void FreeElement(TiXmlElement* element);
+
 }  // namespace emap

@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/emap/EmapConstants.h"
 #include "app/emap/HotPointText.h"
+#include "app/emap/MapKey.h"
 #include "app/emap/MapScene.h"
 #include "app/store/XmlFileIo.h"
 
@@ -199,12 +200,7 @@ void CMapLabelItem::timerEvent(QTimerEvent* event)
 
 void CMapLabelItem::removeElement()
 {
-    if (m_element == nullptr)
-        return;
-    if (TiXmlNode* parent = m_element->Parent())
-        parent->RemoveChild(m_element);
-    else
-        delete m_element;
+    emap::FreeElement(m_element);
     m_element = nullptr;
 }
 

@@ -126,12 +126,7 @@ void CMapScene::purgeStaleItems()
 
 void CMapScene::deleteElement()
 {
-    if (m_element == nullptr)
-        return;
-    if (TiXmlNode* parent = m_element->Parent())
-        parent->RemoveChild(m_element);
-    else
-        delete m_element;
+    emap::FreeElement(m_element);
     m_element = nullptr;
 }
 

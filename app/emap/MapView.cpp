@@ -195,6 +195,9 @@ void CMapView::removeScene(int id)
         m_picture = nullptr;
         m_thumbnail->setPicture(QPixmap());
     }
+    // The picture of the last map loaded may belong to this map although it is not shown.
+    if (m_picture == scene->picture())
+        m_picture = m_current != nullptr ? m_current->picture() : nullptr;
     scene->deleteElement();
     m_scenes.remove(id);
     delete scene;

@@ -78,17 +78,8 @@ private:
     EDITMODE m_mode = EDITMODE_TVWALL;
 };
 
-class CEMapEditPage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CEMapEditPage(QWidget* parent) : CPlaceholderPage("busm.EMap", parent) {}
-    // Offers saving unsaved map changes; this form holds none, so it only counts the offers.
-    void onShowWaringMesaage() { ++m_offers; }
-    int saveOffers() const { return m_offers; }
-
-private:
-    int m_offers = 0;
-};
+// The e-map editor has its own room.
+#include "app/emap/EMapEditPage.h"
 
 class CAlarmLinkagePage : public CPlaceholderPage {
     Q_OBJECT

@@ -339,4 +339,22 @@ TEST_F(EMapEditPageTest, RecoverThrowsChangesAwayOnlyWithAMapOpen)
     EXPECT_EQ(menus, 1);
 }
 
+TEST_F(EMapEditPageTest, ALongLogTextIsCutAtACharacterBoundary)
+{
+    // 100 three-byte characters: 300 bytes, of which 85 whole characters fit the log record.
+    const QString text(100, QChar(0x4E2D));
+    loaded->Tree().Write(QStringLiteral("Language/English.ini"),
+                         "[Info]\nLanguage=English\n[String]\nTip.Edit emap configure!=" + text.toUtf8() + "\n");
+    loaded->Tree().Write(QStringLiteral("User/Config.ini"), "[Basic]\nLanguage=English\n");
+    CInitLanguage* language = CInitLanguage::GetInstance();
+    ASSERT_TRUE(language->Init(loaded->Tree().ProgramFolder()));
+    ASSERT_TRUE(language->SelectLanguage(loaded->Tree().Path(QStringLiteral("User/Config.ini"))));
+    ASSERT_EQ(language->Translate(QStringLiteral("Tip.Edit emap configure!")), text);
+    page->on_saveBtn_clicked();
+    COMMAND_MSG line {};
+    ASSERT_EQ(LogLines(&line), 1);
+    EXPECT_EQ(std::strlen(line.Text1), 255u);
+    EXPECT_EQ(QString::fromUtf8(line.Text1), QString(85, QChar(0x4E2D)));
+}
+
 }  // namespace

@@ -271,6 +271,18 @@ TEST_F(MapViewTest, RemovingAMapTakesItsSceneElement)
     EXPECT_EQ(doc.Scenes().size(), 2u);
 }
 
+TEST_F(MapViewTest, RemovingTheLastLoadedMapLeavesNoPictureBehind)
+{
+    // Loading left the picture of 10002 set up, though no map is shown.
+    view->removeScene(10002);
+    view->panel()->slider->setValue(60);
+    EXPECT_EQ(view->zoom(), 50.0);
+    view->showScene(10001);
+    view->panel()->slider->setValue(61);
+    EXPECT_EQ(view->zoom(), 61.0);
+    EXPECT_NEAR(view->transform().m11(), std::pow(1.125, 11), 1e-9);
+}
+
 TEST_F(MapViewTest, AlarmsBlinkAndSwitchMaps)
 {
     const int video0 = emap::HotPointKey(1, 1, 0);
