@@ -1,6 +1,7 @@
 // The e-map viewer's costs, each reported as a ratio to a reference measured in the same run:
 // alarms posted from a worker thread against as many queued calls of an empty slot, one blink tick
-// of 500 hot points against one full render of the view, and the resident memory of 20 maps of
+// of 500 hot points against one full render of the view (background and every hot point drawn
+// anew), and the resident memory of 20 maps of
 // 2000 x 1500 against the bytes of their decoded pictures.
 #include "app/core/DataCenter.h"
 #include "app/emap/EMapDlg.h"
@@ -150,8 +151,12 @@ void BM_BlinkTickVsFullRender(benchmark::State& state)
     double ours = 0;
     double reference = 0;
     for (auto _ : state) {
+        // A full render: the background and every hot point drawn anew, no cache reused.
         auto start = Clock::now();
         view->currentScene()->invalidate();
+        for (CMapLabelItem* point : points)
+            point->update();
+        QCoreApplication::processEvents();
         view->viewport()->repaint();
         reference += Seconds(Clock::now() - start);
 
