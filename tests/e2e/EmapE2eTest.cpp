@@ -179,6 +179,91 @@ TEST(EmapE2e, AMotionAlarmPopsTheMapUpAndBlinksItsHotPoint)
     EXPECT_TRUE(stopped) << "the label still blinks after the alarm ended";
 }
 
+// Logs in as the administrator; the main window.
+bool LogIn(e2e::E2eRun& run, e2e::XWindow* main)
+{
+    e2e::XWindow login;
+    if (!run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login))
+        return false;
+    run.Click(login.geometry.topLeft() + kUserField);
+    run.Type(QStringLiteral("admin"));
+    run.Click(login.geometry.topLeft() + kPasswordField);
+    run.Type(QStringLiteral("secret1"));
+    run.Click(login.geometry.topLeft() + kOkButton);
+    return run.WaitForWindow(kMainSize, kWindowDeadlineMs, main);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Places in the main window with the Business tab's e-map editor shown.
+const QPoint kEmapItem(100, 168);
+const QPoint kHallPicture(287, 555);
+const QPoint kTreeRootArrow(839, 73);
+const QPoint kHallArrow(859, 127);
+const QPoint kSaveButton(737, 655);
+const QPoint kRecoverButton(949, 655);
+constexpr int kTreeRowHeight = 18;
+
+TEST(EmapE2e, ChannelsDraggedOntoAMapAreSaved)
+{
+    e2e::E2eRun run(QStringLiteral("emap"));
+    QString error;
+    ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("secret1"), &error)) << error.toStdString();
+    const QString userDir = run.RunTree() + QStringLiteral("/User/admin");
+    const int hall = DeviceId(userDir + QStringLiteral("/data.xml"), kHall);
+    ASSERT_GT(hall, 0);
+    const QString mapFile = userDir + QStringLiteral("/maps/map.info");
+    ASSERT_TRUE(WritePlan(userDir + QStringLiteral("/maps/plan.png")));
+    ASSERT_TRUE(WriteFile(mapFile, "<EMAPDATA>\n    <GlobalID id=\"10001\" />\n    <IMGINFO>\n"
+                                   "        <IMG id=\"10001\" name=\"Hall\" image=\"plan.png\" desc=\"\" parentid=\"0\" />\n"
+                                   "    </IMGINFO>\n    <MAPINFO />\n</EMAPDATA>\n"));
+    run.StartProgram();
+    e2e::XWindow main;
+    ASSERT_TRUE(LogIn(run, &main));
+    run.Pause(1000);
+    const QRect tabs = QRect(1, 45, 690, 14).translated(main.geometry.topLeft());
+    const std::vector<int> captions = e2e::CaptionMiddles(run.Screenshot(), tabs, 10);
+    ASSERT_EQ(captions.size(), 6u);
+    ASSERT_TRUE(run.Click(QPoint(captions[4], tabs.center().y())));
+    run.Pause(1000);
+    const QPoint at = main.geometry.topLeft();
+    ASSERT_TRUE(run.Click(at + kEmapItem));
+    run.Pause(1500);
+    ASSERT_TRUE(run.DoubleClick(at + kHallPicture));
+    run.Pause(800);
+    ASSERT_TRUE(run.Click(at + kTreeRootArrow));
+    run.Pause(800);
+    ASSERT_TRUE(run.Click(at + kHallArrow));
+    run.Pause(800);
+    run.SaveScreenshot(QStringLiteral("editor-tree"));
+    // Channels 1 and 3 of the hall's recorder, below its row.
+    const QPoint first = at + QPoint(930, 127 + kTreeRowHeight);
+    const QPoint third = at + QPoint(930, 127 + 3 * kTreeRowHeight);
+    ASSERT_TRUE(run.Drag(first, at + QPoint(350, 200)));
+    run.Pause(800);
+    ASSERT_TRUE(run.Drag(third, at + QPoint(520, 320)));
+    run.Pause(800);
+    run.SaveScreenshot(QStringLiteral("editor-dropped"));
+    ASSERT_TRUE(run.Click(at + kSaveButton));
+    run.Pause(1000);
+    const QByteArray saved = ReadFile(mapFile);
+    EXPECT_TRUE(saved.contains(QStringLiteral("<IDEV id=\"%1\" channel=\"0\" channelType=\"1\"").arg(hall).toUtf8()))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("<IDEV id=\"%1\" channel=\"2\" channelType=\"1\"").arg(hall).toUtf8()))
+        << saved.toStdString();
+    // Recover rereads the file; saving again writes the same bytes.
+    ASSERT_TRUE(run.Click(at + kRecoverButton));
+    run.Pause(1000);
+    ASSERT_TRUE(run.Click(at + kSaveButton));
+    run.Pause(1000);
+    EXPECT_EQ(ReadFile(mapFile), saved);
+    run.SaveScreenshot(QStringLiteral("editor-saved"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
