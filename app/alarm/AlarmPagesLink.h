@@ -19,13 +19,18 @@ public:
     void OpenWndVideo(int devId, int channel, int stay, int window, bool capture, const QString& title,
                       int reason) override;
     void ShowEmap() override { emit sig_showEmap(); }
-    // The e-map page takes its alarm states itself once it exists; until then they have no reader.
-    void PostEmapAlarm(int, int, int, int) override {}
-    void PostAllAlarmMiss(int) override {}
+    // E-map alarm states, emitted on the calling thread for the e-map viewer to take.
+    void PostEmapAlarm(int devId, int channel, int channelType, int state) override
+    {
+        emit sig_emapAlarm(static_cast<ulong>(devId), channel, channelType, state);
+    }
+    void PostAllAlarmMiss(int devId) override { emit sig_allAlarmMiss(static_cast<ulong>(devId), 0); }
 
 signals:
     void sig_showAlarmVideoDlg();
     void sig_showEmap();
+    void sig_emapAlarm(ulong devId, int channel, int channelType, int state);
+    void sig_allAlarmMiss(ulong devId, int unused);
 
 private:
     CAlarmVideoDlg* m_dialog;

@@ -18,6 +18,7 @@
 #include "app/playback/PlaybackConstants.h"
 #include "app/playback/SearchResultFrame.h"
 #include "app/store/LocalRecordIndex.h"
+#include "app/widgets/MaximiseToggle.h"
 #include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/MyToolBox.h"
@@ -451,13 +452,7 @@ void CPlayBackDlg::on_Minibtn_clicked()
 
 void CPlayBackDlg::on_maxBtn_clicked(bool checked)
 {
-    if (checked) {
-        m_normalGeometry = geometry();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            setGeometry(screen->availableGeometry());
-    } else {
-        setGeometry(m_normalGeometry);
-    }
+    widgets::ToggleMaximised(this, checked, m_normalGeometry);
 }
 
 void CPlayBackDlg::on_closeBtn_clicked()

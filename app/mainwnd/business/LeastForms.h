@@ -12,18 +12,6 @@
 
 class CMyListItem;
 
-class CEMapEditPage : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CEMapEditPage(QWidget* parent) : CPlaceholderPage("busm.EMap", parent) {}
-    // Offers saving unsaved map changes; this form holds none, so it only counts the offers.
-    void onShowWaringMesaage() { ++m_offers; }
-    int saveOffers() const { return m_offers; }
-
-private:
-    int m_offers = 0;
-};
-
 class CAlarmLinkagePage : public CPlaceholderPage {
     Q_OBJECT
 public:

@@ -15,13 +15,6 @@ QString Tr(const char* key)
     return CInitLanguage::GetInstance()->Translate(QLatin1String(key));
 }
 
-// Pages that are windows of their own appear over the main window, never in the task bar.
-void MakeOwnWindow(QWidget* page)
-{
-    page->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
-    page->hide();
-}
-
 }  // namespace
 
 CPlaceholderPage::CPlaceholderPage(const char* nameKey, QWidget* parent) : QFrame(parent)
@@ -33,7 +26,3 @@ CPlaceholderPage::CPlaceholderPage(const char* nameKey, QWidget* parent) : QFram
     layout->addWidget(name);
 }
 
-CEMapDlg::CEMapDlg(QWidget* parent) : CPlaceholderPage("Tab.EMap", parent)
-{
-    MakeOwnWindow(this);
-}

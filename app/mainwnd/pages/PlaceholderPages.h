@@ -32,8 +32,5 @@ public:
 #include "app/system/SystemManagePage.h"
 #include "app/system/users/PersonnelManagePage.h"
 
-class CEMapDlg : public CPlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CEMapDlg(QWidget* parent);
-};
+// The e-map viewer has its own room.
+#include "app/emap/EMapDlg.h"

@@ -167,6 +167,11 @@ void CMainWidget::InitMainWidget()
     m_emap = new CEMapDlg(this);
     m_emap->resize(size());
     m_emap->hide();
+    // Called on the dispatch thread; the viewer queues them to the GUI thread itself.
+    connect(m_alarmPages, &CAlarmPagesLink::sig_emapAlarm, m_emap, &CEMapDlg::PostEmapAlarm, Qt::DirectConnection);
+    connect(m_alarmPages, &CAlarmPagesLink::sig_allAlarmMiss, m_emap, &CEMapDlg::PostAllAlarmMiss, Qt::DirectConnection);
+    connect(this, &CMainWidget::sig_DelDevice, m_emap, &CEMapDlg::slot_DelDevice);
+    connect(this, &CMainWidget::sig_DelGroupOrg, m_emap, &CEMapDlg::slot_DelGroupOrg);
 
     qRegisterMetaType<Video_Channel>("Video_Channel");
     for (int page = 0; page < mainwnd::kPageCount; ++page)

@@ -4,9 +4,9 @@
 
 #include "app/core/DataCenter.h"
 #include "app/mainwnd/business/LeastForms.h"
+#include "app/store/MonitorScheme.h"
 #include "app/tvwall/TVWallOption.h"
 #include "app/tvwall/TVWallPage.h"
-#include "app/store/MonitorScheme.h"
 #include "app/widgets/TipsDlg.h"
 #include "app/widgets/containers/MyToolBox.h"
 #include "app/widgets/lists/MyListItem.h"
@@ -142,17 +142,26 @@ TEST(BusManagePageTest, LeavingTheEMapOffersSavingAndShowingStartsAtTheFirstItem
     EXPECT_EQ(page.toolBox()->currentIndex(), 0);
     EXPECT_EQ(page.currentPage(), page.storePlanPage());
 
+    // The editor offers saving when its maps changed; the offer is answered with Cancel.
+    int offers = 0;
+    TipsDlg::SetAnswerer([&offers](TipsDlg&) {
+        ++offers;
+        return 0;
+    });
     page.toolBox()->setCurrentItem(1);
     ASSERT_NE(page.emapEditor(), nullptr);
-    EXPECT_EQ(page.emapEditor()->saveOffers(), 0);
+    page.emapEditor()->onMapChanged();
+    EXPECT_EQ(offers, 0);
     page.toolBox()->setCurrentItem(0);
-    EXPECT_EQ(page.emapEditor()->saveOffers(), 1);
+    EXPECT_EQ(offers, 1);
 
     page.toolBox()->setCurrentItem(1);
+    page.emapEditor()->onMapChanged();
     page.slot_showBusImage();
     EXPECT_EQ(page.toolBox()->currentIndex(), 0);
     EXPECT_EQ(page.currentPage(), page.storePlanPage());
-    EXPECT_EQ(page.emapEditor()->saveOffers(), 2);
+    EXPECT_EQ(offers, 2);
+    TipsDlg::SetAnswerer(nullptr);
 }
 
 TEST(BusManagePageTest, NoRightsLeaveAnEmptyToolBox)
