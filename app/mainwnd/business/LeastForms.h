@@ -2,6 +2,7 @@
 // The least forms of the set-up tools the business page hosts until their own pages are built:
 // each shows its name and offers the signals and slots the business page connects; the slots
 // keep what they were given, so the wiring can be seen, and claim nothing more.
+#include "app/emap/EMapEditPage.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/plans/MonitorPlanWidget.h"
 #include "app/plans/MonitorTaskList.h"
