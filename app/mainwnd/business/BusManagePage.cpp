@@ -1,5 +1,7 @@
 #include "app/mainwnd/business/BusManagePage.h"
 
+#include "app/alarm/AlarmLinkagePage.h"
+#include "app/alarm/AlarmSourceList.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
@@ -212,8 +214,12 @@ void CBusManagePage::OpenAlarmLinkage()
                     &CAlarmSourceList::slot_saveAlarmSource);
             connect(this, &CBusManagePage::sig_RefreshAlarmSourceList, m_alarmSources,
                     &CAlarmSourceList::slot_refreshAllAlarmList);
+            connect(m_alarmSources, &CAlarmSourceList::sig_sendBackProgressInfo, this,
+                    &CBusManagePage::sig_sendBackProgressInfo);
         }
         connect(m_tvWallPage, &CTVWallPage::updateDecorderSetting, m_alarmLinkage, &CAlarmLinkagePage::slot_updateDecoder);
+        connect(m_alarmLinkage, &CAlarmLinkagePage::sig_sendBackProgressInfo, this,
+                &CBusManagePage::sig_sendBackProgressInfo);
     }
     emit sig_RefreshAlarmSourceList();
     // Added but not shown: the page shows itself when the source list asks for it.

@@ -48,6 +48,8 @@ public slots:
 
 signals:
     void sig_RefreshAlarmSourceList();
+    // The alarm linkage pages ask the main window to restart the backup program.
+    void sig_sendBackProgressInfo(int nType);
 
 private:
     QWidget* MakeLeftPane(business::ToolKind kind);

@@ -189,7 +189,11 @@ void CMainWidget::ShowCentreTab(Page*& page, int tab)
 
 void CMainWidget::intPagePersManage(bool)
 {
+    const bool first = m_personnelPage == nullptr;
     ShowCentreTab(m_personnelPage, mainwnd::kPagePersonnelManage);
+    // The log search offers the users that exist now.
+    if (first && m_alarmNotice != nullptr)
+        connect(m_personnelPage, &CPersonnelManagePage::sig_usersChanged, m_alarmNotice, &CAlarmNoticeWidget::InitUserCombo);
 }
 
 void CMainWidget::ConnectUserDeviceModel()
@@ -226,6 +230,7 @@ void CMainWidget::intPageBusManage(bool)
     if (m_businessPage == nullptr) {
         m_businessPage = new CBusManagePage(this);
         connect(this, &CMainWidget::sig_ShowbusPage, m_businessPage, &CBusManagePage::slot_showBusImage);
+        connect(m_businessPage, &CBusManagePage::sig_sendBackProgressInfo, this, &CMainWidget::slot_SendBackUpProgress);
     }
     ShowCentrePage(m_businessPage, false);
     emit sig_ShowbusPage();

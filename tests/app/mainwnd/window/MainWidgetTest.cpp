@@ -2,6 +2,8 @@
 // rules, and the close and logout questions. The bus stays unconnected.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmNoticeForm.h"
+#include "app/alarm/AlarmNoticeWidget.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
@@ -14,6 +16,8 @@
 #include "app/live/DisplayWidget.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/XmlUserInfo.h"
+#include "app/store/XmlUserList.h"
+#include "app/system/users/PersonnelManagePage.h"
 #include "app/widgets/buttons/MyToolButton.h"
 #include "app/widgets/models/MyDeviceListModel.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
@@ -33,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
@@ -373,6 +378,24 @@ TEST_F(MainWidgetTest, BusinessTabHostsTheToolBoxOfTheUsersTools)
     EXPECT_EQ(page->toolBox()->count(), 4);
     EXPECT_EQ(page->toolBox()->currentIndex(), 0);
     EXPECT_EQ(page->currentPage(), static_cast<QWidget*>(page->storePlanPage()));
+}
+
+TEST_F(MainWidgetTest, UserChangesRefillTheUsersOfTheLogSearch)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    auto* notices = window.findChild<CAlarmNoticeWidget*>();
+    ASSERT_NE(notices, nullptr);
+    QComboBox* users = notices->Form()->m_cmbUser;
+    window.form().tabs[mainwnd::kPagePersonnelManage]->click();
+    auto* personnel = window.findChild<CPersonnelManagePage*>();
+    ASSERT_NE(personnel, nullptr);
+    USER_LIST_ITEM added;
+    std::strcpy(added.UserName, "night");
+    ASSERT_GE(CDataCenter::GetInstance()->GetUserList()->AddUser(added), 0);
+    EXPECT_EQ(users->findText(QStringLiteral("night")), -1);
+    emit personnel->sig_usersChanged();
+    EXPECT_GE(users->findText(QStringLiteral("night")), 0);
 }
 
 TEST_F(MainWidgetTest, LogoLeftPartOpensTheVersionBoxAndMenuEntriesRunTheirDialogs)
