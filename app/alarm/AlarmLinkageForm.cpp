@@ -15,6 +15,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 template <typename W>
@@ -33,11 +36,23 @@ QLabel* BoldLabel(QWidget* parent, const char* name)
     return label;
 }
 
-QGridLayout* LeftGrid(QWidget* box, const char* name)
+// A box's grid: its bold title on top, then one row a (label, field) pair; a pair without a
+// field spans both columns.
+void PlaceFields(QWidget* box, const char* gridName, QLabel* title,
+                 std::initializer_list<std::pair<QWidget*, QWidget*>> rows)
 {
-    auto* grid = Named(new QGridLayout(box), name);
+    auto* grid = Named(new QGridLayout(box), gridName);
     grid->setAlignment(Qt::AlignLeft);
-    return grid;
+    grid->addWidget(title, 0, 0, 1, 2);
+    int row = 1;
+    for (const auto& [label, field] : rows) {
+        if (field == nullptr) {
+            grid->addWidget(label, row++, 0, 1, 2);
+            continue;
+        }
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row++, 1);
+    }
 }
 
 }  // namespace
@@ -79,7 +94,6 @@ void Ui_CAlarmLinkagePage::setupUi(QWidget* form)
     channelRow->addWidget(m_lbLinkChannle);
 
     linkbase = Named(new QGroupBox(linkChannel), "linkbase");
-    auto* baseGrid = LeftGrid(linkbase, "m_gridBase");
     m_lbLinkParam = BoldLabel(linkbase, "m_lbLinkParam");
     m_lbWndNo = Named(new QLabel(linkbase), "m_lbWndNo");
     m_cmbWndNo = Named(new QComboBox(linkbase), "m_cmbWndNo");
@@ -87,27 +101,17 @@ void Ui_CAlarmLinkagePage::setupUi(QWidget* form)
     m_editStayTime = Named(new QLineEdit(linkbase), "m_editStayTime");
     m_lbPreset = Named(new QLabel(linkbase), "m_lbPreset");
     m_spPreset = Named(new QComboBox(linkbase), "m_spPreset");
-    baseGrid->addWidget(m_lbLinkParam, 0, 0, 1, 2);
-    baseGrid->addWidget(m_lbWndNo, 1, 0);
-    baseGrid->addWidget(m_cmbWndNo, 1, 1);
-    baseGrid->addWidget(m_lbStayTime, 2, 0);
-    baseGrid->addWidget(m_editStayTime, 2, 1);
-    baseGrid->addWidget(m_lbPreset, 3, 0);
-    baseGrid->addWidget(m_spPreset, 3, 1);
+    PlaceFields(linkbase, "m_gridBase", m_lbLinkParam,
+                {{m_lbWndNo, m_cmbWndNo}, {m_lbStayTime, m_editStayTime}, {m_lbPreset, m_spPreset}});
     channelRow->addWidget(linkbase);
 
     linkWall = Named(new QGroupBox(linkChannel), "linkWall");
-    auto* wallGrid = LeftGrid(linkWall, "m_gridWall");
     m_lbLinkWall = BoldLabel(linkWall, "m_lbLinkWall");
     m_lbDecorde = Named(new QLabel(linkWall), "m_lbDecorde");
     m_cmbDecoder = Named(new QComboBox(linkWall), "m_cmbDecoder");
     m_lbDecChannel = Named(new QLabel(linkWall), "m_lbDecChannel");
     m_cmbDecoderChannel = Named(new QComboBox(linkWall), "m_cmbDecoderChannel");
-    wallGrid->addWidget(m_lbLinkWall, 0, 0, 1, 2);
-    wallGrid->addWidget(m_lbDecorde, 1, 0);
-    wallGrid->addWidget(m_cmbDecoder, 1, 1);
-    wallGrid->addWidget(m_lbDecChannel, 2, 0);
-    wallGrid->addWidget(m_cmbDecoderChannel, 2, 1);
+    PlaceFields(linkWall, "m_gridWall", m_lbLinkWall, {{m_lbDecorde, m_cmbDecoder}, {m_lbDecChannel, m_cmbDecoderChannel}});
     channelRow->addWidget(linkWall);
     channelRow->addStretch();
     frameLayout->addWidget(linkChannel);
@@ -115,31 +119,27 @@ void Ui_CAlarmLinkagePage::setupUi(QWidget* form)
     auto* widget1 = Named(new QWidget(frame), "widget1");
     auto* boxesRow = new QHBoxLayout(widget1);
     m_groupBoxLinkSave = Named(new QGroupBox(widget1), "m_groupBoxLinkSave");
-    auto* storeGrid = LeftGrid(m_groupBoxLinkSave, "m_gridStore");
     m_lbLinkStore = BoldLabel(m_groupBoxLinkSave, "m_lbLinkStore");
     m_ckLinkSave = Named(new QCheckBox(m_groupBoxLinkSave), "m_ckLinkSave");
     m_lbtimeBeforeAlarm = Named(new QLabel(m_groupBoxLinkSave), "m_lbtimeBeforeAlarm");
     m_cmbTimeBefore = Named(new QComboBox(m_groupBoxLinkSave), "m_cmbTimeBefore");
     m_lbTimeAfterAlarm = Named(new QLabel(m_groupBoxLinkSave), "m_lbTimeAfterAlarm");
     m_cmbTimeAfter = Named(new QComboBox(m_groupBoxLinkSave), "m_cmbTimeAfter");
-    storeGrid->addWidget(m_lbLinkStore, 0, 0, 1, 2);
-    storeGrid->addWidget(m_ckLinkSave, 1, 0, 1, 2);
-    storeGrid->addWidget(m_lbtimeBeforeAlarm, 2, 0);
-    storeGrid->addWidget(m_cmbTimeBefore, 2, 1);
-    storeGrid->addWidget(m_lbTimeAfterAlarm, 3, 0);
-    storeGrid->addWidget(m_cmbTimeAfter, 3, 1);
+    PlaceFields(m_groupBoxLinkSave, "m_gridStore", m_lbLinkStore,
+                {{m_ckLinkSave, nullptr}, {m_lbtimeBeforeAlarm, m_cmbTimeBefore}, {m_lbTimeAfterAlarm, m_cmbTimeAfter}});
     boxesRow->addWidget(m_groupBoxLinkSave);
 
     m_groupBoxAlarmReport = Named(new QGroupBox(widget1), "m_groupBoxAlarmReport");
-    auto* noticeGrid = LeftGrid(m_groupBoxAlarmReport, "m_gridNotice");
     m_lbAlarmReport = BoldLabel(m_groupBoxAlarmReport, "m_lbAlarmReport");
     m_btnEmap = Named(new CPictureButton(m_groupBoxAlarmReport), "m_btnEmap");
     m_btnAlarmCap = Named(new CPictureButton(m_groupBoxAlarmReport), "m_btnAlarmCap");
     m_btnSound = Named(new CPictureButton(m_groupBoxAlarmReport), "m_btnSound");
-    noticeGrid->addWidget(m_lbAlarmReport, 0, 0, 1, 3);
-    noticeGrid->addWidget(m_btnEmap, 1, 0);
-    noticeGrid->addWidget(m_btnAlarmCap, 1, 1);
-    noticeGrid->addWidget(m_btnSound, 1, 2);
+    auto* reactions = new QWidget(m_groupBoxAlarmReport);
+    auto* reactionRow = new QHBoxLayout(reactions);
+    reactionRow->setContentsMargins(0, 0, 0, 0);
+    for (CPictureButton* button : {m_btnEmap, m_btnAlarmCap, m_btnSound})
+        reactionRow->addWidget(button);
+    PlaceFields(m_groupBoxAlarmReport, "m_gridNotice", m_lbAlarmReport, {{reactions, nullptr}});
     boxesRow->addWidget(m_groupBoxAlarmReport);
     boxesRow->addStretch();
     frameLayout->addWidget(widget1);
