@@ -64,3 +64,36 @@ inline constexpr int kRecycleRequest = 1;
 inline constexpr int kOpenDefaultReason = 11;
 
 }  // namespace alarms
+
+namespace linkage {
+
+// The stay time of a linked camera in its alarm window, in seconds, and the editor's first value.
+inline constexpr int kStayMin = 10;
+inline constexpr int kStayMax = 43200;
+inline constexpr const char* kDefaultStay = "20";
+// Presets 1-256 follow the "none" entry, so an entry's index is its preset number.
+inline constexpr int kPresetCount = 256;
+// The post-alarm recording times offered, in seconds, and the value shown without a rule.
+inline constexpr int kTimeAfterValues[] = {20, 40, 60, 80, 100, 120};
+inline constexpr int kDefaultTimeAfter = 20;
+inline constexpr const char* kTimeBeforeValue = "0";
+// The policy table: its columns, their widths, and the role its cells carry ids under.
+inline constexpr int kColumnDevice = 0;
+inline constexpr int kColumnChannel = 1;
+inline constexpr int kColumnWindow = 2;
+inline constexpr int kColumnStay = 3;
+inline constexpr int kColumnPreset = 4;
+inline constexpr int kColumnWall = 5;
+inline constexpr int kColumnDelete = 6;
+inline constexpr int kColumnCount = 7;
+inline constexpr int kColumnWidths[] = {130, 70, 70, 80, 70, 130};
+inline constexpr int kCellIdRole = 5;
+inline constexpr int kRowHeight = 25;
+// The item role the source list keeps an entry's source under.
+inline constexpr int kSourceRole = Qt::UserRole + 7;
+// The device types whose device node stands for their one camera.
+inline constexpr int kIpCameraTypes[] = {2, 3};
+// The backup program's restart request.
+inline constexpr int kBackupRestart = 4;
+
+}  // namespace linkage

@@ -82,6 +82,10 @@ void CLogDatabase::CreateTables()
                  "alarmType INTEGER NOT NULL, receiveTime datetime)");
     query.exec("CREATE TABLE " + store::QuotedTable(user, "operater")
                + "(id INTEGER PRIMARY KEY AUTOINCREMENT, receiveTime datetime, description VARCHAR(256) NOT NULL)");
+    // Alarm searches name a device, mostly a channel, a type and a time range; without this index
+    // each one reads the whole table. Files written before the index get it here.
+    query.exec("CREATE INDEX IF NOT EXISTS " + store::QuotedTable(user, "alarm_search") + " ON "
+               + store::QuotedTable(user, "alarm") + "(devID, channelNo, alarmType, receiveTime)");
 }
 
 void CLogDatabase::DropTables(const QString& userName)

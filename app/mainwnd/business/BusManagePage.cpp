@@ -1,13 +1,18 @@
 #include "app/mainwnd/business/BusManagePage.h"
 
+#include "app/alarm/AlarmLinkagePage.h"
+#include "app/alarm/AlarmSourceList.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
-#include "app/mainwnd/business/LeastForms.h"
+#include "app/emap/EMapEditPage.h"
+#include "app/plans/MonitorPlanWidget.h"
+#include "app/plans/MonitorTaskList.h"
+#include "app/plans/StorePlanPage.h"
 #include "app/tvwall/TVWallOption.h"
 #include "app/tvwall/TVWallPage.h"
-#include "app/widgets/lists/MyListItem.h"
 #include "app/widgets/containers/MyToolBox.h"
+#include "app/widgets/lists/MyListItem.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -153,7 +158,7 @@ QWidget* CBusManagePage::RightPageOf(business::ToolKind kind)
         if (m_storePlan == nullptr) {
             m_storePlan = new CStorePlanPage(this);
             connect(m_storePlan, &CStorePlanPage::sig_SendBackUpProgressInfo, this,
-                    &CBusManagePage::sig_SendBackUpProgressInfo);
+                    &CBusManagePage::sig_sendBackProgressInfo);
             connect(this, &CBusManagePage::sig_UpdateDevice, m_storePlan, &CStorePlanPage::slot_UpdateDevice);
         }
         return m_storePlan;
@@ -218,8 +223,12 @@ void CBusManagePage::OpenAlarmLinkage()
                     &CAlarmSourceList::slot_saveAlarmSource);
             connect(this, &CBusManagePage::sig_RefreshAlarmSourceList, m_alarmSources,
                     &CAlarmSourceList::slot_refreshAllAlarmList);
+            connect(m_alarmSources, &CAlarmSourceList::sig_sendBackProgressInfo, this,
+                    &CBusManagePage::sig_sendBackProgressInfo);
         }
         connect(m_tvWallPage, &CTVWallPage::updateDecorderSetting, m_alarmLinkage, &CAlarmLinkagePage::slot_updateDecoder);
+        connect(m_alarmLinkage, &CAlarmLinkagePage::sig_sendBackProgressInfo, this,
+                &CBusManagePage::sig_sendBackProgressInfo);
     }
     emit sig_RefreshAlarmSourceList();
     // Added but not shown: the page shows itself when the source list asks for it.

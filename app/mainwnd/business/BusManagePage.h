@@ -48,8 +48,9 @@ public slots:
 
 signals:
     void sig_RefreshAlarmSourceList();
-    // Relays between the main window and the recording plan page.
-    void sig_SendBackUpProgressInfo(int nType);
+    // The recording plan and alarm linkage pages ask the main window to restart the backup program.
+    void sig_sendBackProgressInfo(int nType);
+    // Device renames reach the recording plan page.
     void sig_UpdateDevice(long deviceId);
 
 private:

@@ -232,7 +232,7 @@ void CMainWidget::intPageBusManage(bool)
     if (m_businessPage == nullptr) {
         m_businessPage = new CBusManagePage(this);
         connect(this, &CMainWidget::sig_ShowbusPage, m_businessPage, &CBusManagePage::slot_showBusImage);
-        connect(m_businessPage, &CBusManagePage::sig_SendBackUpProgressInfo, this, &CMainWidget::slot_SendBackUpProgress);
+        connect(m_businessPage, &CBusManagePage::sig_sendBackProgressInfo, this, &CMainWidget::slot_SendBackUpProgress);
         connect(this, &CMainWidget::sig_UpdateDevice, m_businessPage, &CBusManagePage::sig_UpdateDevice);
     }
     ShowCentrePage(m_businessPage, false);

@@ -200,6 +200,33 @@ TEST_F(LogDatabaseTest, TablesSurviveASecondCreateAndDeletesRemoveTheirRows)
     EXPECT_FALSE(m_db->InsertOperation(entry));
 }
 
+TEST_F(LogDatabaseTest, AlarmSearchesUseTheirIndexAlsoInOlderFiles)
+{
+    QSqlQuery query(QSqlDatabase::database(store::kLogDbConnection, false));
+    // A file from before the index: the next creation adds it and keeps the rows.
+    ASSERT_TRUE(query.exec("DROP INDEX \"alicealarm_search\""));
+    ASSERT_TRUE(m_db->InsertAlarm(Alarm(7, 2, 1, kBase)));
+    m_db->CreateTables();
+    EXPECT_EQ(CountRows("alicealarm"), 1);
+    ASSERT_TRUE(query.exec("EXPLAIN QUERY PLAN SELECT devID FROM \"alicealarm\" WHERE receiveTime >= '1' AND "
+                           "receiveTime < '2' AND alarmType = 1 AND devID = 7 AND channelNo = 2 ORDER BY id LIMIT 200"));
+    QString plan;
+    while (query.next())
+        plan += query.value(3).toString() + QLatin1Char('\n');
+    EXPECT_TRUE(plan.contains(QStringLiteral("alicealarm_search"))) << plan.toStdString();
+    EXPECT_EQ(Alarms([] {
+                  ALARM_LOG_QUERY q;
+                  q.nDevID = 7;
+                  q.nChannel = 2;
+                  q.nAlarmType = 1;
+                  q.tFrom = kBase;
+                  q.tTo = kBase + 1;
+                  q.nLimit = 200;
+                  return q;
+              }()),
+              std::vector<std::string>{"7/2/1@0"});
+}
+
 TEST_F(LogDatabaseTest, LongDescriptionsComeBackCutAndTerminated)
 {
     QSqlQuery insert(QSqlDatabase::database(store::kLogDbConnection, false));

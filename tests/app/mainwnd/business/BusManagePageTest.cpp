@@ -2,8 +2,16 @@
 // way, the connections between the hosted pages, and a fresh start at every showing.
 #include "app/mainwnd/business/BusManagePage.h"
 
+#include "app/alarm/AlarmConstants.h"
+#include "app/alarm/AlarmLinkageForm.h"
+#include "app/alarm/AlarmLinkagePage.h"
+#include "app/alarm/AlarmSourceList.h"
 #include "app/core/DataCenter.h"
-#include "app/mainwnd/business/LeastForms.h"
+#include "app/emap/EMapEditPage.h"
+#include "app/plans/MonitorPlanWidget.h"
+#include "app/plans/MonitorTaskList.h"
+#include "app/plans/StorePlanPage.h"
+#include "app/store/AlarmLinkManager.h"
 #include "app/store/MonitorScheme.h"
 #include "app/tvwall/TVWallOption.h"
 #include "app/tvwall/TVWallPage.h"
@@ -14,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <set>
 #include <string>
@@ -57,6 +67,9 @@ TEST(BusManagePageTest, EMapAndAlarmOnlyBuildsTheTvWallPageHidden)
     EXPECT_EQ(page.taskList(), nullptr);
     EXPECT_EQ(page.tvWallOption(), nullptr);
     ASSERT_NE(page.alarmSourceList(), nullptr);
+    // The linkage store is written into a user folder of this test's own.
+    QTemporaryDir userFolder;
+    CDataCenter::GetInstance()->SetUserFolder(userFolder.path());
     QSignalSpy refresh(&page, &CBusManagePage::sig_RefreshAlarmSourceList);
 
     page.show();
@@ -67,17 +80,29 @@ TEST(BusManagePageTest, EMapAndAlarmOnlyBuildsTheTvWallPageHidden)
     ASSERT_NE(page.tvWallPage(), nullptr);
     EXPECT_FALSE(page.tvWallPage()->isVisible());
     EXPECT_EQ(refresh.count(), 1);
-    EXPECT_EQ(page.alarmSourceList()->refreshCount(), 1);
+    EXPECT_EQ(page.alarmSourceList()->count(), 0);  // refreshed from the empty store
 
     // The source list and the TV-wall page reach the alarm page, and it reaches the list.
-    emit page.alarmSourceList()->sig_ShowAlarmPage(true);
+    CAlarmSourceList* list = page.alarmSourceList();
+    list->WorkingCopy()->AddSource(1, 0, 0);
+    CMyListItem* entry = list->createItem(QStringLiteral("Gate"));
+    entry->setData(linkage::kSourceRole, QVariant::fromValue(reinterpret_cast<quintptr>(list->WorkingCopy()->FindSource(1, 0, 0))));
+    list->setCurrentIndex(0);
     EXPECT_TRUE(page.alarmLinkagePage()->isVisible());
-    emit page.alarmSourceList()->sig_ShowCurrentAlarmLinkInfo(3, nullptr);
-    EXPECT_EQ(page.alarmLinkagePage()->shownSource(), 3);
+    ASSERT_NE(page.alarmLinkagePage()->EditSource(), nullptr);
+    QComboBox* decoders = page.alarmLinkagePage()->Form()->m_cmbDecoder;
+    decoders->addItem(QStringLiteral("stale"));
     emit page.tvWallPage()->updateDecorderSetting();
-    EXPECT_EQ(page.alarmLinkagePage()->decoderReloads(), 1);
+    EXPECT_EQ(decoders->count(), 1);
     emit page.alarmLinkagePage()->sig_saveAlarmSource();
-    EXPECT_EQ(page.alarmSourceList()->savedCount(), 1);
+    EXPECT_TRUE(CDataCenter::GetInstance()->HasAlarmLink(1, 0, 0));
+    QSignalSpy restart(&page, &CBusManagePage::sig_sendBackProgressInfo);
+    emit page.alarmLinkagePage()->sig_sendBackProgressInfo(4);
+    emit list->sig_sendBackProgressInfo(4);
+    EXPECT_EQ(restart.count(), 2);
+    list->removeAt(0);
+    EXPECT_FALSE(page.alarmLinkagePage()->isVisible());
+    page.alarmLinkagePage()->show();
 
     // The alarm item chosen again while its page shows: the page goes, nothing is current.
     page.toolBox()->setCurrentItem(1);

@@ -4,26 +4,30 @@
 
 #include "app/alarm/AlarmNoticeForm.h"
 #include "app/alarm/AlarmNoticeWidget.h"
+#include "app/bus/handles/ProjectCommandHandler.h"
+#include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/devices/DeviceManagePage.h"
+#include "app/live/DisplayWidget.h"
 #include "app/mainwnd/MainTabs.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
-#include "app/bus/handles/RealPlayHandle.h"
-#include "app/bus/handles/ProjectCommandHandler.h"
-#include "app/live/DisplayWidget.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/store/XmlUserList.h"
+#include "app/system/users/PersonnelManagePage.h"
 #include "app/widgets/buttons/MyToolButton.h"
 #include "app/widgets/models/MyDeviceListModel.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
-#include "app/widgets/TipsDlg.h"
+#include "app/emap/EMapEditPage.h"
 #include "app/mainwnd/business/BusManagePage.h"
-#include "app/mainwnd/business/LeastForms.h"
 #include "app/mainwnd/window/ShutdownSteps.h"
+#include "app/plans/MonitorPlanWidget.h"
+#include "app/plans/MonitorTaskList.h"
+#include "app/plans/StorePlanPage.h"
+#include "app/widgets/TipsDlg.h"
 #include "app/widgets/containers/MyToolBox.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 #include "Jelvan.h"
@@ -377,6 +381,24 @@ TEST_F(MainWidgetTest, BusinessTabHostsTheToolBoxOfTheUsersTools)
     EXPECT_EQ(page->toolBox()->count(), 4);
     EXPECT_EQ(page->toolBox()->currentIndex(), 0);
     EXPECT_EQ(page->currentPage(), static_cast<QWidget*>(page->storePlanPage()));
+}
+
+TEST_F(MainWidgetTest, UserChangesRefillTheUsersOfTheLogSearch)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    auto* notices = window.findChild<CAlarmNoticeWidget*>();
+    ASSERT_NE(notices, nullptr);
+    QComboBox* users = notices->Form()->m_cmbUser;
+    window.form().tabs[mainwnd::kPagePersonnelManage]->click();
+    auto* personnel = window.findChild<CPersonnelManagePage*>();
+    ASSERT_NE(personnel, nullptr);
+    USER_LIST_ITEM added;
+    std::strcpy(added.UserName, "night");
+    ASSERT_GE(CDataCenter::GetInstance()->GetUserList()->AddUser(added), 0);
+    EXPECT_EQ(users->findText(QStringLiteral("night")), -1);
+    emit personnel->sig_usersChanged();
+    EXPECT_GE(users->findText(QStringLiteral("night")), 0);
 }
 
 TEST_F(MainWidgetTest, LogoLeftPartOpensTheVersionBoxAndMenuEntriesRunTheirDialogs)

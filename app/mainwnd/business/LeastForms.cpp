@@ -1,3 +1,0 @@
-#include "app/mainwnd/business/LeastForms.h"
-
-#include "app/widgets/lists/MyListItem.h"
