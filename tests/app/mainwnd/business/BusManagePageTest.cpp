@@ -144,7 +144,7 @@ TEST(BusManagePageTest, PagesAreBuiltOnceAndTheTourPlanSelectsItsFirstTask)
     page.toolBox()->setCurrentItem(0);
     EXPECT_EQ(page.currentPage(), page.storePlanPage());
     // The recording plan page's restart request reaches the main window's side of the page.
-    QSignalSpy restart(&page, &CBusManagePage::sig_SendBackUpProgressInfo);
+    QSignalSpy restart(&page, &CBusManagePage::sig_sendBackProgressInfo);
     emit page.storePlanPage()->sig_SendBackUpProgressInfo(4);
     ASSERT_EQ(restart.count(), 1);
     EXPECT_EQ(restart.first().first().toInt(), 4);
