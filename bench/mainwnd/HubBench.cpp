@@ -25,8 +25,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kResults = 10000;
 
 // 10,000 notifications per iteration through a counting receiver. `batch` results are pushed
-// by the callback before the dispatch loop takes them: 10,000 is one burst (the inbox grows to
-// 6 MB, so the allocator's page faults show), 1 is the steady flow.
+// by the callback before the dispatch loop takes them: 10,000 is one burst (the inbox holds 6 MB
+// at its peak, so memory the inbox gives back between bursts costs page faults), 1 is the steady
+// flow.
 void RunCallbackToReceiver(benchmark::State& state, int batch)
 {
     QTemporaryDir folder;
