@@ -6,6 +6,7 @@
 #include "app/bus/BusRecords.h"
 #include "app/core/AppRecords.h"
 #include "app/core/CoreConstants.h"
+#include "app/core/GuiInbox.h"
 #include "app/core/SkinStyle.h"
 #include "app/core/SkinValues.h"
 
@@ -133,8 +134,7 @@ private:
     void LoadPtzDirectionSize();
     void LoadSysButtonSize();
 
-    std::map<int, COMMAND_MSG> m_guiInbox;
-    std::mutex m_inboxMutex;
+    CGuiInbox m_guiInbox;
     CIdGenerator m_inboxIds;
 
     std::map<int, COMMAND_MSG> m_pendingRequests;

@@ -2,33 +2,20 @@
 
 int CAppContext::PushGuiMessage(const COMMAND_MSG* msg)
 {
-    // The id is drawn before the lock: the consumer orders by id, not by insertion time.
+    // The id is drawn before the inbox's lock: the consumer orders by id, not by insertion time.
     const int id = m_inboxIds.Next();
-    std::lock_guard<std::mutex> lock(m_inboxMutex);
-    m_guiInbox[id] = *msg;
+    m_guiInbox.Put(id, *msg);
     return id;
 }
 
 int CAppContext::TakeFirstGuiMessage(COMMAND_MSG* out)
 {
-    std::lock_guard<std::mutex> lock(m_inboxMutex);
-    if (m_guiInbox.empty())
-        return -1;
-    auto first = m_guiInbox.begin();
-    *out = first->second;
-    m_guiInbox.erase(first);
-    return 0;
+    return m_guiInbox.TakeFirst(out) ? 0 : -1;
 }
 
 int CAppContext::TakeGuiMessage(int id, COMMAND_MSG* out)
 {
-    std::lock_guard<std::mutex> lock(m_inboxMutex);
-    auto found = m_guiInbox.find(id);
-    if (found == m_guiInbox.end())
-        return -1;
-    *out = found->second;
-    m_guiInbox.erase(found);
-    return 0;
+    return m_guiInbox.Take(id, out) ? 0 : -1;
 }
 
 int CAppContext::NewRequestSeq()

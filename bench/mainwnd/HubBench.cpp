@@ -1,10 +1,12 @@
 // Results through the command hub (router callback -> GUI inbox -> dispatch -> receiver), each
-// reported as a ratio to copying one 572-byte record measured in the same run, and the latency
-// of the dispatch thread when results arrive at 1,000 per second.
+// reported as a ratio to copying one 572-byte record measured in the same run (both in process
+// CPU time: the bench thread does all the work, and a busy machine's preemption does not count),
+// and the latency of the dispatch thread when results arrive at 1,000 per second.
 
 #include "app/core/AppContext.h"
 #include "app/mainwnd/hub/CommandHub.h"
 
+#include "bench/support/ProcessCpu.h"
 #include "bench/support/RecordCopyReference.h"
 
 #include <benchmark/benchmark.h>
@@ -25,8 +27,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kResults = 10000;
 
 // 10,000 notifications per iteration through a counting receiver. `batch` results are pushed
-// by the callback before the dispatch loop takes them: 10,000 is one burst (the inbox grows to
-// 6 MB, so the allocator's page faults show), 1 is the steady flow.
+// by the callback before the dispatch loop takes them: 10,000 is one burst (the inbox holds 6 MB
+// at its peak, so memory the inbox gives back between bursts costs page faults), 1 is the steady
+// flow.
 void RunCallbackToReceiver(benchmark::State& state, int batch)
 {
     QTemporaryDir folder;
@@ -37,7 +40,7 @@ void RunCallbackToReceiver(benchmark::State& state, int batch)
     MODULE_MSG msg{};
     msg.Kind = mainwnd::kKindNotification;
     msg.Code = 1;
-    const auto start = Clock::now();
+    const double start = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) {
         for (int done = 0; done < kResults; done += batch) {
             for (int i = 0; i < batch; ++i)
@@ -46,9 +49,9 @@ void RunCallbackToReceiver(benchmark::State& state, int batch)
             }
         }
     }
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(received);
+    const double ns = (benchsupport::ProcessCpuSeconds() - start) * 1e9 / double(received);
     state.counters["ns_per_result"] = ns;
-    state.counters["x_record_copy"] = ns / benchsupport::RecordCopyNs<COMMAND_MSG>();
+    state.counters["x_record_copy"] = ns / benchsupport::RecordCopyCpuNs<COMMAND_MSG>();
     state.SetItemsProcessed(received);
 }
 

@@ -1,9 +1,9 @@
-// Nine playbacks by time against devsim at once, each with the progress thread that polls every
-// 5 ms, through the staged SK adapter and player. The reference, in the same run: the CPU the
-// process spends on everything else of the same nine streams (receiving, parsing, decoding).
-// Each progress thread reads its own CPU clock at its first poll after a mark, so the figure is
-// the threads' own time, not a difference of two noisy runs. Counters: progress_cpu_ratio = CPU
-// of the nine progress threads / CPU of the rest of the process (goal <= 0.02); decode_cpu_s and
+// Nine playbacks by time against devsim at once, each with its progress thread, through the
+// staged SK adapter and player. The reference, in the same run: the CPU the process spends on
+// everything else of the same nine streams (receiving, parsing, decoding). Each progress thread
+// reads its own CPU clock at its first report after a mark, so the figure is the threads' own
+// time, not a difference of two noisy runs. Counters: progress_cpu_ratio = CPU of the nine
+// progress threads / CPU of the rest of the process (goal <= 0.02); decode_cpu_s and
 // progress_cpu_ms over the measured window; frames = frames devsim sent in it, reports = progress
 // reports the sessions made in it.
 #include <benchmark/benchmark.h>
@@ -40,19 +40,19 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The sessions' sleep: before sleeping, a progress thread that has not yet seen the latest mark
-// records its own CPU time under that mark (one atomic load per poll otherwise).
-class MarkedSleep {
+// The sessions' listener: counts the progress reports, and a progress thread reporting for the
+// first time since the latest mark records its own CPU time under that mark. Every progress
+// thread reports about once a second while its playback runs, whether it polls or waits.
+class MarkedListener : public IPlaybackListener {
  public:
-  void Sleep(unsigned long ms) {
+  void OnPlaybackEvent(int, CPlaybackSession*, int) override {
+    ++reports;
     thread_local int seen = 0;
     const int mark = mark_.load();
-    if (mark != seen) {
-      seen = mark;
-      std::lock_guard<std::mutex> lock(mutex_);
-      cpu_[mark][std::this_thread::get_id()] = ThreadCpuSeconds();
-    }
-    BusClock::System().sleep(ms);
+    if (mark == seen) return;
+    seen = mark;
+    std::lock_guard<std::mutex> lock(mutex_);
+    cpu_[mark][std::this_thread::get_id()] = ThreadCpuSeconds();
   }
   // A new mark; returns its number.
   int Mark() { return ++mark_; }
@@ -70,18 +70,12 @@ class MarkedSleep {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int>(cpu_[mark].size());
   }
+  std::atomic<long long> reports{0};
 
  private:
   std::atomic<int> mark_{0};
   std::mutex mutex_;
   std::map<int, std::map<std::thread::id, double>> cpu_;
-};
-
-// Counts the progress reports, to show the sessions did report in the measured window.
-class CountingListener : public IPlaybackListener {
- public:
-  void OnPlaybackEvent(int, CPlaybackSession*, int) override { ++reports; }
-  std::atomic<long long> reports{0};
 };
 
 long long FramesSent(mediatest::DevsimSessionBench& world) {
@@ -103,14 +97,12 @@ void BM_NinePlaybackProgressThreads(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  MarkedSleep marked;
   media::PlaybackSessionEnv env;
   env.live = world.env;
   env.clock = BusClock::System();
-  env.clock.sleep = [&marked](unsigned long ms) { marked.Sleep(ms); };
   env.window = [](int) -> void* { return nullptr; };
   env.openFile = [](const QString&) {};
-  CountingListener listener;
+  MarkedListener listener;
   std::vector<std::unique_ptr<CPlaybackSession>> sessions;
   const int nine = static_cast<int>(QDateTime(QDate::currentDate().addDays(-1), QTime(9, 0)).toSecsSinceEpoch());
   for (int i = 0; i < kPlaybacks; ++i) {
@@ -132,22 +124,22 @@ void BM_NinePlaybackProgressThreads(benchmark::State& state) {
   double ratio = 0;
   for (auto _ : state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kWarmUpMs));
-    const int first = marked.Mark();
+    const int first = listener.Mark();
     const double cpuBefore = ProcessCpuSeconds();
     const long long framesBefore = FramesSent(world);
     const long long reportsBefore = listener.reports.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(kMeasureMs));
-    const int second = marked.Mark();
+    const int second = listener.Mark();
     const double cpuAfter = ProcessCpuSeconds();
     const long long frames = FramesSent(world) - framesBefore;
     const long long reports = listener.reports.load() - reportsBefore;
-    // Every thread has polled (and recorded the mark) well within this.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (marked.Threads(first) != kPlaybacks || marked.Threads(second) != kPlaybacks) {
-      state.SkipWithError("not every progress thread polled");
+    // Every thread has reported (and recorded the mark) well within this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (listener.Threads(first) != kPlaybacks || listener.Threads(second) != kPlaybacks) {
+      state.SkipWithError("not every progress thread reported");
       return;
     }
-    const double progress = marked.Between(first, second);
+    const double progress = listener.Between(first, second);
     const double decode = cpuAfter - cpuBefore - progress;
     ratio = decode > 0 ? progress / decode : 0;
     state.counters["progress_cpu_ratio"] = ratio;

@@ -25,9 +25,12 @@ constexpr int kNearEndPermille = 900;
 constexpr uint32_t kEndMarginSeconds = 3;
 constexpr uint32_t kEndQuietSeconds = 6;
 constexpr uint32_t kNoDataSeconds = 10;
-// The progress thread polls this often and reports at most once per kReportSeconds.
-constexpr unsigned long kProgressPollMs = 5;
+// The progress thread reports at most once per kReportSeconds. Its checks depend on the time in
+// whole seconds, so between reports it waits for the next second, plus kSecondMarginMs because
+// the seconds clock may tick a few milliseconds after the finer one.
 constexpr int64_t kReportSeconds = 1;
+constexpr int64_t kMsPerSecond = 1000;
+constexpr int64_t kSecondMarginMs = 20;
 
 // The player's frame-time query: six ints (year, month, day, hour, minute, second).
 constexpr int kQueryFrameTime = 1;

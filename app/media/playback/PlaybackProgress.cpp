@@ -62,6 +62,11 @@ bool PlaybackProgress(int mode, uint32_t frameTime, uint32_t now, uint32_t lastD
   return true;
 }
 
+int64_t MsPastNextSecond(int64_t nowMs) {
+  const int64_t intoSecond = ((nowMs % kMsPerSecond) + kMsPerSecond) % kMsPerSecond;
+  return kMsPerSecond - intoSecond + kSecondMarginMs;
+}
+
 StallVerdict CheckStall(uint32_t now, uint32_t lastDataTime, uint32_t total, uint32_t done, int lastPermille) {
   if (lastDataTime == 0 || total == 0 || now - lastDataTime < kStallSeconds) return StallVerdict::kNone;
   const uint64_t permille = uint64_t{done} * kPermilleWhole / total;

@@ -26,6 +26,10 @@ bool FrameTimeSeconds(const int32_t fields[6], uint32_t* seconds);
 bool PlaybackProgress(int mode, uint32_t frameTime, uint32_t now, uint32_t lastDataTime, uint32_t rangeStart,
                       uint32_t rangeEnd, bool* endReported, int* value);
 
+// The progress loop's wait at `nowMs` (milliseconds since 1970): until kSecondMarginMs past the
+// next whole second, the earliest time its checks can come out differently.
+int64_t MsPastNextSecond(int64_t nowMs);
+
 enum class StallVerdict { kNone, kFinished, kStalled };
 // A download without data for kStallSeconds: finished near its end, else stalled.
 StallVerdict CheckStall(uint32_t now, uint32_t lastDataTime, uint32_t total, uint32_t done, int lastPermille);

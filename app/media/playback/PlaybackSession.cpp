@@ -1,7 +1,10 @@
 #include "app/media/playback/PlaybackSession.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QUrl>
+
+#include <chrono>
 
 #include "app/bus/HandleTable.h"
 #include "app/bus/sdk/NetSdkInterface.h"
@@ -14,6 +17,7 @@
 #include "app/media/MediaConstants.h"
 #include "app/media/playback/PlaybackConstants.h"
 #include "app/media/playback/PlaybackListener.h"
+#include "app/media/playback/PlaybackProgress.h"
 #include "app/widgets/UrlOpener.h"
 
 namespace media {
@@ -26,6 +30,8 @@ PlaybackSessionEnv PlaybackSessionEnv::Program() {
   env.openFile = [](const QString& path) { widgets::OpenUrl(QUrl::fromLocalFile(path)); };
   return env;
 }
+
+int64_t PlaybackSessionEnv::SystemMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace media
 
@@ -72,20 +78,46 @@ bool CPlaybackSession::SetDownloadFileName(const QString& localFile, bool) {
 }
 
 void CPlaybackSession::StartProgressThread() {
-  if (!m_env.progressThread || m_thread->isRunning()) return;
+  if (!m_env.progressThread) return;
+  if (m_thread->isRunning()) {
+    // It may be waiting for a playback: there is one now.
+    WakeProgress();
+    return;
+  }
   m_stop = false;
   m_thread->start();
 }
 
 void CPlaybackSession::StopProgressThread() {
   m_stop = true;
+  WakeProgress();
   m_thread->wait();
+}
+
+void CPlaybackSession::WakeProgress() {
+  {
+    std::lock_guard<std::mutex> lock(m_wakeMutex);
+    m_woken = true;
+  }
+  m_wakeCondition.notify_all();
+}
+
+void CPlaybackSession::WaitForProgress(int64_t ms) {
+  std::unique_lock<std::mutex> lock(m_wakeMutex);
+  const auto woken = [this] { return m_woken || m_stop.load(); };
+  if (ms < 0)
+    m_wakeCondition.wait(lock, woken);
+  else
+    m_wakeCondition.wait_for(lock, std::chrono::milliseconds(ms), woken);
+  m_woken = false;
 }
 
 int CPlaybackSession::RunProgress(void* user) {
   auto* session = static_cast<CPlaybackSession*>(user);
   while (!session->m_stop.load()) {
-    if (!session->ProgressPass()) session->m_env.clock.sleep(media::kProgressPollMs);
+    if (session->ProgressPass()) continue;
+    const bool idle = session->m_handle.load() == 0 || session->m_listener == nullptr;
+    session->WaitForProgress(idle ? -1 : media::MsPastNextSecond(session->m_env.nowMs()));
   }
   return 0;
 }
@@ -111,7 +143,11 @@ bool CPlaybackSession::PausePlayback() {
   const bool pause = !m_paused.load();
   DebugPrint("=======pChannel->Pause  %d", pause ? 1 : 0);
   const bool done = adapter->Qelv_PausePlayback(handle, 0, 0, pause);
-  if (done) m_paused = pause;
+  if (done) {
+    m_paused = pause;
+    // A resumed playback reports without waiting for the next second's check.
+    WakeProgress();
+  }
   if (m_download || !done) {
     DebugPrint("=======PausePlayback errorpInterFace->PausePlayback  %d", window);
     return done;

@@ -10,9 +10,11 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "app/bus/BusClock.h"
 #include "app/core/playbackstore/PlaybackRecords.h"
@@ -29,6 +31,9 @@ namespace media {
 struct PlaybackSessionEnv {
   LiveSessionEnv live;
   BusClock clock;
+  // The same time as clock.now in milliseconds: the progress loop works out from it how long to
+  // wait for the next second.
+  std::function<int64_t()> nowMs = SystemMs;
   // The render surface behind a record's window key.
   std::function<void*(int key)> window;
   // Opens a local file with the desktop's program.
@@ -37,6 +42,7 @@ struct PlaybackSessionEnv {
   bool progressThread = true;
 
   static PlaybackSessionEnv Program();
+  static int64_t SystemMs();
 };
 
 }  // namespace media
@@ -84,6 +90,10 @@ class CPlaybackSession {
   static int RunProgress(void* user);
   void StartProgressThread();
   void StopProgressThread();
+  // The loop's pause between passes: `ms`, or until a start, pause or stop wakes it; with no
+  // playback (`ms` < 0) only a wake ends it.
+  void WaitForProgress(int64_t ms);
+  void WakeProgress();
   void Report(int event, int value);
   CNetSdkInterface* Adapter() const;
   CDecodeChannel* WindowChannel() const;
@@ -116,6 +126,9 @@ class CPlaybackSession {
   std::unique_ptr<CMyThread> m_thread;
   std::atomic<int64_t> m_lastReport{0};
   std::atomic<bool> m_stop{false};
+  std::mutex m_wakeMutex;
+  std::condition_variable m_wakeCondition;
+  bool m_woken = false;
   std::atomic<uint32_t> m_rangeStart{0};
   std::atomic<uint32_t> m_rangeEnd{0};
   std::atomic<uint32_t> m_lastDataTime{0};

@@ -138,6 +138,23 @@ TEST(PlaybackProgress, NoProgressWithoutARange) {
   }
 }
 
+TEST(PlaybackProgress, TheLoopWaitsJustPastTheNextSecond) {
+  const int64_t margin = media::kSecondMarginMs;
+  struct Row {
+    int64_t nowMs, wait;
+  };
+  const Row rows[] = {
+      {1741946700000, 1000 + margin},  // on the tick: the whole next second
+      {1741946700001, 999 + margin},   {1741946700999, 1 + margin},
+      {1741946700500, 500 + margin},   {0, 1000 + margin},
+      {-1, 1 + margin},  // before 1970 the second still ends at the next multiple of 1000
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.nowMs));
+    EXPECT_EQ(media::MsPastNextSecond(row.nowMs), row.wait);
+  }
+}
+
 TEST(PlaybackProgress, StallOfADownload) {
   using media::StallVerdict;
   struct Row {

@@ -316,24 +316,65 @@ TEST_F(PlaybackSessionTest, DecodePasswordBlockOnlyWithAPassword) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data()) + media::kPasswordOffset), "secret");
 }
 
+// The events that arrive while the progress thread runs, waiting for the first of them.
+std::vector<PlaybackEvent> AwaitEvents(mediatest::RecordingListener& listener) {
+  std::vector<PlaybackEvent> events;
+  for (int i = 0; i < 2000 && events.empty(); ++i) {
+    events = listener.Take();
+    if (events.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return events;
+}
+
 TEST(PlaybackSessionThread, TheProgressThreadReportsOnItsOwn) {
   mediatest::PlaybackTestBench bench;
   bench.penv.progressThread = true;
   CPlaybackSession session(&bench.listener, bench.penv);
+  // The thread of a session without a playback waits until a start wakes it.
   ASSERT_EQ(session.StartByRecordFile(false, PlaybackTestBench::FileInfo(Entry(At(10, 0, 0), At(10, 10, 0), 4000000)),
                                       false, 0),
             kHandle);
   bench.now = At(10, 5, 0);
   bench.control.PlaybackData(3, {1});
   mediatest::ScriptFakeFrameTime(FrameAt(10, 5, 0));
-  std::vector<PlaybackEvent> events;
-  for (int i = 0; i < 2000 && events.empty(); ++i) {
-    events = bench.listener.Take();
-    if (events.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const std::vector<PlaybackEvent> events = AwaitEvents(bench.listener);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events[0].value, 500);
   EXPECT_TRUE(session.StopPlayback());
+}
+
+TEST(PlaybackSessionThread, ReportsFollowTheSecondsClock) {
+  mediatest::PlaybackTestBench bench;
+  bench.penv.progressThread = true;
+  // Just before a tick, so each wait for the next second is short.
+  bench.penv.nowMs = [] { return int64_t{1741946700995}; };
+  CPlaybackSession session(&bench.listener, bench.penv);
+  ASSERT_EQ(session.StartByRecordFile(false, PlaybackTestBench::FileInfo(Entry(At(10, 0, 0), At(10, 10, 0), 4000000)),
+                                      false, 0),
+            kHandle);
+  // Seconds apart, so the data never looks stopped; the frame time moves first, then the clock.
+  struct Step {
+    int second, value;
+  };
+  for (const Step step : {Step{0, 500}, Step{3, 505}, Step{6, 510}}) {
+    SCOPED_TRACE(step.second);
+    mediatest::ScriptFakeFrameTime(FrameAt(10, 5, step.second));
+    bench.now = At(10, 5, step.second);
+    bench.control.PlaybackData(3, {1});
+    const std::vector<PlaybackEvent> events = AwaitEvents(bench.listener);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().value, step.value);
+  }
+  EXPECT_TRUE(session.StopPlayback());
+}
+
+TEST(PlaybackSessionThread, AnIdleSessionEndsItsThread) {
+  // Its thread waits for a start without a time limit: the stop has to wake it.
+  mediatest::PlaybackTestBench bench;
+  bench.penv.progressThread = true;
+  auto session = std::make_unique<CPlaybackSession>(&bench.listener, bench.penv);
+  session.reset();
+  EXPECT_TRUE(bench.listener.Take().empty());
 }
 
 }  // namespace
