@@ -1,0 +1,300 @@
+// The device pages on the real hub, router, login and configuration modules and the staged
+// adapters, against devsim: a recorder added by hand comes online with its channel names, a
+// wrong password is mended by editing the device, and a refused channel-name write is shown while
+// the data center keeps the edited names.
+#include "app/bus/HandleTable.h"
+#include "app/bus/IdleMdl.h"
+#include "app/bus/LogicMdl.h"
+#include "app/bus/configure/ConfigureMdl.h"
+#include "app/bus/handles/ConfigureHandle.h"
+#include "app/bus/login/LoginDeviceMdl.h"
+#include "app/core/AppContext.h"
+#include "app/core/CoreConstants.h"
+#include "app/core/DataCenter.h"
+#include "app/devices/ChannelNameRules.h"
+#include "app/devices/DeviceDesk.h"
+#include "app/devices/DeviceInfoPage.h"
+#include "app/devices/DeviceLink.h"
+#include "app/devices/DialogRunner.h"
+#include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/hub/HandleLinks.h"
+#include "app/mainwnd/mediator/DeviceLinks.h"
+#include "app/mainwnd/mediator/DeviceMediator.h"
+#include "app/widgets/TipsDlg.h"
+#include "tests/app/core/DataCenterTestUtil.h"
+#include "tests/app/widgets/WidgetTestApp.h"
+#include "tests/sim/support/DevsimProcess.h"
+#include "tests/support/StagedSdkManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QThread>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kSkProtocol = 11;
+const char* const kRootOnly = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
+<OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo></DeviceInfo>)";
+constexpr int kWaitMs = 30000;
+const char* const kHall = "SK-NVR-Hall";
+const char* const kHallChannels =
+    "<Channels count=\"2\" width=\"176\" height=\"144\" fps=\"5\"/><Channel index=\"1\" name=\"Hall-Wide\"/>"
+    "<Channel index=\"2\" name=\"Hall-Door\"/>";
+
+// The views' side of the mediator: the live tree and the other pages are not part of this rig.
+class QuietViews : public mainwnd::IMediatorSignals {
+public:
+    void DeviceAdded(long) override {}
+    void DeviceDeleted(long, long) override {}
+    void DeviceUpdated(long) override {}
+    void GroupAdded(long) override {}
+    void GroupDeleted(long) override {}
+    void GroupEdited(long) override {}
+    void TreeItemDeleted(void*, bool) override {}
+    void DeviceToPlayback(long, int) override {}
+    void DeviceFromPlaybackDeleted(long, long, int) override {}
+    void VideoGroupDeleted(const Video_Channel&) override {}
+    void GroupInPlaybackEdited(long, int) override {}
+};
+
+// The main window's part for the pages: its mediator over the bus links, its command post.
+class BusDesk : public devices::IDeviceDesk {
+public:
+    BusDesk(CDataCenter& center, CCommandHub& hub)
+        : m_hub(hub),
+          m_links([&hub](COMMAND_MSG* msg) { return hub.PostCommand(msg); }),
+          m_mediator(center, m_links, m_views)
+    {
+    }
+    int AddDevice(DEVICE_INFO device) override { return m_mediator.AddDevice(device); }
+    int ModifyDevice(DEVICE_INFO device) override { return m_mediator.ModifyDevice(device); }
+    void DeleteDevice(DEVICE_INFO device) override { m_mediator.DeleteDevice(device); }
+    int AddGroup(ORG_INFO* group) override { return m_mediator.AddGroup(group); }
+    int EditGroup(ORG_INFO group) override { return m_mediator.EditGroup(group); }
+    int DeleteGroup(ORG_INFO group) override { return m_mediator.DeleteGroup(group); }
+    int PostCommand(COMMAND_MSG* msg) override { return m_hub.PostCommand(msg); }
+    void ShowTipMessage(const QString&, bool) override {}
+
+private:
+    CCommandHub& m_hub;
+    QuietViews m_views;
+    mainwnd::CBusDeviceLinks m_links;
+    mainwnd::CDeviceMediator m_mediator;
+};
+
+class DevicesDevsimTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sim = new simtest::DevsimProcess;
+        const std::string xml = "<DevSim>" + simtest::DeviceXml(kHall, "SK", "", kHallChannels) + "</DevSim>";
+        std::string error;
+        if (!sim->start(xml, &error)) {
+            startError = new std::string(error);
+            return;
+        }
+        manager = testsupport::NewStagedSdkManager();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete manager;
+        manager = nullptr;
+        delete startError;
+        startError = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(startError, nullptr) << *startError;
+        loaded = std::make_unique<coretest::LoadedDataCenter>(center, kRootOnly);
+        NET_SDK_INFO info;
+        info.ProtocolId = kSkProtocol;
+        std::strcpy(info.Info, "SK");
+        center.SetSdkInfo(kSkProtocol, info);
+        hall = sim->device(kHall);
+
+        LOGIN_ENVIRONMENT login;
+        login.center = &center;
+        login.sdk = manager;
+        login.clock = BusClock::System();
+        // The queue of devices to log in is visited often, so a new device is not kept waiting.
+        login.autoLoginPassMs = 100;
+        CONFIGURE_ENVIRONMENT configure;
+        configure.center = &center;
+        configure.sdk = manager;
+        configure.handles = &CHandleTable::GetInstance();
+        router = std::make_unique<CLogicMdl>([login, configure](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
+            if (id == MODULE_LOGIN)
+                return new CLoginDeviceMdl(logic, login);
+            if (id == MODULE_CONFIGURE)
+                return new CConfigureMdl(logic, configure);
+            return new CIdleMdl(logic);
+        });
+        mainwnd::HANDLE_SET handles;
+        handles.configure = CConfigureHandle::GetInstance();
+        joined = std::make_unique<mainwnd::CHandleLinks>(hub, handles, nullptr);
+        hub.RegisterCallbacks(router.get());
+        hub.StartDispatchThread();
+        desk = std::make_unique<BusDesk>(center, hub);
+        devices::SetDeviceDesk(desk.get());
+        TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
+            prompts << prompt.Text();
+            return 1;
+        });
+    }
+
+    void TearDown() override
+    {
+        TipsDlg::SetAnswerer(TipsDlg::Answerer());
+        devices::SetDialogAnswerer(devices::DialogAnswerer());
+        devices::SetDeviceDesk(nullptr);
+        hub.StopDispatchThread();
+        hub.DetachRouter();
+        // The login module logs every device out as it goes.
+        router.reset();
+        joined.reset();
+        desk.reset();
+        QCoreApplication::processEvents();
+        // Device states outlive a reload of the list, and the next test's device takes this id.
+        for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
+            center.SetDeviceState(d->ID, core::kDeviceLoggedOut);
+            d->Release();
+        }
+        center.ClearSearchResults();
+        loaded.reset();
+    }
+
+    // Waits, with a bound, until `done` holds; queued signals are delivered meanwhile.
+    static bool Eventually(const std::function<bool()>& done, int limitMs = kWaitMs)
+    {
+        QDeadlineTimer deadline(limitMs);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+    // The device dialog for a new device, filled in by hand.
+    int AddByHand(const char* password)
+    {
+        DeviceInfoPage page;
+        page.SetDeviceInfo(0, nullptr, false);
+        const int model = page.m_cmbDevModel->findData(QVariant::fromValue<qlonglong>(kSkProtocol));
+        EXPECT_GE(model, 0);
+        page.m_cmbDevModel->setCurrentIndex(model);
+        page.slot_onCmbDevModel(model);
+        page.m_devName->setText(QString::fromLatin1(kHall));
+        page.m_devIp->setText(QString::fromStdString(hall.ip));
+        page.m_devPort->setText(QString::number(hall.port));
+        page.m_userName->setText(QStringLiteral("admin"));
+        page.m_passWord->setText(QLatin1String(password));
+        page.onOkClicked();
+        return page.result() == QDialog::Accepted ? DeviceIdOf(kHall) : 0;
+    }
+
+    int DeviceIdOf(const char* name)
+    {
+        int id = 0;
+        for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
+            if (std::strcmp(d->DevName, name) == 0)
+                id = d->ID;
+            d->Release();
+        }
+        return id;
+    }
+
+    static int FailedLogins()
+    {
+        const std::string stats = sim->command(std::string("stats ") + kHall);
+        const size_t at = stats.find(" failed=");
+        return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + 8);
+    }
+
+    bool WaitForState(int devId, int state)
+    {
+        return Eventually([&] { return center.GetDeviceState(devId) == state; });
+    }
+
+    static simtest::DevsimProcess* sim;
+    static std::string* startError;
+    static CSdkManager* manager;
+
+    CDataCenter& center = *CDataCenter::GetInstance();
+    std::unique_ptr<coretest::LoadedDataCenter> loaded;
+    simtest::Endpoint hall;
+    CCommandHub hub{*CAppContext::GetInstance()};
+    std::unique_ptr<CLogicMdl> router;
+    std::unique_ptr<mainwnd::CHandleLinks> joined;
+    std::unique_ptr<BusDesk> desk;
+    QStringList prompts;
+};
+
+simtest::DevsimProcess* DevicesDevsimTest::sim = nullptr;
+std::string* DevicesDevsimTest::startError = nullptr;
+CSdkManager* DevicesDevsimTest::manager = nullptr;
+
+TEST_F(DevicesDevsimTest, ARecorderAddedByHandComesOnlineWithItsChannelNames)
+{
+    const int id = AddByHand("right");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline)) << "state " << center.GetDeviceState(id);
+    EXPECT_EQ(QStringLiteral("Hall-Wide"), center.GetChannelName(id, 0));
+    EXPECT_EQ(QStringLiteral("Hall-Door"), center.GetChannelName(id, 1));
+}
+
+TEST_F(DevicesDevsimTest, AWrongPasswordIsMendedByEditingTheDevice)
+{
+    const int failedBefore = FailedLogins();
+    const int id = AddByHand("wrong");
+    ASSERT_GT(id, 0);
+    // The device refuses the login; the device stays off line and is tried again later.
+    ASSERT_TRUE(Eventually([&] { return FailedLogins() > failedBefore; })) << sim->command(std::string("stats ") + kHall);
+    EXPECT_NE(core::kDeviceOnline, center.GetDeviceState(id));
+
+    DEVICE_INFO* stored = center.FindDevice(id);
+    ASSERT_NE(nullptr, stored);
+    const DEVICE_INFO record = *stored;
+    stored->Release();
+    DeviceInfoPage page;
+    page.SetDeviceInfo(0, &record, false);
+    ASSERT_EQ(DeviceInfoPage::kModeChange, page.Mode());
+    page.m_passWord->setText(QStringLiteral("right"));
+    page.onOkClicked();
+    EXPECT_TRUE(WaitForState(id, core::kDeviceOnline)) << "state " << center.GetDeviceState(id);
+}
+
+TEST_F(DevicesDevsimTest, ARefusedChannelNameWriteIsShownAndTheNamesStay)
+{
+    CDeviceLink link(*CConfigureHandle::GetInstance(), nullptr);
+    const int id = AddByHand("right");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline));
+    KD_CHANNELNAME_CFG names;
+    std::memset(&names, 0, sizeof names);
+    ASSERT_EQ(0, center.GetChannelNames(id, &names));
+    devices::StoreChannelName(names, 0, QStringLiteral("Renamed"));
+    CConfigureHandle::GetInstance()->SetChannelName(id, names);
+    EXPECT_TRUE(Eventually([&] { return !prompts.isEmpty(); }));
+    EXPECT_EQ(QStringList{QStringLiteral("Config.tip.Set param error!")}, prompts);
+    // The data center holds the edited names all the same; the untouched channel keeps its own.
+    EXPECT_EQ(QStringLiteral("Renamed"), center.GetChannelName(id, 0));
+    EXPECT_EQ(QStringLiteral("Hall-Door"), center.GetChannelName(id, 1));
+}
+
+}  // namespace
