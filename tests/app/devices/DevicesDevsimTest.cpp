@@ -1,7 +1,8 @@
 // The device pages on the real hub, router, login and configuration modules and the staged
 // adapters, against devsim: a recorder added by hand comes online with its channel names, a
-// wrong password is mended by editing the device, and a refused channel-name write is shown while
-// the data center keeps the edited names.
+// wrong password is mended by editing the device, a refused channel-name write is shown while
+// the data center keeps the edited names, and a deleted device leaves devsim, the live tree, its
+// video group and the device file.
 #include "app/bus/HandleTable.h"
 #include "app/bus/IdleMdl.h"
 #include "app/bus/LogicMdl.h"
@@ -13,9 +14,11 @@
 #include "app/core/DataCenter.h"
 #include "app/devices/ChannelNameRules.h"
 #include "app/devices/DeviceDesk.h"
+#include "app/devices/DeviceAddPage.h"
 #include "app/devices/DeviceInfoPage.h"
 #include "app/devices/DeviceLink.h"
 #include "app/devices/DialogRunner.h"
+#include "app/live/DeviceTreeWidget.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/hub/HandleLinks.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
@@ -31,6 +34,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QThread>
 
@@ -51,27 +56,33 @@ const char* const kHallChannels =
     "<Channels count=\"2\" width=\"176\" height=\"144\" fps=\"5\"/><Channel index=\"1\" name=\"Hall-Wide\"/>"
     "<Channel index=\"2\" name=\"Hall-Door\"/>";
 
-// The views' side of the mediator: the live tree and the other pages are not part of this rig.
-class QuietViews : public mainwnd::IMediatorSignals {
+// The views' side of the mediator as the main window passes it to the live tree (which it also
+// builds again after every change the pages make); the playback trees are not part of this rig.
+class TreeViews : public mainwnd::IMediatorSignals {
 public:
-    void DeviceAdded(long) override {}
+    explicit TreeViews(CDeviceTreeWidget& tree) : m_tree(tree) {}
+    void DeviceAdded(long) override { m_tree.Rebuild(); }
     void DeviceDeleted(long, long) override {}
-    void DeviceUpdated(long) override {}
-    void GroupAdded(long) override {}
-    void GroupDeleted(long) override {}
-    void GroupEdited(long) override {}
-    void TreeItemDeleted(void*, bool) override {}
+    void DeviceUpdated(long) override { m_tree.Rebuild(); }
+    void GroupAdded(long) override { m_tree.Rebuild(); }
+    void GroupDeleted(long) override { m_tree.Rebuild(); }
+    void GroupEdited(long id) override { m_tree.EditGroup(static_cast<int>(id)); }
+    void TreeItemDeleted(void* item, bool withParent) override { m_tree.DeleteDevTreeItem(item, withParent); }
     void DeviceToPlayback(long, int) override {}
     void DeviceFromPlaybackDeleted(long, long, int) override {}
-    void VideoGroupDeleted(const Video_Channel&) override {}
+    void VideoGroupDeleted(const Video_Channel& channel) override { m_tree.DelVideoGroup(channel); }
     void GroupInPlaybackEdited(long, int) override {}
+
+private:
+    CDeviceTreeWidget& m_tree;
 };
 
 // The main window's part for the pages: its mediator over the bus links, its command post.
 class BusDesk : public devices::IDeviceDesk {
 public:
-    BusDesk(CDataCenter& center, CCommandHub& hub)
+    BusDesk(CDataCenter& center, CCommandHub& hub, CDeviceTreeWidget& tree)
         : m_hub(hub),
+          m_views(tree),
           m_links([&hub](COMMAND_MSG* msg) { return hub.PostCommand(msg); }),
           m_mediator(center, m_links, m_views)
     {
@@ -87,7 +98,7 @@ public:
 
 private:
     CCommandHub& m_hub;
-    QuietViews m_views;
+    TreeViews m_views;
     mainwnd::CBusDeviceLinks m_links;
     mainwnd::CDeviceMediator m_mediator;
 };
@@ -148,7 +159,8 @@ protected:
         joined = std::make_unique<mainwnd::CHandleLinks>(hub, handles, nullptr);
         hub.RegisterCallbacks(router.get());
         hub.StartDispatchThread();
-        desk = std::make_unique<BusDesk>(center, hub);
+        tree = std::make_unique<CDeviceTreeWidget>(nullptr);
+        desk = std::make_unique<BusDesk>(center, hub, *tree);
         devices::SetDeviceDesk(desk.get());
         TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
             prompts << prompt.Text();
@@ -167,6 +179,7 @@ protected:
         router.reset();
         joined.reset();
         desk.reset();
+        tree.reset();
         QCoreApplication::processEvents();
         // Device states outlive a reload of the list, and the next test's device takes this id.
         for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
@@ -219,12 +232,15 @@ protected:
         return id;
     }
 
-    static int FailedLogins()
+    // A number of devsim's `stats` line of the recorder, by its " key=" text; -1 without it.
+    static int Stat(const std::string& key)
     {
         const std::string stats = sim->command(std::string("stats ") + kHall);
-        const size_t at = stats.find(" failed=");
-        return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + 8);
+        const size_t at = stats.find(key);
+        return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
     }
+
+    static int FailedLogins() { return Stat(" failed="); }
 
     bool WaitForState(int devId, int state)
     {
@@ -241,6 +257,7 @@ protected:
     CCommandHub hub{*CAppContext::GetInstance()};
     std::unique_ptr<CLogicMdl> router;
     std::unique_ptr<mainwnd::CHandleLinks> joined;
+    std::unique_ptr<CDeviceTreeWidget> tree;
     std::unique_ptr<BusDesk> desk;
     QStringList prompts;
 };
@@ -295,6 +312,48 @@ TEST_F(DevicesDevsimTest, ARefusedChannelNameWriteIsShownAndTheNamesStay)
     // The data center holds the edited names all the same; the untouched channel keeps its own.
     EXPECT_EQ(QStringLiteral("Renamed"), center.GetChannelName(id, 0));
     EXPECT_EQ(QStringLiteral("Hall-Door"), center.GetChannelName(id, 1));
+}
+
+TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTheFile)
+{
+    const int id = AddByHand("right");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline));
+    ASSERT_TRUE(Eventually([] { return Stat(" sessions=") > 0; }));
+    ORG_INFO watch;
+    watch.OrgType = core::kOrgVideoGroup;
+    std::strcpy(watch.OrgName, "Watch");
+    ASSERT_GT(center.AddGroup(watch), 0);
+    ASSERT_TRUE(center.FindVideoGroupByName(watch));
+    center.AddVideoGroupChannel(Video_Channel{id, watch.ID, 1});
+    tree->AddVideoGroup(Video_Channel{id, watch.ID, 1});
+    ASSERT_NE(nullptr, tree->DeviceItem(id));
+    ASSERT_EQ(1, tree->GroupItem(watch.ID)->childCount());
+
+    // The device list page deletes the selected row after its question.
+    CDeviceAddPage page;
+    page.SwitchPage(0);
+    ASSERT_EQ(1, page.m_tableWidget->rowCount());
+    page.m_tableWidget->selectRow(0);
+    page.slot_Ondel();
+    EXPECT_EQ(QStringList{QStringLiteral("Tip.Are you sure to delete the device?")}, prompts);
+
+    DEVICE_INFO* gone = center.FindDevice(id);
+    EXPECT_EQ(nullptr, gone);
+    if (gone != nullptr)
+        gone->Release();
+    EXPECT_TRUE(Eventually([] { return Stat(" sessions=") == 0; })) << sim->command(std::string("stats ") + kHall);
+    EXPECT_EQ(nullptr, tree->DeviceItem(id));
+    EXPECT_EQ(0, tree->GroupItem(watch.ID)->childCount());
+    int groupId = 0;
+    QList<Video_Channel> channels;
+    for (int more = center.FirstVideoGroup(groupId, channels); more == 0;
+         more = center.NextVideoGroup(groupId, channels))
+        EXPECT_TRUE(channels.isEmpty()) << "video group " << groupId;
+    ASSERT_EQ(0, center.SaveDeviceFile());
+    QFile file(loaded->DeviceFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(kHall));
 }
 
 }  // namespace
