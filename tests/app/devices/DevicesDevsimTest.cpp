@@ -1,8 +1,8 @@
 // The device pages on the real hub, router, login and configuration modules and the staged
-// adapters, against devsim: a recorder added by hand comes online with its channel names, a
-// wrong password is mended by editing the device, a refused channel-name write is shown while
-// the data center keeps the edited names, and a deleted device leaves devsim, the live tree, its
-// video group and the device file.
+// adapters, against devsim: a recorder added by hand comes online with its channel names, a wrong
+// password is mended by editing the device, a found recorder joins with the common login, a
+// refused channel-name write is shown while the data center keeps the edited names, and a deleted
+// device leaves devsim, the live tree, its video group and the device file.
 #include "app/bus/HandleTable.h"
 #include "app/bus/IdleMdl.h"
 #include "app/bus/LogicMdl.h"
@@ -12,11 +12,13 @@
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/devices/ChangeDeviceNetWidget.h"
 #include "app/devices/ChannelNameRules.h"
 #include "app/devices/DeviceDesk.h"
 #include "app/devices/DeviceAddPage.h"
 #include "app/devices/DeviceInfoPage.h"
 #include "app/devices/DeviceLink.h"
+#include "app/devices/DevicesConstants.h"
 #include "app/devices/DialogRunner.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/mainwnd/hub/CommandHub.h"
@@ -41,9 +43,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,8 @@ const char* const kRootOnly = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalI
 <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo></DeviceInfo>)";
 constexpr int kWaitMs = 30000;
 const char* const kHall = "SK-NVR-Hall";
+// A second recorder, so that a batch of found devices has more than one row.
+const char* const kDock = "SK-DVR-Dock";
 const char* const kHallChannels =
     "<Channels count=\"2\" width=\"176\" height=\"144\" fps=\"5\"/><Channel index=\"1\" name=\"Hall-Wide\"/>"
     "<Channel index=\"2\" name=\"Hall-Door\"/>";
@@ -108,12 +114,19 @@ protected:
     static void SetUpTestSuite()
     {
         sim = new simtest::DevsimProcess;
-        const std::string xml = "<DevSim>" + simtest::DeviceXml(kHall, "SK", "", kHallChannels) + "</DevSim>";
+        // Each on an address of its own: found devices are kept per address.
+        const std::string xml = std::string("<DevSim><Device name=\"") + kHall +
+                                "\" family=\"SK\" ip=\"127.0.0.61\" port=\"0\" user=\"admin\" password=\"right\">" +
+                                kHallChannels + "</Device><Device name=\"" + kDock +
+                                "\" family=\"SK\" ip=\"127.0.0.62\" port=\"0\" user=\"admin\" password=\"right\">"
+                                "<Channels count=\"2\" width=\"176\" height=\"144\" fps=\"5\"/></Device></DevSim>";
         std::string error;
         if (!sim->start(xml, &error)) {
             startError = new std::string(error);
             return;
         }
+        // The vendor libraries' network search asks devsim's search service.
+        setenv("TAVREN_SIM_SEARCH_PORT", std::to_string(sim->search().port).c_str(), 1);
         manager = testsupport::NewStagedSdkManager();
     }
 
@@ -181,10 +194,16 @@ protected:
         desk.reset();
         tree.reset();
         QCoreApplication::processEvents();
-        // Device states outlive a reload of the list, and the next test's device takes this id.
+        // The data center is the process's own: a reload of the list neither drops the devices
+        // a test added nor their states, and the next test's devices take the same ids.
+        std::vector<int> ids;
         for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
-            center.SetDeviceState(d->ID, core::kDeviceLoggedOut);
+            ids.push_back(d->ID);
             d->Release();
+        }
+        for (int id : ids) {
+            center.SetDeviceState(id, core::kDeviceLoggedOut);
+            center.DeleteDevice(id);
         }
         center.ClearSearchResults();
         loaded.reset();
@@ -312,6 +331,64 @@ TEST_F(DevicesDevsimTest, ARefusedChannelNameWriteIsShownAndTheNamesStay)
     // The data center holds the edited names all the same; the untouched channel keeps its own.
     EXPECT_EQ(QStringLiteral("Renamed"), center.GetChannelName(id, 0));
     EXPECT_EQ(QStringLiteral("Hall-Door"), center.GetChannelName(id, 1));
+}
+
+TEST_F(DevicesDevsimTest, AFoundRecorderJoinsWithTheCommonLogin)
+{
+    CDeviceAddPage page;
+    page.SwitchPage(0);
+    // Search progress reaches the page as the main window passes it on: from the dispatch thread.
+    hub.SetReceiver(mainwnd::Receiver::DevicePageSearch, [&page](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+        const int result = msg.Result;
+        const int total = msg.Channel;
+        const int protocol = msg.SubType;
+        QMetaObject::invokeMethod(
+            &page, [&page, result, total, protocol] { page.slot_searchResult(result, total, protocol); },
+            Qt::QueuedConnection);
+    });
+    page.slot_Onsearch();
+    std::vector<QString> addresses;
+    for (const char* name : {kHall, kDock}) {
+        const simtest::Endpoint at = sim->device(name);
+        addresses.push_back(QStringLiteral("%1:%2").arg(QString::fromStdString(at.ip)).arg(at.port));
+    }
+    std::vector<int> rows;
+    ASSERT_TRUE(Eventually([&] {
+        rows.clear();
+        for (int r = 0; r < page.m_searchtableWidget->rowCount(); ++r) {
+            const QString found = page.m_searchtableWidget->item(r, devices::kColAddress)->text() + QLatin1Char(':') +
+                                  page.m_searchtableWidget->item(r, devices::kColPort)->text();
+            if (std::find(addresses.begin(), addresses.end(), found) != addresses.end())
+                rows.push_back(r);
+        }
+        return rows.size() == addresses.size();
+    })) << "rows found: " << page.m_searchtableWidget->rowCount();
+
+    // The common login of the batch dialog goes with every checked row.
+    for (int row : rows)
+        page.m_searchtableWidget->item(row, devices::kColName)->setCheckState(Qt::Checked);
+    int asked = 0;
+    devices::SetDialogAnswerer([&asked](QDialog& dialog) {
+        auto* login = qobject_cast<CChangeDeviceNetWidget*>(&dialog);
+        if (login == nullptr)
+            return int(QDialog::Rejected);
+        ++asked;
+        login->m_edUserName->setText(QStringLiteral("admin"));
+        login->m_edPassWord->setText(QStringLiteral("right"));
+        login->slot_onbtnOk();
+        return login->result();
+    });
+    page.slot_OnaddSelected();
+    EXPECT_EQ(1, asked);
+    for (const QString& address : addresses) {
+        DEVICE_INFO* added = center.FindDeviceByAddress(address.toUtf8().constData());
+        ASSERT_NE(nullptr, added) << address.toStdString();
+        const int id = added->ID;
+        EXPECT_STREQ("right", added->PassWord);
+        added->Release();
+        EXPECT_TRUE(WaitForState(id, core::kDeviceOnline)) << address.toStdString() << " state " << center.GetDeviceState(id);
+    }
+    hub.ClearReceiver(mainwnd::Receiver::DevicePageSearch);
 }
 
 TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTheFile)
