@@ -91,9 +91,9 @@ CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent, CDataCenter& center, CAppC
 
 CDeviceTreeWidget::~CDeviceTreeWidget()
 {
+    // The items go with the store; the data center may already be gone at shutdown, so the
+    // links to them are not cleared here.
     delete m_channelNames;
-    ForgetAll();
-    m_tree->clear();
 }
 
 QModelIndex CDeviceTreeWidget::ViewIndex(const QTreeWidgetItem* item) const
