@@ -69,6 +69,16 @@ void CDeviceAddPage::CheckSearchTime()
         SetSearchControls(true);
 }
 
+namespace {
+
+// A found row whose check item is missing or disabled (a managed device) is left alone.
+bool CheckItemEnabled(const QTableWidgetItem* item)
+{
+    return item != nullptr && (item->flags() & Qt::ItemIsEnabled);
+}
+
+}  // namespace
+
 void CDeviceAddPage::RefreshSearchTable(int protocol)
 {
     if (protocol == -1) {
@@ -118,31 +128,32 @@ void CDeviceAddPage::AppendSearchResults(int protocol)
             }
             m_searchtableWidget->setItem(row, column, item);
         }
-        m_searchtableWidget->item(row, kColAddress)->setData(kProtocolRole, found.ProtocolId);
-        m_searchtableWidget->item(row, kColName)->setCheckState(managed != nullptr ? Qt::Unchecked : checkState);
+        // The check item carries the protocol, so a check by protocol reads one item per row.
+        QTableWidgetItem* check = m_searchtableWidget->item(row, kColName);
+        check->setData(kProtocolRole, found.ProtocolId);
+        check->setCheckState(managed != nullptr ? Qt::Unchecked : checkState);
     }
 }
 
 bool CDeviceAddPage::RowDisabled(int row) const
 {
-    const QTableWidgetItem* item = m_searchtableWidget->item(row, kColName);
-    return item == nullptr || !(item->flags() & Qt::ItemIsEnabled);
+    return !CheckItemEnabled(m_searchtableWidget->item(row, kColName));
 }
 
 void CDeviceAddPage::CheckRowsOfProtocol(int protocol)
 {
     m_selectProtocol = protocol;
-    for (int row = 0; row < m_searchtableWidget->rowCount(); ++row) {
-        if (RowDisabled(row))
-            continue;
+    const int rows = m_searchtableWidget->rowCount();
+    for (int row = 0; row < rows; ++row) {
         QTableWidgetItem* item = m_searchtableWidget->item(row, kColName);
+        if (!CheckItemEnabled(item))
+            continue;
         if (protocol == kAllProtocols) {
             item->setCheckState(Qt::Checked);
             continue;
         }
         // The row carries the protocol of the stored result it was built from.
-        const QTableWidgetItem* ipItem = m_searchtableWidget->item(row, kColAddress);
-        const QVariant stored = ipItem == nullptr ? QVariant() : ipItem->data(kProtocolRole);
+        const QVariant stored = item->data(kProtocolRole);
         if (stored.isValid())
             item->setCheckState(stored.toInt() == protocol ? Qt::Checked : Qt::Unchecked);
     }

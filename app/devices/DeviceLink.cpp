@@ -5,7 +5,6 @@
 #include "app/devices/ChannelNameWidget.h"
 #include "app/devices/PageKit.h"
 #include "app/live/DeviceTreeWidget.h"
-#include "app/live/LiveConstants.h"
 
 #include <cstring>
 
@@ -18,30 +17,11 @@ CDeviceLink::CDeviceLink(CConfigureHandle& handle, CDeviceTreeWidget* tree, QObj
     connect(&handle, &CConfigureHandle::sig_RefreshChannelName, this, &CDeviceLink::slot_RefreshChannelName);
     connect(&handle, &CConfigureHandle::sig_GetChannelNameResult, this, &CDeviceLink::slot_GetChannelNameRes);
     connect(&handle, &CConfigureHandle::sig_SetChannelResult, this, &CDeviceLink::slot_SetChannelResult);
-    if (tree != nullptr) {
-        connect(tree, &CDeviceTreeWidget::sig_menuAction, this, [this](int code, int devId, int) {
-            if (code == live::kMenuRefreshNames)
-                EditChannelNames(devId);
-        });
-    }
 }
 
-CDeviceLink::~CDeviceLink()
+CChannelNameWidget* CDeviceLink::NameEditor() const
 {
-    delete m_names;
-}
-
-void CDeviceLink::EditChannelNames(int devId)
-{
-    DEVICE_INFO* device = m_center.FindDevice(devId);
-    if (device == nullptr)
-        return;
-    const int channels = device->TotalChannel;
-    device->Release();
-    if (m_names == nullptr)
-        m_names = new CChannelNameWidget();
-    m_names->show();
-    m_names->GetChannelName(devId, channels);
+    return m_tree != nullptr ? m_tree->ChannelNameDialog() : nullptr;
 }
 
 void CDeviceLink::slot_RefreshChannelName(long devId)
@@ -49,8 +29,8 @@ void CDeviceLink::slot_RefreshChannelName(long devId)
     KD_CHANNELNAME_CFG names;
     std::memset(&names, 0, sizeof names);
     const bool known = m_center.GetChannelNames(static_cast<int>(devId), &names) == 0;
-    if (m_names != nullptr)
-        m_names->onGetChannelName(devId, names, known ? 0 : -1);
+    if (CChannelNameWidget* editor = NameEditor())
+        editor->onGetChannelName(devId, names, known ? 0 : -1);
     if (m_tree != nullptr)
         m_tree->RefreshChannelNames(static_cast<int>(devId));
 }
@@ -59,8 +39,8 @@ void CDeviceLink::slot_GetChannelNameRes(long devId, int result)
 {
     KD_CHANNELNAME_CFG empty;
     std::memset(&empty, 0, sizeof empty);
-    if (m_names != nullptr)
-        m_names->onGetChannelName(devId, empty, result);
+    if (CChannelNameWidget* editor = NameEditor())
+        editor->onGetChannelName(devId, empty, result);
     if (result != 0)
         ShowTip("Config.tip.Get param error!", "System.Prompt", true);
 }

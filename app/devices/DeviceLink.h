@@ -1,8 +1,7 @@
 #pragma once
 // Joins the configuration handle's channel-name results to the device pages and the live tree
 // (the handle reaches the hub through the main window's handle links): channel names fetched or
-// written rename the tree's channels and fill the channel-name editor, which the tree's
-// "Dev.Refresh ChanName" entry opens; failures are shown.
+// written rename the tree's channels and fill the tree's channel-name editor; failures are shown.
 
 #include <QObject>
 #include <QPointer>
@@ -16,11 +15,6 @@ class CDeviceLink : public QObject {
     Q_OBJECT
 public:
     CDeviceLink(CConfigureHandle& handle, CDeviceTreeWidget* tree, QObject* parent = nullptr);
-    ~CDeviceLink() override;
-
-    // Opens the channel-name editor for the device (made on first use, kept).
-    void EditChannelNames(int devId);
-    CChannelNameWidget* NameEditor() const { return m_names; }
 
 public slots:
     void slot_RefreshChannelName(long devId);
@@ -28,7 +22,8 @@ public slots:
     void slot_SetChannelResult(long devId, int result);
 
 private:
+    CChannelNameWidget* NameEditor() const;
+
     CDataCenter& m_center;
     QPointer<CDeviceTreeWidget> m_tree;
-    CChannelNameWidget* m_names = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/live/LiveConstants.h"
+#include "app/devices/ChannelNameWidget.h"
 #include "app/live/LiveText.h"
 #include "app/widgets/models/MyTreeWidget.h"
 #include "app/widgets/models/TreeNodeInfo.h"
@@ -109,11 +110,6 @@ QVector<Video_Channel> CDeviceTreeWidget::GroupChannels(const TREE_NODE_INFO& no
     return channels;
 }
 
-void CDeviceTreeWidget::OnItemDoubleClicked(QTreeWidgetItem* item, int)
-{
-    DoubleClickItem(item);
-}
-
 void CDeviceTreeWidget::DoubleClickItem(const QTreeWidgetItem* item)
 {
     if (item == nullptr || !ItemStillShown(item))
@@ -176,7 +172,10 @@ void CDeviceTreeWidget::TriggerMenu(const QTreeWidgetItem* item, int code)
     const TREE_NODE_INFO* node = NodeOf(item);
     switch (node->type) {
     case live::kNodeDevice:
-        emit sig_menuAction(code, node->id, 0);
+        if (code == live::kMenuChannelNames)
+            EditChannelNames(node->id);
+        else
+            emit sig_menuAction(code, node->id, 0);
         break;
     case live::kNodeChannel:
         emit sig_menuAction(code, node->id, node->channel);
@@ -210,6 +209,20 @@ void CDeviceTreeWidget::TriggerMenu(const QTreeWidgetItem* item, int code)
     default:
         break;
     }
+}
+
+void CDeviceTreeWidget::EditChannelNames(int devId)
+{
+    DEVICE_INFO* device = m_center.FindDevice(devId);
+    if (device == nullptr)
+        return;
+    const int channels = device->TotalChannel;
+    device->Release();
+    // One editor, kept for later devices; it has no parent and goes with the tree.
+    if (m_channelNames == nullptr)
+        m_channelNames = new CChannelNameWidget();
+    m_channelNames->show();
+    m_channelNames->GetChannelName(devId, channels);
 }
 
 void CDeviceTreeWidget::OnRightClick(QTreeWidgetItem* item)

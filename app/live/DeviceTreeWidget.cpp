@@ -5,9 +5,15 @@
 #include "app/core/DataCenter.h"
 #include "app/live/LiveConstants.h"
 #include "app/live/LiveText.h"
+#include "app/core/util/DebugPrint.h"
+#include "app/devices/ChannelNameWidget.h"
+#include "app/widgets/models/MyFilterProxyModel.h"
+#include "app/widgets/models/MyFilterTreeView.h"
 #include "app/widgets/models/MyTreeWidget.h"
 #include "app/widgets/models/TreeNodeInfo.h"
 
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,9 +36,14 @@ CLiveTreeItem::CLiveTreeItem(int type, int id, int channel) : m_node(std::make_u
     m_node->channel = channel;
     m_node->item = this;
     setData(0, treenode::kNodeRole, QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(m_node.get())));
+    // The view's filter reads the node to let every row but devices pass.
+    treenode::AddLiveRecord(m_node.get());
 }
 
-CLiveTreeItem::~CLiveTreeItem() = default;
+CLiveTreeItem::~CLiveTreeItem()
+{
+    treenode::RemoveLiveRecord(m_node.get());
+}
 
 CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent)
     : CDeviceTreeWidget(parent, *CDataCenter::GetInstance(), *CAppContext::GetInstance())
@@ -44,17 +55,33 @@ CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent, CDataCenter& center, CAppC
 {
     setObjectName(QStringLiteral("CDeviceTreeWidget"));
     auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The store owns the items and is never shown; the view shows its model through the filter.
     m_tree = new QMyTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("m_deviceTree"));
-    m_tree->setHeaderHidden(true);
+    m_tree->hide();
     m_tree->setColumnCount(1);
-    m_tree->setFocusPolicy(Qt::NoFocus);
+    m_view = new CMyFilterTreeView(this);
+    m_view->setObjectName(QStringLiteral("m_devTreeView"));
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setProperty("showDropIndicator", QVariant(true));
+    m_view->header()->setDefaultSectionSize(0);
+    m_view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_view->header()->setStretchLastSection(false);
+    // The panel shows rows only, as it always has; the search box rides in the header.
+    m_view->setHeaderHidden(true);
+    m_view->setDragEnabled(false);
+    m_view->setModel(m_tree->model());
     // A double click opens channels; it neither expands nor collapses.
-    m_tree->setExpandsOnDoubleClick(false);
-    layout->addWidget(m_tree);
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &CDeviceTreeWidget::OnItemDoubleClicked);
-    connect(m_tree, &QMyTreeWidget::RclickDeviceTree, this, &CDeviceTreeWidget::OnRightClick);
+    m_view->SetDefaultDoubleClick(false);
+    layout->addWidget(m_view);
+    connect(m_view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { DoubleClickItem(ItemAt(index)); });
+    connect(m_view, &CMyFilterTreeView::rightClicked, this,
+            [this](const QModelIndex& index) { OnRightClick(ItemAt(index)); });
+    connect(m_view, &CMyFilterTreeView::leftClicked, this, &CDeviceTreeWidget::OnLeftClickTreeItem);
+    MirrorExpansion();
     // Emitted by OnDeviceMessage on any thread; queued when that is not the GUI thread.
     connect(this, &CDeviceTreeWidget::OnCreateDevChannelItem, this, &CDeviceTreeWidget::CreateDevChannelItem);
     connect(this, &CDeviceTreeWidget::OnSetDevImage, this, &CDeviceTreeWidget::SetDevImage);
@@ -62,11 +89,90 @@ CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent, CDataCenter& center, CAppC
     Rebuild();
 }
 
-void CDeviceTreeWidget::Rebuild()
+CDeviceTreeWidget::~CDeviceTreeWidget()
 {
-    // Forget takes entries out of the maps, so walk the tree's own top items, not a map.
+    // The items go with the store; the data center may already be gone at shutdown, so the
+    // links to them are not cleared here.
+    delete m_channelNames;
+}
+
+QModelIndex CDeviceTreeWidget::ViewIndex(const QTreeWidgetItem* item) const
+{
+    if (item == nullptr)
+        return QModelIndex();
+    return m_view->proxy()->mapFromSource(m_tree->IndexOfItem(item));
+}
+
+QTreeWidgetItem* CDeviceTreeWidget::ItemAt(const QModelIndex& viewIndex) const
+{
+    if (!viewIndex.isValid() || viewIndex.model() != m_view->proxy())
+        return nullptr;
+    return m_tree->ItemFromIndex(m_view->proxy()->mapToSource(viewIndex));
+}
+
+void CDeviceTreeWidget::MirrorExpansion()
+{
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        const QModelIndex index = ViewIndex(item);
+        if (index.isValid())
+            m_view->expand(index);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        const QModelIndex index = ViewIndex(item);
+        if (index.isValid())
+            m_view->collapse(index);
+    });
+    connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (QTreeWidgetItem* item = ItemAt(index))
+            item->setExpanded(true);
+    });
+    connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (QTreeWidgetItem* item = ItemAt(index))
+            item->setExpanded(false);
+    });
+    // Rows the filter shows again open as their items are.
+    connect(m_view->proxy(), &QAbstractItemModel::rowsInserted, this, &CDeviceTreeWidget::ExpandShownRows);
+    connect(m_view->proxy(), &QAbstractItemModel::modelReset, this,
+            [this] { ExpandShownRows(QModelIndex(), 0, m_view->proxy()->rowCount() - 1); });
+    connect(m_view->proxy(), &QAbstractItemModel::layoutChanged, this,
+            [this] { ExpandShownRows(QModelIndex(), 0, m_view->proxy()->rowCount() - 1); });
+}
+
+void CDeviceTreeWidget::ExpandShownRows(const QModelIndex& viewParent, int first, int last)
+{
+    const QAbstractItemModel* proxy = m_view->proxy();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = proxy->index(row, 0, viewParent);
+        const QTreeWidgetItem* item = ItemAt(index);
+        if (item == nullptr || !item->isExpanded())
+            continue;
+        m_view->expand(index);
+        ExpandShownRows(index, 0, proxy->rowCount(index) - 1);
+    }
+}
+
+void CDeviceTreeWidget::OnLeftClickTreeItem(const QModelIndex& index, QMouseEvent* event)
+{
+    const QTreeWidgetItem* item = ItemAt(index);
+    if (item == nullptr || static_cast<const CLiveTreeItem*>(item)->node()->type != live::kNodeGroup)
+        return;
+    const int x = qRound(event->position().x());
+    DebugPrint("%d", x);
+    if (x < m_view->visualRect(index).left())
+        return;
+    m_view->setExpanded(index, !m_view->isExpanded(index));
+}
+
+void CDeviceTreeWidget::ForgetAll()
+{
+    // Forgetting an item forgets its children: walking the top level reaches every item once.
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         Forget(m_tree->topLevelItem(i));
+}
+
+void CDeviceTreeWidget::Rebuild()
+{
+    ForgetAll();
     m_tree->clear();
     m_groups.clear();
     m_devices.clear();

@@ -17,7 +17,10 @@
 
 struct TREE_NODE_INFO;
 class CAppContext;
+class CChannelNameWidget;
 class CDataCenter;
+class CMyFilterTreeView;
+class QMouseEvent;
 class QMyTreeWidget;
 
 // A tree item that owns its node record and names it under data role 33 as a 64-bit value. The
@@ -38,10 +41,18 @@ class CDeviceTreeWidget : public QFrame {
 public:
     CDeviceTreeWidget(QWidget* parent, CDataCenter& center, CAppContext& context);
     explicit CDeviceTreeWidget(QWidget* parent);
+    ~CDeviceTreeWidget() override;
 
     // Builds the tree again from the data center.
     void Rebuild();
+    // The hidden store that owns the items, and the view that shows them through its filter.
     QMyTreeWidget* Tree() const { return m_tree; }
+    CMyFilterTreeView* View() const { return m_view; }
+    // An item's row in the view (invalid while the filter hides it), and the item of a view row.
+    QModelIndex ViewIndex(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* ItemAt(const QModelIndex& viewIndex) const;
+    // The channel-name editor, made by the first request to edit a device's names.
+    CChannelNameWidget* ChannelNameDialog() const { return m_channelNames; }
     int DeviceCount() const { return m_devices.size(); }
     CLiveTreeItem* DeviceItem(int devId) const { return m_devices.value(devId, nullptr); }
     CLiveTreeItem* GroupItem(int groupId) const { return m_groups.value(groupId, nullptr); }
@@ -71,6 +82,9 @@ public slots:
     // Group 0 means the device was deleted: channel -1 removes all of its channels everywhere.
     void DelVideoGroup(Video_Channel channel);
     void EditGroup(int groupId);
+    // A left press on a view row: an area group opens or closes unless the press is on its
+    // branch mark, which the view handles itself.
+    void OnLeftClickTreeItem(const QModelIndex& index, QMouseEvent* event);
 
     // The context menu of an item as it would be offered now; empty for no menu.
     std::vector<live::TREE_MENU_ENTRY> MenuFor(const QTreeWidgetItem* item) const;
@@ -106,8 +120,12 @@ private:
     // Deletes the item and everything below it, forgetting the links to it.
     void DestroyItem(QTreeWidgetItem* item);
     void Forget(QTreeWidgetItem* item);
-    void OnItemDoubleClicked(QTreeWidgetItem* item, int column);
+    void ForgetAll();
     void OnRightClick(QTreeWidgetItem* item);
+    void EditChannelNames(int devId);
+    // The view keeps its own open rows: they follow the store's items both ways.
+    void MirrorExpansion();
+    void ExpandShownRows(const QModelIndex& viewParent, int first, int last);
     bool ItemStillShown(const QTreeWidgetItem* item) const;
     // The device that owns `item`, or 0 when no device of the tree holds it now.
     int DeviceOwning(const void* item) const;
@@ -122,6 +140,8 @@ private:
     CDataCenter& m_center;
     CAppContext& m_context;
     QMyTreeWidget* m_tree = nullptr;
+    CMyFilterTreeView* m_view = nullptr;
+    CChannelNameWidget* m_channelNames = nullptr;
     QMap<int, CLiveTreeItem*> m_groups;
     QMap<int, CLiveTreeItem*> m_devices;
 };

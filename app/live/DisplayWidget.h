@@ -33,11 +33,6 @@ public:
     explicit CDisplayWidget(QWidget* parent);
     ~CDisplayWidget() override;
 
-    // Asks the name of the video group a window is saved into; false when the operator cancels.
-    using GroupNameAsker = std::function<bool(QWidget* parent, QString* name)>;
-    // Tests answer the question themselves; an empty asker restores the dialog.
-    static void SetGroupNameAsker(GroupNameAsker asker);
-
     CMosaro* Grid() const { return m_grid; }
     // Where the reconnect's open requests go (the main window's hub).
     void SetPoster(IBusPoster* poster) { m_poster = poster; }

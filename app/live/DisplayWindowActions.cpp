@@ -10,6 +10,8 @@
 #include "app/core/DataCenterConstants.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/core/util/FixedText.h"
+#include "app/devices/DialogRunner.h"
+#include "app/devices/VideoGroupAddDialog.h"
 #include "app/live/LiveCommands.h"
 #include "app/live/LiveConstants.h"
 #include "app/live/LiveText.h"
@@ -19,35 +21,9 @@
 #include <QAction>
 #include <QCursor>
 #include <QDebug>
-#include <QInputDialog>
 #include <QMenu>
 
 #include <mutex>
-
-namespace {
-
-CDisplayWidget::GroupNameAsker& GroupNameAskerSlot()
-{
-    static CDisplayWidget::GroupNameAsker asker;
-    return asker;
-}
-
-bool AskGroupName(QWidget* parent, QString* name)
-{
-    if (GroupNameAskerSlot())
-        return GroupNameAskerSlot()(parent, name);
-    bool ok = false;
-    *name = QInputDialog::getText(parent, live::Tr("Dis.Save as VideoGroup"), QString(),
-                                  QLineEdit::Normal, QString(), &ok);
-    return ok;
-}
-
-}  // namespace
-
-void CDisplayWidget::SetGroupNameAsker(GroupNameAsker asker)
-{
-    GroupNameAskerSlot() = std::move(asker);
-}
 
 void CDisplayWidget::RecordAll()
 {
@@ -183,9 +159,10 @@ void CDisplayWidget::SaveAsVideoGroup(int window)
         channel.DevID = record->nDevID;
         channel.ChannelNo = record->nChannelNo;
     }
-    QString name;
-    if (!AskGroupName(this, &name))
+    CVideoGroupAddDialog ask(this);
+    if (devices::RunDialog(ask) != QDialog::Accepted)
         return;
+    const QString name = ask.GroupName();
     if (name.isEmpty()) {
         ShowPrompt(live::kEmptyGroupNameMessage, live::kDeviceManageTitle);
         return;

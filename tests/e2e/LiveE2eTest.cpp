@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 
 #include <string>
 #include <vector>
@@ -260,6 +261,104 @@ TEST_F(LiveE2e, OpenAllFillsSixteenWindowsThatComeBackAfterAReboot)
     EXPECT_EQ(5u, e2e::InkBands(run.SaveScreenshot(QStringLiteral("sk-rebooting")), tree).size());
     ExpectMovingTiles(main.geometry, kSkChannels, 4, QStringLiteral("sixteen-windows-reconnected"));
     EXPECT_EQ(loginsBefore + 1, run.DeviceLogins(QStringLiteral("SK-NVR-Hall")));
+    EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+// A number from devsim's `stats` line of a device ("... key=value ..."); -1 without it.
+int DevsimStat(e2e::E2eRun& run, const QString& device, const QString& key)
+{
+    const QString line = run.DevsimCommand(QStringLiteral("stats ") + device);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(" %1=(\\d+)").arg(key)).match(line);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The cells of the grid with their title lines: below the grid's toolbar.
+const QRect kCellsArea(222, 91, 784, 581);
+
+// The title line of a cell of the grid (device and channel name), inside the cell's frame.
+QRect TileTitle(const QRect& main, int window, int columns)
+{
+    const QRect cells = kCellsArea.translated(main.topLeft());
+    const int w = cells.width() / columns;
+    const int h = cells.height() / columns;
+    return QRect(cells.left() + (window % columns) * w + 4, cells.top() + (window / columns) * h + 3, w - 8, 8);
+}
+
+TEST_F(LiveE2e, StreamsFollowTheWindowsAndOpenAllStartsAtTheActiveWindow)
+{
+    e2e::XWindow main;
+    LogIn(&main);
+    const QString sk = QStringLiteral("SK-NVR-Hall");
+    const QRect tree = kTreeArea.translated(main.geometry.topLeft());
+    ASSERT_TRUE(run.Click(main.geometry.topLeft() + kPtzSectionTitle));
+    const std::vector<e2e::Band> rows = WaitForOnlineTree(tree);
+    ASSERT_GE(static_cast<int>(rows.size()), kRowsOnline) << "rows in the tree: " << rows.size();
+    const int pitch = rows[1].top - rows[0].top;
+    const QPoint skRow(tree.left() + 60, rows[0].top + kRowSk * pitch + (rows[0].bottom - rows[0].top) / 2);
+    auto openAll = [&] {
+        ASSERT_TRUE(run.RightClick(skRow));
+        Pause(500);
+        for (int up = 0; up < 3; ++up)
+            ASSERT_TRUE(run.Key(QStringLiteral("Up")));
+        ASSERT_TRUE(run.Key(QStringLiteral("Return")));
+    };
+    auto streamsAre = [&](int open) {
+        return run.WaitUntil([&] { return DevsimStat(run, sk, QStringLiteral("streams")) == open; }, kWindowDeadlineMs);
+    };
+
+    // From window 0: one stream per window, each started once.
+    const int startsBefore = DevsimStat(run, sk, QStringLiteral("starts"));
+    ASSERT_GE(startsBefore, 0) << run.DevsimCommand(QStringLiteral("stats ") + sk).toStdString();
+    openAll();
+    ExpectMovingTiles(main.geometry, kSkChannels, 4, QStringLiteral("streams-sixteen"));
+    EXPECT_TRUE(streamsAre(kSkChannels)) << run.DevsimCommand(QStringLiteral("stats ") + sk).toStdString();
+    EXPECT_EQ(startsBefore + kSkChannels, DevsimStat(run, sk, QStringLiteral("starts")));
+    // Every title once more with the same window active, so that the frames match.
+    ASSERT_TRUE(run.Click(TileCore(main.geometry, 5, 4).center()));
+    Pause(800);
+    const QImage reference = run.SaveScreenshot(QStringLiteral("streams-titles-from-0"));
+
+    // Closing window 3 closes its stream on the device.
+    ASSERT_TRUE(run.Click(TileCore(main.geometry, 3, 4).center()));
+    Pause(500);
+    ASSERT_TRUE(run.Click(main.geometry.topLeft() + kStopButton));
+    EXPECT_TRUE(streamsAre(kSkChannels - 1)) << run.DevsimCommand(QStringLiteral("stats ") + sk).toStdString();
+    run.SaveScreenshot(QStringLiteral("streams-window-3-closed"));
+
+    // After a reboot each window that played starts its stream once again.
+    const int startsBeforeReboot = DevsimStat(run, sk, QStringLiteral("starts"));
+    ASSERT_TRUE(run.DevsimCommand(QStringLiteral("reboot %1 %2").arg(sk).arg(kRebootSeconds)).startsWith(QStringLiteral("OK")));
+    Pause(kRebootSeconds * 1000);
+    EXPECT_TRUE(run.WaitUntil([&] { return DevsimStat(run, sk, QStringLiteral("streams")) == kSkChannels - 1; },
+                              kReconnectDeadlineMs))
+        << run.DevsimCommand(QStringLiteral("stats ") + sk).toStdString();
+    // Late starts would show here.
+    Pause(5000);
+    run.SaveScreenshot(QStringLiteral("streams-after-reboot"));
+    EXPECT_EQ(kSkChannels - 1, DevsimStat(run, sk, QStringLiteral("streams")));
+    EXPECT_EQ(startsBeforeReboot + kSkChannels - 1, DevsimStat(run, sk, QStringLiteral("starts")));
+
+    // "Close All Channels", then "Open All" from window 2: channel 1 lands in window 2 and the
+    // walk wraps to windows 0 and 1.
+    ASSERT_TRUE(run.RightClick(skRow));
+    Pause(500);
+    ASSERT_TRUE(run.Key(QStringLiteral("Up")));
+    ASSERT_TRUE(run.Key(QStringLiteral("Return")));
+    EXPECT_TRUE(streamsAre(0)) << run.DevsimCommand(QStringLiteral("stats ") + sk).toStdString();
+    ASSERT_TRUE(run.Click(TileCore(main.geometry, 2, 4).center()));
+    Pause(500);
+    openAll();
+    EXPECT_TRUE(streamsAre(kSkChannels)) << run.DevsimCommand(QStringLiteral("stats ") + sk).toStdString();
+    Pause(3000);
+    ASSERT_TRUE(run.Click(TileCore(main.geometry, 5, 4).center()));
+    Pause(800);
+    const QImage shifted = run.SaveScreenshot(QStringLiteral("streams-titles-from-2"));
+    for (int channel = 0; channel < kSkChannels; ++channel) {
+        const int window = (channel + 2) % kSkChannels;
+        EXPECT_EQ(reference.copy(TileTitle(main.geometry, channel, 4)), shifted.copy(TileTitle(main.geometry, window, 4)))
+            << "channel " << channel + 1 << " is not in window " << window;
+    }
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 

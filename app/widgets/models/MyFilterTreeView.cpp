@@ -75,7 +75,12 @@ void CMyFilterTreeView::mousePressEvent(QMouseEvent* event)
 
 void CMyFilterTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeView::mouseDoubleClickEvent(event);
+    if (m_defaultDoubleClick) {
+        QTreeView::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    emit doubleClicked(currentIndex());
 }
 
 void CMyFilterTreeView::mouseMoveEvent(QMouseEvent* event)

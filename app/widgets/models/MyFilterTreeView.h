@@ -16,6 +16,9 @@ public:
     void setModel(QAbstractItemModel* model) override;
     CMyFilterProxyModel* proxy() const { return m_proxy; }
     QLineEdit* searchEdit() const { return m_edit; }
+    // Off: a double click only emits doubleClicked with the current index, and neither expands
+    // nor collapses.
+    void SetDefaultDoubleClick(bool on) { m_defaultDoubleClick = on; }
 
 public slots:
     void patternChanged(const QString& text);
@@ -35,4 +38,5 @@ private:
     QLineEdit* m_edit = nullptr;
     QToolButton* m_button = nullptr;
     CMyFilterProxyModel* m_proxy = nullptr;
+    bool m_defaultDoubleClick = true;
 };

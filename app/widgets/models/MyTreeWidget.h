@@ -18,6 +18,9 @@ public:
     static void* DragObject(const QTreeWidgetItem* item);
     // The payload a drag of the item carries.
     static MyMimeData* DragPayload(const QTreeWidgetItem* item);
+    // The item of an index of this tree's model and back, for views that show this tree's model.
+    QTreeWidgetItem* ItemFromIndex(const QModelIndex& index) const { return itemFromIndex(index); }
+    QModelIndex IndexOfItem(const QTreeWidgetItem* item) const { return indexFromItem(item); }
 
 signals:
     void RclickDeviceTree(QTreeWidgetItem* item, int column);

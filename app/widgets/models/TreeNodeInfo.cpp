@@ -22,6 +22,16 @@ bool IsLiveRecord(const void* record)
     return record != nullptr && LiveRecords().count(record) != 0;
 }
 
+void AddLiveRecord(const void* record)
+{
+    LiveRecords().insert(record);
+}
+
+void RemoveLiveRecord(const void* record)
+{
+    LiveRecords().erase(record);
+}
+
 TREE_NODE_INFO* RecordFromValue(const QVariant& value)
 {
     if (!value.isValid())

@@ -38,6 +38,10 @@ inline constexpr int kItemType = QStandardItem::UserType + 33;
 
 // True while `record` is the node record of a live item of this process.
 bool IsLiveRecord(const void* record);
+// For trees whose items own their records themselves: the record joins the live set with its
+// item and leaves it before it is freed.
+void AddLiveRecord(const void* record);
+void RemoveLiveRecord(const void* record);
 // The live record a role-33 value names, or null (no value, a bad value, a freed record).
 TREE_NODE_INFO* RecordFromValue(const QVariant& value);
 TREE_NODE_INFO* RecordOf(const QModelIndex& index);

@@ -42,6 +42,12 @@ void Device::accept() {
   }
 }
 
+size_t Device::liveStreamCount() const {
+  size_t open = 0;
+  for (const DeviceSession* s : sessions_) open += s->liveStreamCount();
+  return open;
+}
+
 void Device::sessionClosed(DeviceSession* session) {
   for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
     if (*it == session) {

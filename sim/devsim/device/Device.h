@@ -57,6 +57,8 @@ class Device : public QObject {
   void scheduleMove();
 
   size_t sessionCount() const { return sessions_.size(); }
+  // Live streams open on all sessions now.
+  size_t liveStreamCount() const;
   void sessionClosed(DeviceSession* session);
 
  private:

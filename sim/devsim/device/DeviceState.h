@@ -22,6 +22,7 @@ struct DeviceCounters {
   uint64_t bytesSent = 0;
   uint64_t talkBytesReceived = 0;
   uint64_t ptzCommands = 0;
+  uint64_t liveStarts = 0;  // live streams started, over all sessions
 };
 
 struct DeviceFaults {

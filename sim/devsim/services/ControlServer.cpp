@@ -148,7 +148,8 @@ std::string ControlServer::execute(const std::string& line) {
     return "OK logins=" + std::to_string(c.logins) + " failed=" + std::to_string(c.failedLogins) +
            " frames=" + std::to_string(c.framesSent) + " bytes=" + std::to_string(c.bytesSent) +
            " talk=" + std::to_string(c.talkBytesReceived) + " ptz=" + std::to_string(c.ptzCommands) +
-           " sessions=" + std::to_string(d->sessionCount()) + decoderStats(*d);
+           " sessions=" + std::to_string(d->sessionCount()) + " streams=" + std::to_string(d->liveStreamCount()) +
+           " starts=" + std::to_string(c.liveStarts) + decoderStats(*d);
   }
   if (cmd == "alarm" && w.size() == 5) {
     simproto::AlarmKind kind;

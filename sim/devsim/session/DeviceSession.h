@@ -23,6 +23,9 @@ class DeviceSession : public QObject, public StreamSink {
   DeviceSession(Device& device, QTcpSocket* socket);
   ~DeviceSession() override;
 
+  // Live streams open on this session now.
+  size_t liveStreamCount() const { return live_.size(); }
+
   void pump(int64_t steadyMs, int64_t epochMs);
   void pushAlarm(const simproto::AlarmEvent& event);
   void close();

@@ -30,6 +30,7 @@ void DeviceSession::startLive(uint32_t seq, ByteReader& r) {
   LiveStream* raw = stream.get();
   streams_[id] = std::move(stream);
   live_[id] = LiveInfo{req.channel, req.stream};
+  ++st.counters.liveStarts;
   simproto::StreamStarted started;
   started.streamId = id;
   started.width = lr.look.width & ~1;

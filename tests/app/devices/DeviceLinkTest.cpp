@@ -6,13 +6,18 @@
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/devices/ChannelNameRules.h"
+#include "app/devices/ChannelNameWidget.h"
 #include "app/live/DeviceTreeWidget.h"
+#include "app/live/LiveConstants.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/hub/HandleLinks.h"
 #include "tests/app/devices/DevicePagesFixture.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstring>
 
@@ -59,6 +64,42 @@ TEST_F(DeviceLinkTest, FetchedNamesRenameTheTreesChannels)
     EXPECT_EQ(QStringLiteral("Hall-Wide"), gate->child(0)->text(0));
     // A channel without a reported name keeps the tree's own default.
     EXPECT_EQ(center.GetChannelName(1, 1), gate->child(1)->text(0));
+}
+
+TEST_F(DeviceLinkTest, TheTreesNameEntryOpensOneEditorFilledWithTheFetchedNames)
+{
+    CLiveTreeItem* gate = tree->DeviceItem(1);
+    ASSERT_NE(nullptr, gate);
+    EXPECT_EQ(nullptr, tree->ChannelNameDialog());
+    KD_CHANNELNAME_CFG names;
+    std::memset(&names, 0, sizeof names);
+    devices::StoreChannelName(names, 0, QStringLiteral("Hall-Wide"));
+    devices::StoreChannelName(names, 1, QStringLiteral("Hall-Door"));
+    // The editor waits for the device's names; they come in while it waits.
+    auto answer = [&] {
+        QTimer::singleShot(0, [&] {
+            center.SetChannelNames(1, &names);
+            link->slot_RefreshChannelName(1);
+        });
+    };
+    answer();
+    tree->TriggerMenu(gate, live::kMenuChannelNames);
+    CChannelNameWidget* editor = tree->ChannelNameDialog();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(nullptr, editor->parentWidget());
+    EXPECT_EQ(1, editor->DeviceId());
+    EXPECT_EQ(QStringLiteral("Hall-Wide"), editor->Edit(0)->text());
+    EXPECT_EQ(QStringLiteral("Hall-Door"), editor->Edit(1)->text());
+    EXPECT_TRUE(editor->m_btnOK->isEnabled());
+    EXPECT_EQ(QStringLiteral("Hall-Door"), gate->child(1)->text(0));
+    // Asked again, the same editor serves.
+    answer();
+    tree->TriggerMenu(gate, live::kMenuChannelNames);
+    EXPECT_EQ(editor, tree->ChannelNameDialog());
+    // Channels and groups do not open it.
+    tree->TriggerMenu(gate->child(0), live::kMenuChannelNames);
+    EXPECT_EQ(editor, tree->ChannelNameDialog());
 }
 
 TEST_F(DeviceLinkTest, FailuresAreShown)

@@ -1,16 +1,22 @@
 // The live device tree offscreen over a small device list: groups and devices, channels that
-// follow the login state, double clicks on channels, items named by queued calls checked
+// follow the login state, the view over the hidden store (clicks and open rows through the
+// search filter), items named by queued calls checked
 // against their devices, and removal climbing empty groups.
 #include "app/live/DeviceTreeWidget.h"
 
 #include "app/live/LiveConstants.h"
+#include "app/widgets/models/MyFilterProxyModel.h"
+#include "app/widgets/models/MyFilterTreeView.h"
 #include "app/widgets/models/MyTreeWidget.h"
 #include "app/widgets/models/TreeNodeInfo.h"
 #include "tests/app/bus/handles/HandleTestBench.h"
+#include "tests/app/widgets/WidgetEvents.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 #include <cstring>
@@ -23,6 +29,35 @@ protected:
     handletest::HandleTestBench bench;
     std::unique_ptr<CDeviceTreeWidget> tree =
         std::make_unique<CDeviceTreeWidget>(nullptr, bench.center, bench.context);
+
+    void ShowView()
+    {
+        tree->resize(200, 500);
+        tree->show();
+        QCoreApplication::processEvents();
+    }
+
+    // A double click where the item's row is drawn in the view, as the window system delivers it.
+    void DoubleClick(const QTreeWidgetItem* item)
+    {
+        const QModelIndex index = tree->ViewIndex(item);
+        ASSERT_TRUE(index.isValid());
+        tree->View()->scrollTo(index);
+        QWidget* viewport = tree->View()->viewport();
+        const QPoint at = tree->View()->visualRect(index).center();
+        widgettest::Press(viewport, at);
+        widgettest::Release(viewport, at);
+        widgettest::Mouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        widgettest::Release(viewport, at);
+    }
+
+    void Click(const QPoint& at)
+    {
+        widgettest::Press(tree->View()->viewport(), at);
+        widgettest::Release(tree->View()->viewport(), at);
+        // The view lays its rows out again before the next click, as between two real clicks.
+        QCoreApplication::processEvents();
+    }
 
     const TREE_NODE_INFO* NodeOf(const QTreeWidgetItem* item) const
     {
@@ -85,17 +120,100 @@ TEST_F(DeviceTreeTest, ChannelsFollowTheLoginState)
     EXPECT_EQ(4, tree->DeviceCount());
 }
 
-TEST_F(DeviceTreeTest, DoubleClickOnAChannelAsksToOpenIt)
+TEST_F(DeviceTreeTest, TheViewShowsTheHiddenStoreThroughItsFilter)
 {
+    EXPECT_TRUE(tree->Tree()->isHidden());
+    EXPECT_EQ(tree->Tree()->model(), tree->View()->proxy()->sourceModel());
+    const QModelIndex north = tree->ViewIndex(tree->GroupItem(5));
+    ASSERT_TRUE(north.isValid());
+    EXPECT_EQ(4, tree->View()->model()->rowCount(north));
+    // The search keeps groups and channels and hides the devices it does not match.
     bench.Online(4);
     tree->RefreshDevice(4);
+    tree->View()->searchEdit()->setText(QStringLiteral("yard"));
+    ASSERT_EQ(1, tree->View()->model()->rowCount(tree->ViewIndex(tree->GroupItem(5))));
+    EXPECT_FALSE(tree->ViewIndex(tree->DeviceItem(1)).isValid());
+    EXPECT_EQ(4, tree->View()->model()->rowCount(tree->ViewIndex(tree->DeviceItem(4))));
+}
+
+TEST_F(DeviceTreeTest, DoubleClicksOnViewRowsReachTheItemsBehindTheFilter)
+{
+    bench.Online(1);
+    tree->RefreshDevice(1);
+    bench.Online(4);
+    tree->RefreshDevice(4);
+    ShowView();
     QSignalSpy opens(tree.get(), &CDeviceTreeWidget::sig_openChannel);
-    emit tree->Tree()->itemDoubleClicked(tree->DeviceItem(4)->child(2), 0);
-    emit tree->Tree()->itemDoubleClicked(tree->DeviceItem(4), 0);
-    emit tree->Tree()->itemDoubleClicked(tree->GroupItem(5), 0);
-    ASSERT_EQ(1, opens.count());
-    EXPECT_EQ(4, opens.at(0).at(0).toInt());
-    EXPECT_EQ(2, opens.at(0).at(1).toInt());
+    struct Case {
+        const char* search;
+        int devId;
+        int channel;
+    } cases[] = {
+        {"", 4, 2},
+        // Yard is the group's only row now: its channel 2 is the view's row 2 under row 0.
+        {"yard", 4, 2},
+        {"gate", 1, 3},
+    };
+    for (const Case& c : cases) {
+        opens.clear();
+        tree->View()->searchEdit()->setText(QString::fromLatin1(c.search));
+        DoubleClick(tree->DeviceItem(c.devId)->child(c.channel));
+        ASSERT_EQ(1, opens.count()) << c.search;
+        EXPECT_EQ(c.devId, opens.at(0).at(0).toInt()) << c.search;
+        EXPECT_EQ(c.channel, opens.at(0).at(1).toInt()) << c.search;
+    }
+    // Recorders and groups open nothing, and a double click leaves a recorder open.
+    opens.clear();
+    DoubleClick(tree->DeviceItem(1));
+    DoubleClick(tree->GroupItem(5));
+    EXPECT_EQ(0, opens.count());
+    EXPECT_TRUE(tree->View()->isExpanded(tree->ViewIndex(tree->DeviceItem(1))));
+}
+
+TEST_F(DeviceTreeTest, OpenRowsFollowBetweenStoreAndView)
+{
+    QTreeView* view = tree->View();
+    CLiveTreeItem* yard = tree->DeviceItem(4);
+    EXPECT_TRUE(view->isExpanded(tree->ViewIndex(tree->GroupItem(5))));
+    // A recorder that comes online opens in the view too.
+    bench.Online(4);
+    tree->RefreshDevice(4);
+    EXPECT_TRUE(view->isExpanded(tree->ViewIndex(yard)));
+    view->collapse(tree->ViewIndex(yard));
+    EXPECT_FALSE(yard->isExpanded());
+    yard->setExpanded(true);
+    EXPECT_TRUE(view->isExpanded(tree->ViewIndex(yard)));
+    // Hidden by the search and shown again, it is still open.
+    tree->View()->searchEdit()->setText(QStringLiteral("gate"));
+    EXPECT_FALSE(tree->ViewIndex(yard).isValid());
+    tree->View()->searchEdit()->setText(QString());
+    EXPECT_TRUE(view->isExpanded(tree->ViewIndex(yard)));
+}
+
+TEST_F(DeviceTreeTest, LeftClicksOpenAndCloseAreaGroups)
+{
+    bench.Online(1);
+    tree->RefreshDevice(1);
+    ShowView();
+    QTreeView* view = tree->View();
+    CLiveTreeItem* north = tree->GroupItem(5);
+    const QRect row = view->visualRect(tree->ViewIndex(north));
+    // Near the row's start: the column follows its contents and narrows as rows close.
+    const QPoint onRow(row.left() + 8, row.center().y());
+    // On the row: the group closes, and opens again.
+    Click(onRow);
+    EXPECT_FALSE(north->isExpanded());
+    EXPECT_FALSE(view->isExpanded(tree->ViewIndex(north)));
+    Click(onRow);
+    EXPECT_TRUE(north->isExpanded());
+    // On its branch mark the view alone closes it, once.
+    Click(QPoint(row.left() - view->indentation() / 2, row.center().y()));
+    EXPECT_FALSE(north->isExpanded());
+    // A device row neither opens nor closes on a single click.
+    Click(onRow);
+    const QRect gate = view->visualRect(tree->ViewIndex(tree->DeviceItem(1)));
+    Click(QPoint(gate.left() + 8, gate.center().y()));
+    EXPECT_TRUE(tree->DeviceItem(1)->isExpanded());
 }
 
 TEST_F(DeviceTreeTest, QueuedItemsAreUsedOnlyWhileTheirDeviceHoldsThem)

@@ -4,9 +4,12 @@
 #include "tests/app/live/DisplayTestBench.h"
 
 #include "app/bus/handles/WindowKeys.h"
+#include "app/devices/DialogRunner.h"
+#include "app/devices/VideoGroupAddDialog.h"
 #include "app/live/LiveConstants.h"
 #include "app/store/XmlUserInfo.h"
 
+#include <QComboBox>
 #include <QDir>
 
 #include <cstring>
@@ -285,11 +288,21 @@ TEST_F(DisplayWindowActionsTest, SaveAsVideoGroup)
     std::vector<Video_Channel> added;
     QObject::connect(display.get(), &CDisplayWidget::sig_addVideoGroup,
                      [&added](Video_Channel channel) { added.push_back(channel); });
+    // The video-group dialog asks the name; the answer types it and presses OK or Cancel.
     QString answer;
     bool ok = false;
-    CDisplayWidget::SetGroupNameAsker([&](QWidget*, QString* name) {
-        *name = answer;
-        return ok;
+    int asked = 0;
+    devices::SetDialogAnswerer([&](QDialog& dialog) {
+        auto* ask = qobject_cast<CVideoGroupAddDialog*>(&dialog);
+        if (ask == nullptr)
+            return int(QDialog::Rejected);
+        ++asked;
+        ask->m_cmb->setEditText(answer);
+        if (ok)
+            ask->slot_btnOk();
+        else
+            ask->slot_btnCancel();
+        return ask->result();
     });
     // Cancelled, then an empty name: nothing stored.
     display->OnWindowMenu(live::kWndMenuVideoGroup);
@@ -305,7 +318,8 @@ TEST_F(DisplayWindowActionsTest, SaveAsVideoGroup)
     display->OnWindowMenu(live::kWndMenuVideoGroup);
     bench.ShowLive(2, 1, 3);
     display->OnWindowMenu(live::kWndMenuVideoGroup);
-    CDisplayWidget::SetGroupNameAsker(CDisplayWidget::GroupNameAsker());
+    devices::SetDialogAnswerer(devices::DialogAnswerer());
+    EXPECT_EQ(4, asked);
     ASSERT_EQ(2u, added.size());
     EXPECT_EQ(4, added[0].DevID);
     EXPECT_EQ(1, added[0].ChannelNo);

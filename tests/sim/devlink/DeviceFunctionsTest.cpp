@@ -131,6 +131,37 @@ TEST_F(DeviceFunctions, PtzMovePansThePicture) {
   link.stopStream(started.streamId);
 }
 
+TEST_F(DeviceFunctions, StatsCountOpenLiveStreamsAndStarts) {
+  auto counts = [&] {
+    const std::string stats = sim->command("stats Move-SK");
+    const size_t streams = stats.find(" streams=");
+    const size_t starts = stats.find(" starts=");
+    if (streams == std::string::npos || starts == std::string::npos) return std::make_pair(-1, -1);
+    return std::make_pair(std::stoi(stats.substr(streams + 9)), std::stoi(stats.substr(starts + 8)));
+  };
+  const std::pair<int, int> before = counts();
+  ASSERT_GE(before.first, 0);
+  devlink::DeviceLink a;
+  devlink::DeviceLink b;
+  ASSERT_EQ(Open(a, sim->device("Move-SK")), Status::kOk);
+  ASSERT_EQ(Open(b, sim->device("Move-SK")), Status::kOk);
+  StreamRecorder rec;
+  simproto::StreamStarted first;
+  simproto::StreamStarted second;
+  simproto::StreamStarted third;
+  ASSERT_EQ(a.startLive(0, simproto::StreamKind::kSub, rec.handlers(), &first), Status::kOk);
+  ASSERT_EQ(a.startLive(1, simproto::StreamKind::kSub, rec.handlers(), &second), Status::kOk);
+  ASSERT_EQ(b.startLive(0, simproto::StreamKind::kSub, rec.handlers(), &third), Status::kOk);
+  EXPECT_EQ(std::make_pair(before.first + 3, before.second + 3), counts());
+  // A stopped stream leaves the open count, a closed link takes its streams with it; starts stay.
+  a.stopStream(second.streamId);
+  EXPECT_TRUE(WaitFor([&] { return counts().first == before.first + 2; }, 5000));
+  b.close();
+  EXPECT_TRUE(WaitFor([&] { return counts().first == before.first + 1; }, 5000));
+  EXPECT_EQ(before.second + 3, counts().second);
+  a.stopStream(first.streamId);
+}
+
 TEST_F(DeviceFunctions, PtzErrors) {
   devlink::DeviceLink klw, yoko;
   ASSERT_EQ(Open(klw, sim->device("Ptz-KLW")), Status::kOk);

@@ -1,0 +1,436 @@
+// The device pages on the real hub, router, login and configuration modules and the staged
+// adapters, against devsim: a recorder added by hand comes online with its channel names, a wrong
+// password is mended by editing the device, a found recorder joins with the common login, a
+// refused channel-name write is shown while the data center keeps the edited names, and a deleted
+// device leaves devsim, the live tree, its video group and the device file.
+#include "app/bus/HandleTable.h"
+#include "app/bus/IdleMdl.h"
+#include "app/bus/LogicMdl.h"
+#include "app/bus/configure/ConfigureMdl.h"
+#include "app/bus/handles/ConfigureHandle.h"
+#include "app/bus/login/LoginDeviceMdl.h"
+#include "app/core/AppContext.h"
+#include "app/core/CoreConstants.h"
+#include "app/core/DataCenter.h"
+#include "app/devices/ChangeDeviceNetWidget.h"
+#include "app/devices/ChannelNameRules.h"
+#include "app/devices/DeviceDesk.h"
+#include "app/devices/DeviceAddPage.h"
+#include "app/devices/DeviceInfoPage.h"
+#include "app/devices/DeviceLink.h"
+#include "app/devices/DevicesConstants.h"
+#include "app/devices/DialogRunner.h"
+#include "app/live/DeviceTreeWidget.h"
+#include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/hub/HandleLinks.h"
+#include "app/mainwnd/mediator/DeviceLinks.h"
+#include "app/mainwnd/mediator/DeviceMediator.h"
+#include "app/widgets/TipsDlg.h"
+#include "tests/app/core/DataCenterTestUtil.h"
+#include "tests/app/widgets/WidgetTestApp.h"
+#include "tests/sim/support/DevsimProcess.h"
+#include "tests/support/StagedSdkManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTableWidget>
+#include <QLineEdit>
+#include <QThread>
+
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSkProtocol = 11;
+const char* const kRootOnly = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
+<OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo></DeviceInfo>)";
+constexpr int kWaitMs = 30000;
+const char* const kHall = "SK-NVR-Hall";
+// A second recorder, so that a batch of found devices has more than one row.
+const char* const kDock = "SK-DVR-Dock";
+const char* const kHallChannels =
+    "<Channels count=\"2\" width=\"176\" height=\"144\" fps=\"5\"/><Channel index=\"1\" name=\"Hall-Wide\"/>"
+    "<Channel index=\"2\" name=\"Hall-Door\"/>";
+
+// The views' side of the mediator as the main window passes it to the live tree (which it also
+// builds again after every change the pages make); the playback trees are not part of this rig.
+class TreeViews : public mainwnd::IMediatorSignals {
+public:
+    explicit TreeViews(CDeviceTreeWidget& tree) : m_tree(tree) {}
+    void DeviceAdded(long) override { m_tree.Rebuild(); }
+    void DeviceDeleted(long, long) override {}
+    void DeviceUpdated(long) override { m_tree.Rebuild(); }
+    void GroupAdded(long) override { m_tree.Rebuild(); }
+    void GroupDeleted(long) override { m_tree.Rebuild(); }
+    void GroupEdited(long id) override { m_tree.EditGroup(static_cast<int>(id)); }
+    void TreeItemDeleted(void* item, bool withParent) override { m_tree.DeleteDevTreeItem(item, withParent); }
+    void DeviceToPlayback(long, int) override {}
+    void DeviceFromPlaybackDeleted(long, long, int) override {}
+    void VideoGroupDeleted(const Video_Channel& channel) override { m_tree.DelVideoGroup(channel); }
+    void GroupInPlaybackEdited(long, int) override {}
+
+private:
+    CDeviceTreeWidget& m_tree;
+};
+
+// The main window's part for the pages: its mediator over the bus links, its command post.
+class BusDesk : public devices::IDeviceDesk {
+public:
+    BusDesk(CDataCenter& center, CCommandHub& hub, CDeviceTreeWidget& tree)
+        : m_hub(hub),
+          m_views(tree),
+          m_links([&hub](COMMAND_MSG* msg) { return hub.PostCommand(msg); }),
+          m_mediator(center, m_links, m_views)
+    {
+    }
+    int AddDevice(DEVICE_INFO device) override { return m_mediator.AddDevice(device); }
+    int ModifyDevice(DEVICE_INFO device) override { return m_mediator.ModifyDevice(device); }
+    void DeleteDevice(DEVICE_INFO device) override { m_mediator.DeleteDevice(device); }
+    int AddGroup(ORG_INFO* group) override { return m_mediator.AddGroup(group); }
+    int EditGroup(ORG_INFO group) override { return m_mediator.EditGroup(group); }
+    int DeleteGroup(ORG_INFO group) override { return m_mediator.DeleteGroup(group); }
+    int PostCommand(COMMAND_MSG* msg) override { return m_hub.PostCommand(msg); }
+    void ShowTipMessage(const QString&, bool) override {}
+
+private:
+    CCommandHub& m_hub;
+    TreeViews m_views;
+    mainwnd::CBusDeviceLinks m_links;
+    mainwnd::CDeviceMediator m_mediator;
+};
+
+class DevicesDevsimTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sim = new simtest::DevsimProcess;
+        // Each on an address of its own: found devices are kept per address.
+        const std::string xml = std::string("<DevSim><Device name=\"") + kHall +
+                                "\" family=\"SK\" ip=\"127.0.0.61\" port=\"0\" user=\"admin\" password=\"right\">" +
+                                kHallChannels + "</Device><Device name=\"" + kDock +
+                                "\" family=\"SK\" ip=\"127.0.0.62\" port=\"0\" user=\"admin\" password=\"right\">"
+                                "<Channels count=\"2\" width=\"176\" height=\"144\" fps=\"5\"/></Device></DevSim>";
+        std::string error;
+        if (!sim->start(xml, &error)) {
+            startError = new std::string(error);
+            return;
+        }
+        // The vendor libraries' network search asks devsim's search service.
+        setenv("TAVREN_SIM_SEARCH_PORT", std::to_string(sim->search().port).c_str(), 1);
+        manager = testsupport::NewStagedSdkManager();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete manager;
+        manager = nullptr;
+        delete startError;
+        startError = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(startError, nullptr) << *startError;
+        loaded = std::make_unique<coretest::LoadedDataCenter>(center, kRootOnly);
+        NET_SDK_INFO info;
+        info.ProtocolId = kSkProtocol;
+        std::strcpy(info.Info, "SK");
+        center.SetSdkInfo(kSkProtocol, info);
+        hall = sim->device(kHall);
+
+        LOGIN_ENVIRONMENT login;
+        login.center = &center;
+        login.sdk = manager;
+        login.clock = BusClock::System();
+        // The queue of devices to log in is visited often, so a new device is not kept waiting.
+        login.autoLoginPassMs = 100;
+        CONFIGURE_ENVIRONMENT configure;
+        configure.center = &center;
+        configure.sdk = manager;
+        configure.handles = &CHandleTable::GetInstance();
+        router = std::make_unique<CLogicMdl>([login, configure](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
+            if (id == MODULE_LOGIN)
+                return new CLoginDeviceMdl(logic, login);
+            if (id == MODULE_CONFIGURE)
+                return new CConfigureMdl(logic, configure);
+            return new CIdleMdl(logic);
+        });
+        mainwnd::HANDLE_SET handles;
+        handles.configure = CConfigureHandle::GetInstance();
+        joined = std::make_unique<mainwnd::CHandleLinks>(hub, handles, nullptr);
+        hub.RegisterCallbacks(router.get());
+        hub.StartDispatchThread();
+        tree = std::make_unique<CDeviceTreeWidget>(nullptr);
+        desk = std::make_unique<BusDesk>(center, hub, *tree);
+        devices::SetDeviceDesk(desk.get());
+        TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
+            prompts << prompt.Text();
+            return 1;
+        });
+    }
+
+    void TearDown() override
+    {
+        TipsDlg::SetAnswerer(TipsDlg::Answerer());
+        devices::SetDialogAnswerer(devices::DialogAnswerer());
+        devices::SetDeviceDesk(nullptr);
+        hub.StopDispatchThread();
+        hub.DetachRouter();
+        // The login module logs every device out as it goes.
+        router.reset();
+        joined.reset();
+        desk.reset();
+        tree.reset();
+        QCoreApplication::processEvents();
+        // The data center is the process's own: a reload of the list neither drops the devices
+        // a test added nor their states, and the next test's devices take the same ids.
+        std::vector<int> ids;
+        for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
+            ids.push_back(d->ID);
+            d->Release();
+        }
+        for (int id : ids) {
+            center.SetDeviceState(id, core::kDeviceLoggedOut);
+            center.DeleteDevice(id);
+        }
+        center.ClearSearchResults();
+        loaded.reset();
+    }
+
+    // Waits, with a bound, until `done` holds; queued signals are delivered meanwhile.
+    static bool Eventually(const std::function<bool()>& done, int limitMs = kWaitMs)
+    {
+        QDeadlineTimer deadline(limitMs);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+    // The device dialog for a new device, filled in by hand.
+    int AddByHand(const char* password)
+    {
+        DeviceInfoPage page;
+        page.SetDeviceInfo(0, nullptr, false);
+        const int model = page.m_cmbDevModel->findData(QVariant::fromValue<qlonglong>(kSkProtocol));
+        EXPECT_GE(model, 0);
+        page.m_cmbDevModel->setCurrentIndex(model);
+        page.slot_onCmbDevModel(model);
+        page.m_devName->setText(QString::fromLatin1(kHall));
+        page.m_devIp->setText(QString::fromStdString(hall.ip));
+        page.m_devPort->setText(QString::number(hall.port));
+        page.m_userName->setText(QStringLiteral("admin"));
+        page.m_passWord->setText(QLatin1String(password));
+        page.onOkClicked();
+        return page.result() == QDialog::Accepted ? DeviceIdOf(kHall) : 0;
+    }
+
+    int DeviceIdOf(const char* name)
+    {
+        int id = 0;
+        for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
+            if (std::strcmp(d->DevName, name) == 0)
+                id = d->ID;
+            d->Release();
+        }
+        return id;
+    }
+
+    // A number of devsim's `stats` line of the recorder, by its " key=" text; -1 without it.
+    static int Stat(const std::string& key)
+    {
+        const std::string stats = sim->command(std::string("stats ") + kHall);
+        const size_t at = stats.find(key);
+        return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
+    }
+
+    static int FailedLogins() { return Stat(" failed="); }
+
+    bool WaitForState(int devId, int state)
+    {
+        return Eventually([&] { return center.GetDeviceState(devId) == state; });
+    }
+
+    static simtest::DevsimProcess* sim;
+    static std::string* startError;
+    static CSdkManager* manager;
+
+    CDataCenter& center = *CDataCenter::GetInstance();
+    std::unique_ptr<coretest::LoadedDataCenter> loaded;
+    simtest::Endpoint hall;
+    CCommandHub hub{*CAppContext::GetInstance()};
+    std::unique_ptr<CLogicMdl> router;
+    std::unique_ptr<mainwnd::CHandleLinks> joined;
+    std::unique_ptr<CDeviceTreeWidget> tree;
+    std::unique_ptr<BusDesk> desk;
+    QStringList prompts;
+};
+
+simtest::DevsimProcess* DevicesDevsimTest::sim = nullptr;
+std::string* DevicesDevsimTest::startError = nullptr;
+CSdkManager* DevicesDevsimTest::manager = nullptr;
+
+TEST_F(DevicesDevsimTest, ARecorderAddedByHandComesOnlineWithItsChannelNames)
+{
+    const int id = AddByHand("right");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline)) << "state " << center.GetDeviceState(id);
+    EXPECT_EQ(QStringLiteral("Hall-Wide"), center.GetChannelName(id, 0));
+    EXPECT_EQ(QStringLiteral("Hall-Door"), center.GetChannelName(id, 1));
+}
+
+TEST_F(DevicesDevsimTest, AWrongPasswordIsMendedByEditingTheDevice)
+{
+    const int failedBefore = FailedLogins();
+    const int id = AddByHand("wrong");
+    ASSERT_GT(id, 0);
+    // The device refuses the login; the device stays off line and is tried again later.
+    ASSERT_TRUE(Eventually([&] { return FailedLogins() > failedBefore; })) << sim->command(std::string("stats ") + kHall);
+    EXPECT_NE(core::kDeviceOnline, center.GetDeviceState(id));
+
+    DEVICE_INFO* stored = center.FindDevice(id);
+    ASSERT_NE(nullptr, stored);
+    const DEVICE_INFO record = *stored;
+    stored->Release();
+    DeviceInfoPage page;
+    page.SetDeviceInfo(0, &record, false);
+    ASSERT_EQ(DeviceInfoPage::kModeChange, page.Mode());
+    page.m_passWord->setText(QStringLiteral("right"));
+    page.onOkClicked();
+    EXPECT_TRUE(WaitForState(id, core::kDeviceOnline)) << "state " << center.GetDeviceState(id);
+}
+
+TEST_F(DevicesDevsimTest, ARefusedChannelNameWriteIsShownAndTheNamesStay)
+{
+    CDeviceLink link(*CConfigureHandle::GetInstance(), nullptr);
+    const int id = AddByHand("right");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline));
+    KD_CHANNELNAME_CFG names;
+    std::memset(&names, 0, sizeof names);
+    ASSERT_EQ(0, center.GetChannelNames(id, &names));
+    devices::StoreChannelName(names, 0, QStringLiteral("Renamed"));
+    CConfigureHandle::GetInstance()->SetChannelName(id, names);
+    EXPECT_TRUE(Eventually([&] { return !prompts.isEmpty(); }));
+    EXPECT_EQ(QStringList{QStringLiteral("Config.tip.Set param error!")}, prompts);
+    // The data center holds the edited names all the same; the untouched channel keeps its own.
+    EXPECT_EQ(QStringLiteral("Renamed"), center.GetChannelName(id, 0));
+    EXPECT_EQ(QStringLiteral("Hall-Door"), center.GetChannelName(id, 1));
+}
+
+TEST_F(DevicesDevsimTest, AFoundRecorderJoinsWithTheCommonLogin)
+{
+    CDeviceAddPage page;
+    page.SwitchPage(0);
+    // Search progress reaches the page as the main window passes it on: from the dispatch thread.
+    hub.SetReceiver(mainwnd::Receiver::DevicePageSearch, [&page](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+        const int result = msg.Result;
+        const int total = msg.Channel;
+        const int protocol = msg.SubType;
+        QMetaObject::invokeMethod(
+            &page, [&page, result, total, protocol] { page.slot_searchResult(result, total, protocol); },
+            Qt::QueuedConnection);
+    });
+    page.slot_Onsearch();
+    std::vector<QString> addresses;
+    for (const char* name : {kHall, kDock}) {
+        const simtest::Endpoint at = sim->device(name);
+        addresses.push_back(QStringLiteral("%1:%2").arg(QString::fromStdString(at.ip)).arg(at.port));
+    }
+    std::vector<int> rows;
+    ASSERT_TRUE(Eventually([&] {
+        rows.clear();
+        for (int r = 0; r < page.m_searchtableWidget->rowCount(); ++r) {
+            const QString found = page.m_searchtableWidget->item(r, devices::kColAddress)->text() + QLatin1Char(':') +
+                                  page.m_searchtableWidget->item(r, devices::kColPort)->text();
+            if (std::find(addresses.begin(), addresses.end(), found) != addresses.end())
+                rows.push_back(r);
+        }
+        return rows.size() == addresses.size();
+    })) << "rows found: " << page.m_searchtableWidget->rowCount();
+
+    // The common login of the batch dialog goes with every checked row.
+    for (int row : rows)
+        page.m_searchtableWidget->item(row, devices::kColName)->setCheckState(Qt::Checked);
+    int asked = 0;
+    devices::SetDialogAnswerer([&asked](QDialog& dialog) {
+        auto* login = qobject_cast<CChangeDeviceNetWidget*>(&dialog);
+        if (login == nullptr)
+            return int(QDialog::Rejected);
+        ++asked;
+        login->m_edUserName->setText(QStringLiteral("admin"));
+        login->m_edPassWord->setText(QStringLiteral("right"));
+        login->slot_onbtnOk();
+        return login->result();
+    });
+    page.slot_OnaddSelected();
+    EXPECT_EQ(1, asked);
+    for (const QString& address : addresses) {
+        DEVICE_INFO* added = center.FindDeviceByAddress(address.toUtf8().constData());
+        ASSERT_NE(nullptr, added) << address.toStdString();
+        const int id = added->ID;
+        EXPECT_STREQ("right", added->PassWord);
+        added->Release();
+        EXPECT_TRUE(WaitForState(id, core::kDeviceOnline)) << address.toStdString() << " state " << center.GetDeviceState(id);
+    }
+    hub.ClearReceiver(mainwnd::Receiver::DevicePageSearch);
+}
+
+TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTheFile)
+{
+    const int id = AddByHand("right");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline));
+    ASSERT_TRUE(Eventually([] { return Stat(" sessions=") > 0; }));
+    ORG_INFO watch;
+    watch.OrgType = core::kOrgVideoGroup;
+    std::strcpy(watch.OrgName, "Watch");
+    ASSERT_GT(center.AddGroup(watch), 0);
+    ASSERT_TRUE(center.FindVideoGroupByName(watch));
+    center.AddVideoGroupChannel(Video_Channel{id, watch.ID, 1});
+    tree->AddVideoGroup(Video_Channel{id, watch.ID, 1});
+    ASSERT_NE(nullptr, tree->DeviceItem(id));
+    ASSERT_EQ(1, tree->GroupItem(watch.ID)->childCount());
+
+    // The device list page deletes the selected row after its question.
+    CDeviceAddPage page;
+    page.SwitchPage(0);
+    ASSERT_EQ(1, page.m_tableWidget->rowCount());
+    page.m_tableWidget->selectRow(0);
+    page.slot_Ondel();
+    EXPECT_EQ(QStringList{QStringLiteral("Tip.Are you sure to delete the device?")}, prompts);
+
+    DEVICE_INFO* gone = center.FindDevice(id);
+    EXPECT_EQ(nullptr, gone);
+    if (gone != nullptr)
+        gone->Release();
+    EXPECT_TRUE(Eventually([] { return Stat(" sessions=") == 0; })) << sim->command(std::string("stats ") + kHall);
+    EXPECT_EQ(nullptr, tree->DeviceItem(id));
+    EXPECT_EQ(0, tree->GroupItem(watch.ID)->childCount());
+    int groupId = 0;
+    QList<Video_Channel> channels;
+    for (int more = center.FirstVideoGroup(groupId, channels); more == 0;
+         more = center.NextVideoGroup(groupId, channels))
+        EXPECT_TRUE(channels.isEmpty()) << "video group " << groupId;
+    ASSERT_EQ(0, center.SaveDeviceFile());
+    QFile file(loaded->DeviceFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(kHall));
+}
+
+}  // namespace
