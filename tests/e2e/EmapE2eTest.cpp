@@ -202,8 +202,8 @@ QByteArray ReadFile(const QString& path)
 // Places in the main window with the Business tab's e-map editor shown.
 const QPoint kEmapItem(100, 168);
 const QPoint kHallPicture(287, 555);
-const QPoint kTreeRootArrow(839, 73);
-const QPoint kHallArrow(859, 127);
+const QPoint kTreeRootArrow(852, 73);
+const QPoint kHallArrow(872, 127);
 const QPoint kSaveButton(737, 655);
 const QPoint kRecoverButton(949, 655);
 constexpr int kTreeRowHeight = 18;

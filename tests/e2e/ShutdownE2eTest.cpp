@@ -31,8 +31,9 @@ constexpr int kCaptionGap = 10;
 // User-menu entries below the pointer: LoginOut, ChangePassWord (administrator), LockScreen.
 const QPoint kFirstMenuEntry(30, 10);
 constexpr int kMenuEntryHeight = 23;
-// The option panel (tool box of the Business tab) and the display's grid.
-const QRect kOptionArea(4, 66, 200, 200);
+// The option panel (tool box of the Business tab; 180 wide, the tool pages start right of it) and
+// the display's grid.
+const QRect kOptionArea(4, 66, 170, 200);
 // The cells of the display, below its tool bar.
 const QRect kGridArea(223, 105, 786, 569);
 
