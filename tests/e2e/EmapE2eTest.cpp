@@ -19,11 +19,6 @@ namespace {
 constexpr int kWindowDeadlineMs = 30000;
 constexpr int kOnlineDeadlineMs = 45000;
 constexpr int kBlinkDeadlineMs = 10000;
-const QSize kLoginSize(428, 308);
-const QSize kMainSize(1010, 700);
-const QPoint kUserField(234, 91);
-const QPoint kPasswordField(244, 149);
-const QPoint kOkButton(150, 255);
 const QString kHall = QStringLiteral("SK-NVR-Hall");
 
 int DeviceId(const QString& deviceList, const QString& name)
@@ -115,18 +110,10 @@ TEST(EmapE2e, AMotionAlarmPopsTheMapUpAndBlinksItsHotPoint)
         config.setValue(QStringLiteral("Alarm/PopEmap"), 1);
     }
 
-    QProcess* program = run.StartProgram();
-    e2e::XWindow login;
-    ASSERT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login)) << "no login dialog";
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kUserField));
-    ASSERT_TRUE(run.Type(QStringLiteral("admin")));
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kPasswordField));
-    ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kOkButton));
     e2e::XWindow main;
-    ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, &main)) << "no main window";
+    ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), &main, &error)) << error.toStdString();
     const bool online = run.WaitUntil([&] { return run.DeviceLogins(kHall) >= 1; }, kOnlineDeadlineMs);
-    ASSERT_TRUE(online) << "hall never logged in; program running: " << (program->state() == QProcess::Running);
+    ASSERT_TRUE(online) << "hall never logged in";
     run.WaitUntil([] { return false; }, 3000);  // the alarm subscription follows the login
 
     ASSERT_EQ(QStringLiteral("OK"), run.DevsimCommand(QStringLiteral("alarm %1 motion 3 on").arg(kHall)));
@@ -178,20 +165,6 @@ TEST(EmapE2e, AMotionAlarmPopsTheMapUpAndBlinksItsHotPoint)
         kBlinkDeadlineMs);
     run.SaveScreenshot(QStringLiteral("emap-off"));
     EXPECT_TRUE(stopped) << "the label still blinks after the alarm ended";
-}
-
-// Logs in as the administrator; the main window.
-bool LogIn(e2e::E2eRun& run, e2e::XWindow* main)
-{
-    e2e::XWindow login;
-    if (!run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login))
-        return false;
-    run.Click(login.geometry.topLeft() + kUserField);
-    run.Type(QStringLiteral("admin"));
-    run.Click(login.geometry.topLeft() + kPasswordField);
-    run.Type(QStringLiteral("secret1"));
-    run.Click(login.geometry.topLeft() + kOkButton);
-    return run.WaitForWindow(kMainSize, kWindowDeadlineMs, main);
 }
 
 QByteArray ReadFile(const QString& path)
@@ -260,9 +233,8 @@ TEST(EmapE2e, APictureAddedThroughTheDialogTakesChannelsDraggedOntoIt)
     // The plan lies outside the maps folder; the dialog copies it in.
     const QString plan = run.RunTree() + QStringLiteral("/plans/plan.png");
     ASSERT_TRUE(WritePlan(plan));
-    run.StartProgram();
     e2e::XWindow main;
-    ASSERT_TRUE(LogIn(run, &main));
+    ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), &main, &error)) << error.toStdString();
     run.Pause(1000);
     const QRect tabs = QRect(1, 45, 690, 14).translated(main.geometry.topLeft());
     const std::vector<int> captions = e2e::CaptionMiddles(run.Screenshot(), tabs, 10);
