@@ -1,6 +1,7 @@
 // The e-map viewer in the staged program on devsim's devices, under Xvfb: a motion alarm whose
 // linkage rule asks for the e-map pops the viewer up on the map holding the channel, and the
-// channel's hot point blinks yellow and green until the alarm ends.
+// channel's hot point blinks yellow and green until the alarm ends. In the editor, a plan added
+// through the picture dialog and its file dialog takes channels dragged from the device tree.
 #include "tests/e2e/E2eRun.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,6 @@ namespace {
 constexpr int kWindowDeadlineMs = 30000;
 constexpr int kOnlineDeadlineMs = 45000;
 constexpr int kBlinkDeadlineMs = 10000;
-const QSize kLoginSize(428, 308);
-const QSize kMainSize(1010, 700);
-const QPoint kUserField(234, 91);
-const QPoint kPasswordField(244, 149);
-const QPoint kOkButton(150, 255);
 const QString kHall = QStringLiteral("SK-NVR-Hall");
 
 int DeviceId(const QString& deviceList, const QString& name)
@@ -114,18 +110,10 @@ TEST(EmapE2e, AMotionAlarmPopsTheMapUpAndBlinksItsHotPoint)
         config.setValue(QStringLiteral("Alarm/PopEmap"), 1);
     }
 
-    QProcess* program = run.StartProgram();
-    e2e::XWindow login;
-    ASSERT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login)) << "no login dialog";
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kUserField));
-    ASSERT_TRUE(run.Type(QStringLiteral("admin")));
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kPasswordField));
-    ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kOkButton));
     e2e::XWindow main;
-    ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, &main)) << "no main window";
+    ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), &main, &error)) << error.toStdString();
     const bool online = run.WaitUntil([&] { return run.DeviceLogins(kHall) >= 1; }, kOnlineDeadlineMs);
-    ASSERT_TRUE(online) << "hall never logged in; program running: " << (program->state() == QProcess::Running);
+    ASSERT_TRUE(online) << "hall never logged in";
     run.WaitUntil([] { return false; }, 3000);  // the alarm subscription follows the login
 
     ASSERT_EQ(QStringLiteral("OK"), run.DevsimCommand(QStringLiteral("alarm %1 motion 3 on").arg(kHall)));
@@ -179,20 +167,6 @@ TEST(EmapE2e, AMotionAlarmPopsTheMapUpAndBlinksItsHotPoint)
     EXPECT_TRUE(stopped) << "the label still blinks after the alarm ended";
 }
 
-// Logs in as the administrator; the main window.
-bool LogIn(e2e::E2eRun& run, e2e::XWindow* main)
-{
-    e2e::XWindow login;
-    if (!run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login))
-        return false;
-    run.Click(login.geometry.topLeft() + kUserField);
-    run.Type(QStringLiteral("admin"));
-    run.Click(login.geometry.topLeft() + kPasswordField);
-    run.Type(QStringLiteral("secret1"));
-    run.Click(login.geometry.topLeft() + kOkButton);
-    return run.WaitForWindow(kMainSize, kWindowDeadlineMs, main);
-}
-
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -201,14 +175,53 @@ QByteArray ReadFile(const QString& path)
 
 // Places in the main window with the Business tab's e-map editor shown.
 const QPoint kEmapItem(100, 168);
-const QPoint kHallPicture(287, 555);
+const QPoint kAddPicture(962, 479);
+const QPoint kFirstPicture(257, 555);
 const QPoint kTreeRootArrow(852, 73);
 const QPoint kHallArrow(872, 127);
 const QPoint kSaveButton(737, 655);
 const QPoint kRecoverButton(949, 655);
 constexpr int kTreeRowHeight = 18;
+// The picture dialog and places in it.
+const QSize kPictureDialogSize(472, 223);
+const QPoint kBrowseButton(420, 24);
+const QPoint kPictureNameField(240, 56);
+const QPoint kPictureOkButton(300, 200);
 
-TEST(EmapE2e, ChannelsDraggedOntoAMapAreSaved)
+// Adds the picture at path under name through the editor's picture dialog and its file dialog.
+void AddPicture(e2e::E2eRun& run, const QPoint& at, const QString& path, const QString& name)
+{
+    ASSERT_TRUE(run.Click(at + kAddPicture));
+    e2e::XWindow dialog;
+    ASSERT_TRUE(run.WaitForWindow(kPictureDialogSize, kWindowDeadlineMs, &dialog)) << "no picture dialog";
+    run.Pause(500);
+    run.SaveScreenshot(QStringLiteral("editor-picture-dialog"));
+    const QPoint corner = dialog.geometry.topLeft();
+    ASSERT_TRUE(run.Click(corner + kBrowseButton));
+    // The file dialog opens with its file-name field focused.
+    const bool browsing = run.WaitUntil(
+        [&] {
+            for (const e2e::XWindow& w : run.VisibleWindows())
+                if (w.id != dialog.id && w.geometry.width() > kPictureDialogSize.width())
+                    return true;
+            return false;
+        },
+        kWindowDeadlineMs);
+    run.Pause(800);
+    run.SaveScreenshot(QStringLiteral("editor-file-dialog"));
+    ASSERT_TRUE(browsing) << "no file dialog";
+    ASSERT_TRUE(run.Type(path));
+    ASSERT_TRUE(run.Key(QStringLiteral("Return")));
+    run.Pause(800);
+    ASSERT_TRUE(run.Click(corner + kPictureNameField));
+    ASSERT_TRUE(run.Type(name));
+    run.Pause(300);
+    run.SaveScreenshot(QStringLiteral("editor-picture-chosen"));
+    ASSERT_TRUE(run.Click(corner + kPictureOkButton));
+    run.Pause(1000);
+}
+
+TEST(EmapE2e, APictureAddedThroughTheDialogTakesChannelsDraggedOntoIt)
 {
     e2e::E2eRun run(QStringLiteral("emap"));
     QString error;
@@ -217,13 +230,11 @@ TEST(EmapE2e, ChannelsDraggedOntoAMapAreSaved)
     const int hall = DeviceId(userDir + QStringLiteral("/data.xml"), kHall);
     ASSERT_GT(hall, 0);
     const QString mapFile = userDir + QStringLiteral("/maps/map.info");
-    ASSERT_TRUE(WritePlan(userDir + QStringLiteral("/maps/plan.png")));
-    ASSERT_TRUE(WriteFile(mapFile, "<EMAPDATA>\n    <GlobalID id=\"10001\" />\n    <IMGINFO>\n"
-                                   "        <IMG id=\"10001\" name=\"Hall\" image=\"plan.png\" desc=\"\" parentid=\"0\" />\n"
-                                   "    </IMGINFO>\n    <MAPINFO />\n</EMAPDATA>\n"));
-    run.StartProgram();
+    // The plan lies outside the maps folder; the dialog copies it in.
+    const QString plan = run.RunTree() + QStringLiteral("/plans/plan.png");
+    ASSERT_TRUE(WritePlan(plan));
     e2e::XWindow main;
-    ASSERT_TRUE(LogIn(run, &main));
+    ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), &main, &error)) << error.toStdString();
     run.Pause(1000);
     const QRect tabs = QRect(1, 45, 690, 14).translated(main.geometry.topLeft());
     const std::vector<int> captions = e2e::CaptionMiddles(run.Screenshot(), tabs, 10);
@@ -233,7 +244,12 @@ TEST(EmapE2e, ChannelsDraggedOntoAMapAreSaved)
     const QPoint at = main.geometry.topLeft();
     ASSERT_TRUE(run.Click(at + kEmapItem));
     run.Pause(1500);
-    ASSERT_TRUE(run.DoubleClick(at + kHallPicture));
+    AddPicture(run, at, plan, QStringLiteral("Hall"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(ReadFile(userDir + QStringLiteral("/maps/plan.png")), ReadFile(plan)) << "the plan was not copied into maps";
+    run.SaveScreenshot(QStringLiteral("editor-picture-added"));
+    ASSERT_TRUE(run.DoubleClick(at + kFirstPicture));
     run.Pause(800);
     ASSERT_TRUE(run.Click(at + kTreeRootArrow));
     run.Pause(800);
@@ -251,6 +267,7 @@ TEST(EmapE2e, ChannelsDraggedOntoAMapAreSaved)
     ASSERT_TRUE(run.Click(at + kSaveButton));
     run.Pause(1000);
     const QByteArray saved = ReadFile(mapFile);
+    EXPECT_TRUE(saved.contains("<IMG id=\"10001\" name=\"Hall\" image=\"plan.png\"")) << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("<IDEV id=\"%1\" channel=\"0\" channelType=\"1\"").arg(hall).toUtf8()))
         << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("<IDEV id=\"%1\" channel=\"2\" channelType=\"1\"").arg(hall).toUtf8()))

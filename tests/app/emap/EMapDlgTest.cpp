@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -135,6 +137,30 @@ TEST_F(EMapDlgTest, AlarmsPostedFromAnotherThreadRunOnTheGuiThread)
     QCoreApplication::processEvents();
     EXPECT_EQ(point->timerId(), 0);
     EXPECT_EQ(dlg->mapView()->scenes().value(10002)->alarmCount(), 0);
+}
+
+// The dispatch thread keeps posting while the GUI thread handles them: every start has its end,
+// so the point ends still and the map's count back at 0, whatever the interleaving.
+TEST_F(EMapDlgTest, AlarmsPostedWhileTheGuiThreadRunsAllArriveInOrder)
+{
+    constexpr int kPairs = 200;
+    std::atomic<bool> done {false};
+    std::thread worker([this, &done] {
+        for (int i = 0; i < kPairs; ++i) {
+            dlg->PostEmapAlarm(1, 0, 1, 1);
+            dlg->PostEmapAlarm(1, 0, 1, 0);
+        }
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents();
+    worker.join();
+    QCoreApplication::processEvents();
+    CMapLabelItem* point = static_cast<CMapLabelItem*>(dlg->mapView()->scenes().value(10002)->items().value(emap::HotPointKey(1, 1, 0)));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->timerId(), 0);
+    EXPECT_EQ(dlg->mapView()->scenes().value(10002)->alarmCount(), 0);
+    EXPECT_EQ(Shown(), 10002);
 }
 
 TEST_F(EMapDlgTest, AReloadKeepsTheShownMapAndItsCentre)

@@ -15,12 +15,14 @@
 #include "app/emap/MapView.h"
 #include "app/emap/MyListWidgetItem.h"
 #include "app/widgets/TipsDlg.h"
+#include "app/widgets/models/MyFilterTreeView.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -355,6 +357,38 @@ TEST_F(EMapEditPageTest, ALongLogTextIsCutAtACharacterBoundary)
     ASSERT_EQ(LogLines(&line), 1);
     EXPECT_EQ(std::strlen(line.Text1), 255u);
     EXPECT_EQ(QString::fromUtf8(line.Text1), QString(85, QChar(0x4E2D)));
+}
+
+// The skin's side setting decides which side of the map the device tree stands on.
+TEST_F(EMapEditPageTest, TheSkinPutsTheDeviceTreeOnEitherSide)
+{
+    struct Case {
+        int placement;
+        int treeColumn;
+        int mapColumn;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 0, 1}, Case{2, 0, 1}}) {
+        SCOPED_TRACE(c.placement);
+        CAppContext::GetInstance()->m_skin.sidePanelPlacement = c.placement;
+        Build();
+        CAppContext::GetInstance()->m_skin.sidePanelPlacement = 0;
+        QGridLayout* grid = page->form().gridLayout;
+        int row = -1;
+        int column = -1;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(grid->indexOf(page->form().m_deviceTreeView), &row, &column, &rows, &columns);
+        EXPECT_EQ(row, 0);
+        EXPECT_EQ(column, c.treeColumn);
+        grid->getItemPosition(grid->indexOf(page->form().widget), &row, &column, &rows, &columns);
+        EXPECT_EQ(row, 0);
+        EXPECT_EQ(column, c.mapColumn);
+        // Laid out, the tree stands on that side of the map.
+        page->resize(900, 600);
+        grid->activate();
+        const bool treeLeft = page->form().m_deviceTreeView->geometry().right() < page->form().widget->geometry().left();
+        EXPECT_EQ(treeLeft, c.treeColumn == 0);
+    }
 }
 
 }  // namespace
