@@ -19,7 +19,7 @@ CHalcor3Server::CHalcor3Server(bool recording, Hooks hooks, QObject* parent)
 
 bool CHalcor3Server::Listen()
 {
-    return m_server.listen(QHostAddress(QLatin1String(kHost)), kPort);
+    return m_server.listen(QHostAddress(QLatin1String(kHost)), Port());
 }
 
 void CHalcor3Server::OnConnection()

@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
                                    // The answer is flushed first; the short delay lets it leave.
                                    [&app] { QTimer::singleShot(100, &app, [] { QCoreApplication::exit(0); }); }});
     if (!server.Listen()) {
-        std::fprintf(stderr, "Halcor3: cannot listen on %s:%u\n", halcor::kHost, halcor::kPort);
+        std::fprintf(stderr, "Halcor3: cannot listen on %s:%u\n", halcor::kHost, halcor::Port());
         return 1;
     }
     return app.exec();

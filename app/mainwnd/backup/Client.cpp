@@ -132,7 +132,7 @@ bool CClient::ConnectToServer()
         return false;
     m_answers.Clear();
     m_socket->abort();
-    m_socket->connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::kPort, QIODevice::ReadWrite);
+    m_socket->connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::Port(), QIODevice::ReadWrite);
     if (!m_socket->waitForConnected(backup::kConnectTimeoutMs))
         return false;
     m_linkUp = true;

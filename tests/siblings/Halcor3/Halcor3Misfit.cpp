@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     if (mode == "exit-now")
         return 0;
     QTcpServer server;
-    if (mode != "no-listener" && !server.listen(QHostAddress(QLatin1String(halcor::kHost)), halcor::kPort))
+    if (mode != "no-listener" && !server.listen(QHostAddress(QLatin1String(halcor::kHost)), halcor::Port()))
         return 1;
     QObject::connect(&server, &QTcpServer::newConnection, [&server, mode] {
         QTcpSocket* socket = server.nextPendingConnection();

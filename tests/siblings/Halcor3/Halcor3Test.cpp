@@ -21,7 +21,7 @@ QString Halcor3Path()
 QByteArray Exchange(const QByteArray& bytes, int expected)
 {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::kPort);
+    socket.connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::Port());
     if (!socket.waitForConnected(5000))
         return "no connection";
     socket.write(bytes);
@@ -48,7 +48,7 @@ protected:
         // Listening follows the start; wait until a connection is taken.
         for (int i = 0; i < 100; ++i) {
             QTcpSocket probe;
-            probe.connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::kPort);
+            probe.connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::Port());
             if (probe.waitForConnected(100))
                 return;
             m_program.waitForFinished(50);
