@@ -1,7 +1,7 @@
 // The TV wall of the staged program on devsim's demo devices and a decoder of devsim served by
 // the test adapter, under Xvfb, driven with real X input: the administrator lays out a monitor,
-// binds the decoder to it, divides it in four and saves; then, in tour mode, gives one screen a
-// camera channel and applies it to the decoder.
+// binds the decoder to it and saves; then, in tour mode, gives the monitor's screen a camera
+// channel as its first source and applies it to the decoder.
 #include "tests/e2e/E2eRun.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -45,6 +44,12 @@ const QColor kCanvasColour(174, 177, 185);
 const QColor kFaceColour(241, 242, 243);
 // The option pane's tour-mode button.
 const QPoint kTourModeButton(158, 163);
+// In tour mode: the first device's arrow and its first channel once opened, the first row of the
+// output's source list, and the Apply button.
+const QPoint kFirstDeviceArrow(30, 200);
+const QPoint kFirstChannel(95, 218);
+const QPoint kFirstSource(925, 272);
+const QPoint kApplyButton(887, 657);
 
 QByteArray ReadFile(const QString& path)
 {
@@ -156,9 +161,27 @@ TEST_F(TvWallE2e, AMonitorBoundToTheDecoderShowsAChannelOnItsScreen)
 
     ASSERT_TRUE(ClickIn(main, kTourModeButton));
     run.Pause(1000);
-    run.SaveScreenshot(QStringLiteral("tour"));
-    std::cerr << run.DevsimCommand(QStringLiteral("stats Hall")).toStdString() << "\n";
-    std::cerr << run.DevsimCommand(QStringLiteral("stats Hall")).toStdString() << "\n";
+    ASSERT_TRUE(ClickIn(main, kMonitorFace));
+    run.Pause(1500);
+    ASSERT_TRUE(ClickIn(main, kTreeRootArrow));
+    ASSERT_TRUE(ClickIn(main, kFirstDeviceArrow));
+    run.SaveScreenshot(QStringLiteral("tour-read"));
+    ASSERT_TRUE(DragDrop(main.geometry.topLeft() + kFirstChannel, main.geometry.topLeft() + kFirstSource));
+    run.SaveScreenshot(QStringLiteral("tour-dropped"));
+    ASSERT_TRUE(ClickIn(main, kApplyButton));
+    run.Pause(1500);
+    const QImage applied = run.SaveScreenshot(QStringLiteral("tour-applied"));
+
+    // The decoder took the channel as the first source of its first output, and nothing else.
+    const QString stats = run.DevsimCommand(QStringLiteral("stats Hall"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(" tour0=\\d+:0@127\\.0\\.1\\.1:\\d+/ch0 ")).match(stats).hasMatch())
+        << stats.toStdString();
+    for (const char* other : {" tour1=0:none", " tour2=0:none", " tour3=0:none"})
+        EXPECT_TRUE(stats.contains(QLatin1String(other))) << stats.toStdString();
+    // The screen's text changed from the empty screen's to the source's.
+    const QRect screenText(origin + rect.topLeft() + QPoint(kCell, kCell * 2),
+                           QSize(rect.width() - 2 * kCell, rect.height() - 3 * kCell));
+    EXPECT_LT(e2e::MatchingShare(saved.copy(screenText), applied.copy(screenText)), 1.0);
 }
 
 }  // namespace
