@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr int kWindowDeadlineMs = 30000;
-const QSize kLoginSize(428, 308);
-const QSize kMainSize(1010, 700);
-const QPoint kUserField(234, 91);
-const QPoint kPasswordField(244, 149);
-const QPoint kOkButton(150, 255);
 const QRect kTabRow(1, 45, 690, 14);
 constexpr int kCaptionGap = 10;
 constexpr int kBusinessTab = 4;
@@ -69,22 +63,6 @@ protected:
         ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("secret1"), &error)) << error.toStdString();
     }
 
-    void LogIn(e2e::XWindow* main)
-    {
-        e2e::XWindow login;
-        run.StartProgram();
-        ASSERT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login)) << "no login dialog";
-        const QPoint origin = login.geometry.topLeft();
-        ASSERT_TRUE(run.Click(origin + kUserField));
-        ASSERT_TRUE(run.Key(QStringLiteral("ctrl+a")));
-        ASSERT_TRUE(run.Type(QStringLiteral("admin")));
-        ASSERT_TRUE(run.Click(origin + kPasswordField));
-        ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
-        ASSERT_TRUE(run.Click(origin + kOkButton));
-        ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, main)) << "no main window";
-        run.Pause(2000);
-    }
-
     void ClickTab(const e2e::XWindow& main, int index)
     {
         const QRect row = kTabRow.translated(main.geometry.topLeft());
@@ -124,7 +102,9 @@ protected:
 TEST_F(TvWallE2e, AMonitorBoundToTheDecoderShowsAChannelOnItsScreen)
 {
     e2e::XWindow main;
-    LogIn(&main);
+    QString error;
+    ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), &main, &error)) << error.toStdString();
+    run.Pause(2000);
     ClickTab(main, kBusinessTab);
     ASSERT_TRUE(ClickIn(main, kTvWallItem));
     run.Pause(1000);
