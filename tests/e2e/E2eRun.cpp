@@ -29,13 +29,17 @@ QString StageDir()
     return QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR"));
 }
 
-// The demo world with every device on a free port, so parallel runs never meet.
-QByteArray FreePortDemoConfig()
+// The protocol the test adapter serves in a run tree; the shipped adapters use others.
+constexpr int kTestAdapterProtocol = 12;
+
+// The demo world, with a run's own devices, every device on a free port, so parallel runs never meet.
+QByteArray FreePortDemoConfig(const QByteArray& extraDevices)
 {
     QFile file(StageDir() + QStringLiteral("/bin/devsim-demo.xml"));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("</DevSim>"), QString::fromUtf8(extraDevices) + QStringLiteral("</DevSim>"));
     text.replace(QRegularExpression(QStringLiteral("<Device name=\"([^\"]*)\"")),
                  QStringLiteral("<Device name=\"\\1\" port=\"0\""));
     return text.toUtf8();
@@ -129,7 +133,9 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
         return false;
     }
 
-    const QByteArray config = FreePortDemoConfig();
+    if (!m_testAdapterDevices.empty() && !InstallTestAdapter(error))
+        return false;
+    const QByteArray config = FreePortDemoConfig(m_extraDevices);
     std::string devsimError;
     if (config.isEmpty() || !m_devsim.start(config.toStdString(), &devsimError)) {
         *error = QStringLiteral("devsim: ") + QString::fromStdString(devsimError);
@@ -159,6 +165,70 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
     seed.closeWriteChannel();
     if (!seed.waitForFinished(kToolDeadlineMs) || seed.exitStatus() != QProcess::NormalExit || seed.exitCode() != 0) {
         *error = QStringLiteral("seeding failed: ") + QString::fromUtf8(seed.readAllStandardError());
+        return false;
+    }
+    return m_testAdapterDevices.empty() || MoveToTestAdapter(user, error);
+}
+
+bool E2eRun::InstallTestAdapter(QString* error)
+{
+    const QString sdk = m_runTree + QStringLiteral("/SDK");
+    const QString listPath = sdk + QStringLiteral("/SDKInfo.xml");
+    QFile staged(listPath);
+    if (!QDir(sdk).mkpath(QStringLiteral("Devlink")) ||
+        !QFile::copy(QString::fromLocal8Bit(qgetenv("TAVREN_TEST_ADAPTER")), sdk + QStringLiteral("/Devlink/libDevlink.so")) ||
+        !staged.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot copy the test adapter");
+        return false;
+    }
+    QString list = QString::fromUtf8(staged.readAll());
+    staged.close();
+    const QRegularExpression total(QStringLiteral("<Total Number=\"(\\d+)\">"));
+    const QRegularExpressionMatch first = total.match(list);
+    if (!first.hasMatch()) {
+        *error = QStringLiteral("the adapter list has no count");
+        return false;
+    }
+    list.replace(first.capturedStart(), first.capturedLength(),
+                 QStringLiteral("<Total Number=\"%1\"><NetSDKName path=\"Devlink/libDevlink.so\" fac=\"%2\" "
+                                "Dirpath=\"Devlink\" Info=\"Devlink\" decode=\"1\"/>")
+                     .arg(first.captured(1).toInt() + 1)
+                     .arg(kTestAdapterProtocol));
+    // The staged list is hard-linked into the run tree: a new file, not a write through the link.
+    QFile written(listPath);
+    if (!staged.remove() || !written.open(QIODevice::WriteOnly) || written.write(list.toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write the adapter list");
+        return false;
+    }
+    return true;
+}
+
+bool E2eRun::MoveToTestAdapter(const QString& user, QString* error)
+{
+    QFile file(m_runTree + QStringLiteral("/User/") + user + QStringLiteral("/data.xml"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("no device list to move to the test adapter");
+        return false;
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    for (const AdapterDevice& device : m_testAdapterDevices) {
+        const QRegularExpression element(QStringLiteral("<Device [^>]*DevName=\"%1\"[^>]*>")
+                                             .arg(QRegularExpression::escape(device.name)));
+        const QRegularExpressionMatch found = element.match(text);
+        if (!found.hasMatch()) {
+            *error = QStringLiteral("device %1 is not seeded").arg(device.name);
+            return false;
+        }
+        QString moved = found.captured(0);
+        moved.replace(QRegularExpression(QStringLiteral("DevFac=\"-?\\d+\"")),
+                      QStringLiteral("DevFac=\"%1\"").arg(kTestAdapterProtocol));
+        moved.replace(QRegularExpression(QStringLiteral("DevType=\"-?\\d+\"")),
+                      QStringLiteral("DevType=\"%1\"").arg(device.type));
+        text.replace(found.capturedStart(), found.capturedLength(), moved);
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write the device list");
         return false;
     }
     return true;
@@ -356,6 +426,12 @@ bool E2eRun::Press(const QPoint& screenPos)
                                                QString::number(screenPos.y()), QStringLiteral("mousedown"), QStringLiteral("1")}) == 0;
 }
 
+bool E2eRun::MoveTo(const QPoint& screenPos)
+{
+    return RunTool(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(screenPos.x()), QString::number(screenPos.y())}) == 0;
+}
+
 bool E2eRun::Release()
 {
     return RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")}) == 0;
@@ -367,8 +443,7 @@ bool E2eRun::Drag(const QPoint& from, const QPoint& to)
         return false;
     // In steps, so the widget under the pointer sees a move and not a jump.
     for (int step = 1; step <= 4; ++step) {
-        const QPoint at = from + (to - from) * step / 4;
-        if (RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}) != 0)
+        if (!MoveTo(from + (to - from) * step / 4))
             return false;
     }
     return Release();

@@ -40,6 +40,16 @@ public:
     // False with `error` when any step fails.
     bool Prepare(const QString& user, const QString& password, QString* error);
 
+    // Before Prepare: devsim <Device> elements added to the demo world for this run only.
+    void AddDevices(const QByteArray& devices) { m_extraDevices += devices; }
+    // Before Prepare: the named device is served by the test adapter (the shipped adapters pass
+    // no decoder configuration), copied into the run tree's SDK folder as a protocol of its own,
+    // and listed with `deviceType`, as the devices page lists a device added as that kind.
+    void ServeWithTestAdapter(const QString& deviceName, int deviceType)
+    {
+        m_testAdapterDevices.push_back({deviceName, deviceType});
+    }
+
     QString RunTree() const { return m_runTree; }
     QString GlobalConfig() const { return m_runTree + QStringLiteral("/User/Config.ini"); }
     QString UserConfig(const QString& user) const { return m_runTree + QStringLiteral("/User/") + user + QStringLiteral("/Config.ini"); }
@@ -76,6 +86,8 @@ public:
     // The left button held down at a place, and let go wherever the pointer is.
     bool Press(const QPoint& screenPos);
     bool Release();
+    // The pointer moved, buttons as they are.
+    bool MoveTo(const QPoint& screenPos);
     // A left-button drag from one place to another.
     bool Drag(const QPoint& from, const QPoint& to);
     bool Type(const QString& text);
@@ -102,6 +114,8 @@ private:
     std::string DisplayName() const { return m_display ? m_display->name() : std::string(); }
     int RunTool(const QString& program, const QStringList& arguments, QByteArray* out = nullptr);
     QProcessEnvironment ProgramEnvironment() const;
+    bool InstallTestAdapter(QString* error);
+    bool MoveToTestAdapter(const QString& user, QString* error);
 
     QString m_outDir;
     QTemporaryDir m_scratch;
@@ -117,6 +131,12 @@ private:
 
     std::vector<std::unique_ptr<QProcess>> m_programs;
     QStringList m_deviceNames;
+    QByteArray m_extraDevices;
+    struct AdapterDevice {
+        QString name;
+        int type;
+    };
+    std::vector<AdapterDevice> m_testAdapterDevices;
 };
 
 // A run of screen lines, top and bottom included.

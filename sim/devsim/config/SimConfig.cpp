@@ -170,10 +170,12 @@ bool ReadDevice(const TiXmlElement* e, DeviceConfig* d, std::string* error) {
   d->password = r.text("password", "");
   d->serial = r.text("serial", d->name);
   d->mac = r.text("mac", "");
+  if (!r.flag("decoder", &d->decoder)) return false;
+  // A decoder logs in as one unless its type is given.
+  if (d->decoder) d->typeCode = kDecoderTypeCode;
   if (!r.number("type", -1000000, 1000000, &d->typeCode) || !r.number("alarmIn", 0, 32, &d->alarmInputs) ||
       !r.number("alarmOut", 0, 32, &d->alarmOutputs) || !r.number("audio", 0, 64, &d->audioChannels) ||
-      !r.flag("talk", &d->talk) || !r.flag("ptz", &d->ptz) || !r.flag("decoder", &d->decoder) ||
-      !r.number("outputs", 0, 32, &d->outputs)) {
+      !r.flag("talk", &d->talk) || !r.flag("ptz", &d->ptz) || !r.number("outputs", 0, 32, &d->outputs)) {
     return false;
   }
   if (d->decoder && d->outputs == 0) return r.fail("a decoder needs outputs 1-32");

@@ -53,6 +53,9 @@ struct FaultConfig {
   bool diskFull = false;
 };
 
+// The device type a decoder reports at login when its configuration names none.
+inline constexpr int kDecoderTypeCode = 4;
+
 struct DeviceConfig {
   std::string name;
   simproto::Family family = simproto::Family::kGt;

@@ -52,6 +52,29 @@ TEST(SimConfig, ReadsADecoder) {
   ASSERT_EQ(cfg.devices.size(), 1u);
   EXPECT_TRUE(cfg.devices[0].decoder);
   EXPECT_EQ(cfg.devices[0].outputs, 4);
+  EXPECT_EQ(cfg.devices[0].typeCode, kDecoderTypeCode);
+}
+
+// A decoder reports the decoder type unless its configuration names another one.
+TEST(SimConfig, ADecoderTypeUnlessGiven) {
+  struct Row {
+    std::string attributes;
+    int type;
+  };
+  const Row rows[] = {
+      {"decoder=\"1\" outputs=\"2\"", kDecoderTypeCode},
+      {"type=\"7\" decoder=\"1\" outputs=\"2\"", 7},
+      {"", 2},
+  };
+  for (const Row& row : rows) {
+    SimConfig cfg;
+    std::string error;
+    ASSERT_TRUE(ParseSimConfig(Doc("<Device name=\"D\" family=\"GT\" " + row.attributes + ">" +
+                                   std::string(kChannels) + "</Device>"),
+                               &cfg, &error))
+        << error;
+    EXPECT_EQ(cfg.devices[0].typeCode, row.type) << row.attributes;
+  }
 }
 
 // Every mistake names what is wrong; nothing half-read is returned.
