@@ -61,7 +61,9 @@ void CEMapEditForm::setupUi(QWidget* page)
 
     m_deviceTreeView = new CMyFilterTreeView(page);
     m_deviceTreeView->setObjectName(QStringLiteral("m_deviceTreeView"));
-    m_deviceTreeView->setMaximumWidth(180);
+    // Fixed, not only capped: a reload gives the tree a new, collapsed model, and the layout would
+    // otherwise shrink the column to the width of the root row.
+    m_deviceTreeView->setFixedWidth(180);
     m_deviceTreeView->setDragEnabled(true);
     m_deviceTreeView->setDragDropMode(QAbstractItemView::DragOnly);
     m_deviceTreeView->header()->setVisible(false);

@@ -16,6 +16,7 @@
 #include "app/core/InitLanguage.h"
 #include "app/core/startup/StartupConstants.h"
 #include "app/live/LiveLink.h"
+#include "app/playback/PlayBackDlg.h"
 #include "app/playback/PlaybackLink.h"
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/backup/Client.h"
@@ -156,6 +157,9 @@ void CMainWidget::CloseAllWork()
          [this] {
              m_handleLinks.reset();
              qDeleteAll(findChildren<CPlaybackLink*>());
+             // The playback window unhooks from its handle when it goes: it goes before the handle.
+             delete m_playback;
+             m_playback = nullptr;
          }},
         {"alarm handle", [] { CAlarmHandle::ReleaseInstance(); }},
         {"playback handle", [] { CPlaybackHandle::ReleaseInstance(); }},
