@@ -35,6 +35,34 @@ inline const char* kDevices = R"(<?xml version="1.0" encoding="UTF-8" ?>
 </DeviceInfo>
 )";
 
+// The drag data of channel nodes, as the device tree encodes them; `nodes` keeps the nodes alive.
+inline QMimeData* ChannelDrag(std::vector<std::unique_ptr<CTreeNodeItem>>& nodes,
+                              const std::vector<std::pair<int, int>>& channels)
+{
+    QByteArray encoded;
+    QDataStream stream(&encoded, QIODevice::WriteOnly);
+    for (const auto& [device, channel] : channels) {
+        nodes.push_back(std::make_unique<CTreeNodeItem>(treenode::kNodeChannel, device, channel));
+        QMap<int, QVariant> roles;
+        roles.insert(treenode::kNodeRole, qlonglong(reinterpret_cast<quintptr>(nodes.back()->node())));
+        stream << 0 << 0 << roles;
+    }
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(widgets::kItemModelMimeType), encoded);
+    return data;
+}
+
+// A drop of channel nodes on `target`.
+inline void DropChannels(QWidget* target, const std::vector<std::pair<int, int>>& channels,
+                         std::vector<std::unique_ptr<CTreeNodeItem>>& nodes)
+{
+    std::unique_ptr<QMimeData> data(ChannelDrag(nodes, channels));
+    QDropEvent event(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    // Straight to the widget's handler: the application would route a drop without a drag
+    // behind it elsewhere.
+    static_cast<QObject*>(target)->event(&event);
+}
+
 class PlansFixture : public ::testing::Test {
 protected:
     std::unique_ptr<coretest::LoadedDataCenter> loaded;
@@ -113,30 +141,8 @@ protected:
         return lines;
     }
 
-    // The drag data of channel nodes, as the device tree encodes them.
-    QMimeData* ChannelDrag(const std::vector<std::pair<int, int>>& channels)
-    {
-        QByteArray encoded;
-        QDataStream stream(&encoded, QIODevice::WriteOnly);
-        for (const auto& [device, channel] : channels) {
-            nodes.push_back(std::make_unique<CTreeNodeItem>(treenode::kNodeChannel, device, channel));
-            QMap<int, QVariant> roles;
-            roles.insert(treenode::kNodeRole, qlonglong(reinterpret_cast<quintptr>(nodes.back()->node())));
-            stream << 0 << 0 << roles;
-        }
-        auto* data = new QMimeData;
-        data->setData(QLatin1String(widgets::kItemModelMimeType), encoded);
-        return data;
-    }
-
-    void Drop(QWidget* target, const std::vector<std::pair<int, int>>& channels)
-    {
-        std::unique_ptr<QMimeData> data(ChannelDrag(channels));
-        QDropEvent event(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        // Straight to the widget's handler: the application would route a drop without a drag
-        // behind it elsewhere.
-        static_cast<QObject*>(target)->event(&event);
-    }
+    QMimeData* ChannelDrag(const std::vector<std::pair<int, int>>& channels) { return planstest::ChannelDrag(nodes, channels); }
+    void Drop(QWidget* target, const std::vector<std::pair<int, int>>& channels) { DropChannels(target, channels, nodes); }
 };
 
 }  // namespace planstest

@@ -19,10 +19,16 @@
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/core/playbackstore/PlaybackStore.h"
+#include "app/live/panel/TourPlanList.h"
+#include "app/live/panel/TourPlanListItem.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/MediaConstants.h"
 #include "app/media/NewPlayer.h"
+#include "app/plans/MonitorPlanTable.h"
+#include "app/plans/MonitorPlanWidget.h"
+#include "app/plans/MonitorTaskList.h"
+#include "app/plans/PlanConstants.h"
 #include "app/store/AlarmLinkManager.h"
 #include "app/store/AlarmLinkRule.h"
 #include "app/store/AlarmLinkSource.h"
@@ -31,6 +37,7 @@
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"
 #include "tests/app/media/MediaTestApp.h"
+#include "tests/app/plans/PlansTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/support/StagedSdkManager.h"
 
@@ -39,11 +46,18 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QThread>
+#include <QToolButton>
 
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 using namespace handletest;
 
@@ -51,19 +65,37 @@ namespace {
 
 constexpr int kSkId = 1;
 constexpr int kGtId = 2;
+constexpr int kKlwId = 3;
 constexpr int kSkProtocol = 11;
 constexpr int kGtProtocol = 9;
+constexpr int kKlwProtocol = 10;
 constexpr int kPlayerId = 7;
 constexpr int64_t kClockBase = 1700000000;
 constexpr unsigned long kAutoLoginPassTestMs = 60000;
 
+// Hands requests to the hub and remembers each one's code, device, channel, stream and open mode.
 class HubPoster : public IBusPoster {
 public:
+    using Posted = std::tuple<int, int, int, int, int>;
     explicit HubPoster(CCommandHub& hub) : m_hub(hub) {}
-    int PostCommand(COMMAND_MSG* msg) override { return m_hub.PostCommand(msg); }
+    int PostCommand(COMMAND_MSG* msg) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_posted.emplace_back(msg->Code, msg->DeviceID, msg->Channel, msg->SubType, msg->Param1);
+        }
+        return m_hub.PostCommand(msg);
+    }
+    std::vector<Posted> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_posted, {});
+    }
 
 private:
     CCommandHub& m_hub;
+    std::mutex m_mutex;
+    std::vector<Posted> m_posted;
 };
 
 class HandlesDevsimTest : public ::testing::Test {
@@ -76,7 +108,8 @@ protected:
             "subFps=\"10\"/>";
         const std::string record = "<Record days=\"2\" from=\"08:00\" to=\"10:00\" fileMinutes=\"30\"/>";
         const std::string xml = "<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels + record) +
-                                simtest::DeviceXml("GT-Lobby", "GT", "", channels) + "</DevSim>";
+                                simtest::DeviceXml("GT-Lobby", "GT", "", channels) +
+                                simtest::DeviceXml("KLW-DVR-Yard", "KLW", "", channels) + "</DevSim>";
         std::string error;
         if (!sim->start(xml, &error)) {
             startError = new std::string(error);
@@ -104,7 +137,9 @@ protected:
             int id;
             const char* name;
             int protocol;
-        } devices[] = {{kSkId, "SK-NVR-Hall", kSkProtocol}, {kGtId, "GT-Lobby", kGtProtocol}};
+        } devices[] = {{kSkId, "SK-NVR-Hall", kSkProtocol},
+                       {kGtId, "GT-Lobby", kGtProtocol},
+                       {kKlwId, "KLW-DVR-Yard", kKlwProtocol}};
         for (const auto& d : devices) {
             const simtest::Endpoint at = sim->device(d.name);
             list += "<Device ID=\"" + std::to_string(d.id) + "\" bIp=\"0\" MAC=\"\" DevName=\"" + d.name +
@@ -112,12 +147,14 @@ protected:
                     "\" UserName=\"admin\" PassWord=\"right\" TotalChannel=\"4\" DigitChannel=\"0\" "
                     "AlarmChannel=\"2\" DevFac=\"" + std::to_string(d.protocol) + "\" DevType=\"1\" OrgID=\"0\" />";
         }
-        loaded = std::make_unique<coretest::LoadedDataCenter>(center, (list + "</DeviceInfo>").c_str());
+        deviceList = list + "</DeviceInfo>";
+        loaded = std::make_unique<coretest::LoadedDataCenter>(center, deviceList.c_str());
 
         mediatest::ResetFakePlayer();
         players.AddPlayer(kPlayerId);
         players.SetDecode(kSkProtocol, kPlayerId);
         players.SetDecode(kGtProtocol, kPlayerId);
+        players.SetDecode(kKlwProtocol, kPlayerId);
         NewPlayer::GetInstance();
         pool = std::make_unique<CDecodeChannelPool>(players, [] { return int64_t{0}; }, &context);
         pool->CreateChannels(media::kChannelCount);
@@ -198,6 +235,7 @@ protected:
         // logs in only a queued device.
         handle->AddAutoLogin(kSkId);
         handle->AddAutoLogin(kGtId);
+        handle->AddAutoLogin(kKlwId);
     }
 
     void TearDown() override
@@ -255,6 +293,7 @@ protected:
     static CSdkManager* manager;
 
     CDataCenter center;
+    std::string deviceList;
     std::unique_ptr<coretest::LoadedDataCenter> loaded;
     coretest::TempTree tree;
     CAppContext context{tree.ProgramFolder()};
@@ -357,6 +396,151 @@ TEST_F(HandlesDevsimTest, AFourWindowTourOverTwoDevicesRotatesOnTheInjectedClock
                 return false;
         return true;
     }));
+}
+
+// The tour list's runner: passes are driven by the test on the injected clock, not by a thread.
+class SteppedTour : public live::ITourRunner {
+public:
+    explicit SteppedTour(CProcessMonitorProject& runner) : m_runner(runner) {}
+    void SetTask(const XMLTask& task, bool closeFirst) override { m_runner.SetTask(task, closeFirst); }
+    void StartMonitor() override { started = true; }
+    void StopMonitor() override
+    {
+        started = false;
+        m_runner.StopMonitor();
+    }
+    bool started = false;
+
+private:
+    CProcessMonitorProject& m_runner;
+};
+
+// The process's data center holds the devices for the tour editor and the live view's tour list;
+// its tour store lives in the fixture's scratch tree. Released at the end of the test.
+class ProcessStores {
+public:
+    explicit ProcessStores(const std::string& devices)
+        : m_loaded(*CDataCenter::GetInstance(), devices.c_str())
+    {
+        CDataCenter* process = CDataCenter::GetInstance();
+        process->SetProgramFolder(m_loaded.Tree().ProgramFolder());
+        process->GetMonitorScheme()->LoadFile(
+            m_loaded.Tree().Path(QStringLiteral("User/admin/MonitorScheme.xml")).toUtf8().constData());
+    }
+    ~ProcessStores()
+    {
+        APP_RUN_STATE& state = CAppContext::GetInstance()->m_runState;
+        state.nTourRunning = 0;
+        state.strTaskName.clear();
+        CMonitorPlanTable::SetDropSource({});
+        TipsDlg::SetAnswerer(TipsDlg::Answerer());
+        CDataCenter::ReleaseInstance();
+    }
+
+private:
+    coretest::LoadedDataCenter m_loaded;
+};
+
+TEST_F(HandlesDevsimTest, ATourSavedByTheEditorAndStartedFromTheTourListRotatesItsWindows)
+{
+    ProcessStores stores(deviceList);
+    std::vector<QString> prompts;
+    TipsDlg::SetAnswerer([&prompts](TipsDlg& prompt) {
+        prompts.push_back(prompt.Text());
+        return 1;
+    });
+    QWidget dragSource;
+    CMonitorPlanTable::SetDropSource([&dragSource](const QDropEvent*) { return &dragSource; });
+    std::vector<std::unique_ptr<CTreeNodeItem>> nodes;
+
+    // The editor: window 1 shows the hall's channel 1 for 10 s, then its channel 2 for 20 s;
+    // window 2 the yard's channel 1; sub streams.
+    CMonitorTaskList tasks;
+    CMonitorPlanWidget editor;
+    QObject::connect(&tasks, &CListManageBase::itemCreated, &editor, &CMonitorPlanWidget::newTaskCreated);
+    QObject::connect(&tasks, qOverload<CMyListItem*>(&CMyCtrlList::currentItemChanged), &editor,
+                     &CMonitorPlanWidget::changeCurrentTask);
+    editor.show();
+    tasks.newItem();
+    editor.nameEdit()->setText(QStringLiteral("Rounds"));
+    editor.windowCountBox()->setCurrentIndex(1);  // 4 windows
+    editor.streamTypeBox()->setCurrentIndex(1);   // sub stream
+    editor.secondBox()->setValue(10);
+    planstest::DropChannels(editor.windowTable(0), {{kSkId, 0}}, nodes);
+    editor.secondBox()->setValue(20);
+    planstest::DropChannels(editor.windowTable(0), {{kSkId, 1}}, nodes);
+    editor.secondBox()->setValue(10);
+    planstest::DropChannels(editor.windowTable(1), {{kKlwId, 0}}, nodes);
+    ASSERT_TRUE(editor.SaveCurrentTask()) << (prompts.empty() ? std::string() : prompts.back().toStdString());
+
+    // The live view's tour list starts it.
+    BusClock clock;
+    clock.now = [this] { return kClockBase + offset.load(); };
+    clock.sleep = [](unsigned long) {};
+    CProjectCommandHandler tour(context, *handle, clock);
+    SteppedTour runner(tour.Runner());
+    live::LIVE_PANEL_DEPS deps;
+    deps.context = CAppContext::GetInstance();
+    deps.center = CDataCenter::GetInstance();
+    deps.handle = handle.get();
+    deps.poster = &poster;
+    CTourPlanList tourList(nullptr, deps, &runner);
+    tourList.Rebuild();
+    ASSERT_EQ(tourList.count(), 1);
+    tourList.Row(0)->RunButton()->click();
+    ASSERT_TRUE(runner.started);
+    EXPECT_EQ(deps.context->m_runState.strTaskName, QByteArray("Rounds"));
+
+    poster.Take();
+    tour.Runner().RunPass();
+    const auto showing = [this](int window, int device, int channel) {
+        return WaitRecord([this, window, device, channel] {
+            const CPlayWndInfo* record = context.GetWndInfo(window);
+            return record->nState == 1 && record->nDevID == device && record->nChannelNo == channel &&
+                   record->nOpenMode == handles::kOpenByTour && record->nRealPlayType == 2;
+        });
+    };
+    EXPECT_TRUE(showing(0, kSkId, 0));
+    EXPECT_TRUE(showing(1, kKlwId, 0));
+    using Posted = HubPoster::Posted;
+    std::vector<Posted> opens;
+    for (const Posted& p : poster.Take())
+        if (std::get<0>(p) == CMD_OPEN_VIDEO)
+            opens.push_back(p);
+    EXPECT_EQ(opens, (std::vector<Posted>{{CMD_OPEN_VIDEO, kSkId, 0, 2, handles::kOpenByTour},
+                                          {CMD_OPEN_VIDEO, kKlwId, 0, 2, handles::kOpenByTour}}));
+
+    // A running task is not saved.
+    EXPECT_FALSE(editor.SaveCurrentTask());
+    EXPECT_EQ(prompts.back(), QString::fromUtf8(plans::kStopTaskFirst));
+
+    offset = 10;
+    tour.Runner().RunPass();
+    EXPECT_TRUE(showing(0, kSkId, 1));
+    EXPECT_TRUE(showing(1, kKlwId, 0));
+    // The hall's channel 1 is reopened only once its close went through, as 20 s allow.
+    EXPECT_TRUE(WaitRecord([this] {
+        CHANNEL_PLAY_STATE play;
+        return !center.GetChannelPlayState(QStringLiteral("1:0"), play) || play.status == 0;
+    }));
+    offset = 29;
+    tour.Runner().RunPass();
+    EXPECT_TRUE(showing(0, kSkId, 1));
+    offset = 30;
+    tour.Runner().RunPass();
+    EXPECT_TRUE(showing(0, kSkId, 0));
+    // Window 2 has one channel: it is never reopened.
+    for (const Posted& p : poster.Take()) {
+        if (std::get<0>(p) == CMD_OPEN_VIDEO) {
+            EXPECT_EQ(std::get<1>(p), kSkId);
+        }
+    }
+
+    // Stopping from the list closes the tour's windows.
+    tourList.Row(0)->RunButton()->click();
+    EXPECT_FALSE(runner.started);
+    EXPECT_EQ(deps.context->m_runState.nTourRunning, 0);
+    EXPECT_TRUE(WaitRecord([this] { return context.GetWndInfo(0)->nState == 0 && context.GetWndInfo(1)->nState == 0; }));
 }
 
 TEST_F(HandlesDevsimTest, AMotionAlarmWithALinkageRuleHandsAJobAndANotice)

@@ -26,8 +26,13 @@
 #include "app/mainwnd/window/ShutdownSteps.h"
 #include "app/plans/MonitorPlanWidget.h"
 #include "app/plans/MonitorTaskList.h"
+#include "app/plans/PlanConstants.h"
 #include "app/plans/StorePlanPage.h"
+#include "app/plans/StorePlanTable.h"
+#include "app/store/XmlBackUpManager.h"
+#include "app/store/XmlBackupPeriodTimeManager.h"
 #include "app/widgets/TipsDlg.h"
+#include "app/widgets/models/TreeNodeInfo.h"
 #include "app/widgets/containers/MyToolBox.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 #include "Jelvan.h"
@@ -46,6 +51,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -494,6 +501,59 @@ TEST_F(MainWidgetTest, CloseWaitsForTheBackupProgramAndTakesOneCloseAtATime)
     EXPECT_EQ(run.nBackupState, 0);
     EXPECT_FALSE(client->HasProcess());
     run.bQuitPending = false;
+}
+
+TEST_F(MainWidgetTest, ASavedRecordingPlanRestartsTheBackupProgramWhichReadsIt)
+{
+    // The backup program runs from the program folder and reads the user's plans beside it.
+    const QString bin = loaded->Tree().ProgramFolder();
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TAVREN_STAGE_DIR") + QStringLiteral("/bin/Halcor3"),
+                            bin + QStringLiteral("/Halcor3")));
+    const QString trace = loaded->Tree().Path(QStringLiteral("halcor3-trace.txt"));
+    qputenv("HALCOR3_TRACE", trace.toLocal8Bit());
+    CDataCenter* center = CDataCenter::GetInstance();
+    center->GetBackupManager()->LoadFile(loaded->Tree().Path(QStringLiteral("User/admin/backup.xml")).toUtf8().constData());
+    center->GetBackupPeriodManager()->LoadFile(
+        loaded->Tree().Path(QStringLiteral("User/admin/backupPeriod.xml")).toUtf8().constData());
+    LogInAs("admin", 0);
+
+    CMainWidget window(nullptr, false);
+    BackupClientSettings settings = BackupClientSettings::Defaults();
+    settings.programFolder = bin;
+    window.UseBackupClient(settings);
+    window.StartBackup(true);
+    CClient* client = window.BackupClient();
+    ASSERT_TRUE(client->HasProcess());
+    ASSERT_TRUE(QTest::qWaitFor([client] { return client->ConnectToServer(); }, 10000));
+    const auto readBlocks = [&trace] {
+        QFile file(trace);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QStringLiteral("read\n"), Qt::SkipEmptyParts)
+                                              : QStringList();
+    };
+    // At start it found no plans.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readBlocks().isEmpty() && QFile::exists(trace); }, 10000));
+
+    // Gate's channel 2 and Monday 08:00-20:00, saved on the business page; OK restarts.
+    window.form().tabs[mainwnd::kPageBusinessManage]->click();
+    auto* business = qobject_cast<CBusManagePage*>(window.CurrentCentrePage());
+    ASSERT_NE(business, nullptr);
+    CStorePlanPage* page = business->storePlanPage();
+    QStandardItemModel model;
+    auto* node = new CTreeNodeItem(treenode::kNodeChannel, 1, 1);
+    node->setData(qlonglong(reinterpret_cast<quintptr>(node->node())), treenode::kNodeRole);
+    model.appendRow(node);
+    page->slot_DbClickDeviceTree(model.index(0, 0));
+    page->grid()->GetPlan(false)->Day[1][0] = TIME_SECTION{0, 8, 0, 0, 20, 0, 0};
+    page->slot_SaveStoragePlan();
+    EXPECT_EQ(prompts, std::vector<QString>{QString::fromUtf8(plans::kRestartBackupQuestion)});
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readBlocks().size() == 1; }, 10000)) << readBlocks().join('|').toStdString();
+    EXPECT_EQ(readBlocks().first(), QStringLiteral("channel 1:1:2\nperiod 1 28800-72000\n"));
+
+    window.StopBackup();
+    EXPECT_TRUE(QTest::qWaitFor([client] { return !client->HasProcess(); }, 10000));
+    qunsetenv("HALCOR3_TRACE");
 }
 
 // Items below `item`, at any depth.
