@@ -265,7 +265,7 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
     return environment;
 }
 
-bool E2eRun::LogIn(const QString& user, const QString& password, XWindow* main, QString* error)
+bool E2eRun::LogIn(const QString& user, const QString& password, XWindow* main, QString* error, QProcess** program)
 {
     // The login dialog and where its fields and button lie in it.
     const QSize loginSize(428, 308);
@@ -274,7 +274,9 @@ bool E2eRun::LogIn(const QString& user, const QString& password, XWindow* main, 
     const QPoint passwordField(244, 149);
     const QPoint okButton(150, 255);
     constexpr int kDeadlineMs = 30000;
-    StartProgram();
+    QProcess* started = StartProgram();
+    if (program != nullptr)
+        *program = started;
     XWindow login;
     if (!WaitForWindow(loginSize, kDeadlineMs, &login)) {
         *error = QStringLiteral("no login dialog");

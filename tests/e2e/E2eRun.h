@@ -64,8 +64,10 @@ public:
     // process and ends it, when still running, with the run.
     QProcess* StartProgram(const QStringList& arguments = {});
     // Starts the program and logs `user` in through its login dialog with real input; true once
-    // the main window is mapped (`main` then holds it), false with `error` otherwise.
-    bool LogIn(const QString& user, const QString& password, XWindow* main, QString* error);
+    // the main window is mapped (`main` then holds it), false with `error` otherwise. `program`,
+    // when given, receives the started process.
+    bool LogIn(const QString& user, const QString& password, XWindow* main, QString* error,
+               QProcess** program = nullptr);
     // Waits `ms` milliseconds of real time.
     void Pause(int ms);
 

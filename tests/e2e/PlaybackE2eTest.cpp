@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kWindowDeadlineMs = 30000;
 constexpr int kOnlineDeadlineMs = 45000;
-const QSize kLoginSize(428, 308);
-const QSize kMainSize(1010, 700);
-const QPoint kUserField(234, 91);
-const QPoint kPasswordField(244, 149);
-const QPoint kOkButton(150, 255);
 
 // The playback window lies on the main window; places inside it.
 const QPoint kPlaybackTab(120, 52);
@@ -113,16 +108,9 @@ protected:
 
     void LogIn(e2e::XWindow* main)
     {
-        e2e::XWindow login;
-        program = run.StartProgram();
-        ASSERT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login)) << "no login dialog";
-        const QPoint origin = login.geometry.topLeft();
-        ASSERT_TRUE(run.Click(origin + kUserField));
-        ASSERT_TRUE(run.Type(QStringLiteral("admin")));
-        ASSERT_TRUE(run.Click(origin + kPasswordField));
-        ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
-        ASSERT_TRUE(run.Click(origin + kOkButton));
-        ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, main)) << "no main window";
+        QString error;
+        ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), main, &error, &program))
+            << error.toStdString();
     }
 
     void Pause(int ms)

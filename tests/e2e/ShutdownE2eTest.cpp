@@ -19,9 +19,6 @@ constexpr int kWindowDeadlineMs = 30000;
 constexpr int kVideoDeadlineMs = 45000;
 const QSize kLoginSize(428, 308);
 const QSize kMainSize(1010, 700);
-const QPoint kUserField(234, 91);
-const QPoint kPasswordField(244, 149);
-const QPoint kOkButton(150, 255);
 // Places inside the main window.
 const QPoint kKeyMenu(922, 11);
 const QPoint kCloseButton(997, 11);
@@ -57,16 +54,9 @@ protected:
 
     void LogIn(e2e::XWindow* main)
     {
-        e2e::XWindow login;
-        program = run.StartProgram();
-        ASSERT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login)) << "no login dialog";
-        const QPoint origin = login.geometry.topLeft();
-        ASSERT_TRUE(run.Click(origin + kUserField));
-        ASSERT_TRUE(run.Type(QStringLiteral("admin")));
-        ASSERT_TRUE(run.Click(origin + kPasswordField));
-        ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
-        ASSERT_TRUE(run.Click(origin + kOkButton));
-        ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, main)) << "no main window";
+        QString error;
+        ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), main, &error, &program))
+            << error.toStdString();
     }
 
     // The running backup programs of the run tree.
