@@ -17,10 +17,10 @@
 #include "app/media/PlayerSource.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
+#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDateTime>
 #include <QThread>
 #include <QWidget>
@@ -273,12 +273,7 @@ BENCHMARK(BM_OpenedAndClosedThroughTheModule)->Iterations(kRounds)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunOffscreenBenchmarks(argc, argv);
 }
 
 #include "RealPlayBench.moc"

@@ -4,10 +4,10 @@
 #include "app/core/DataCenter.h"
 #include "app/devices/DeviceAddPage.h"
 #include "app/devices/DevicesConstants.h"
+#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
@@ -149,10 +149,5 @@ BENCHMARK(BM_CheckByProtocolVsVector)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunOffscreenBenchmarks(argc, argv);
 }

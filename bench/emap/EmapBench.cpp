@@ -8,10 +8,10 @@
 #include "app/emap/MapLabelItem.h"
 #include "app/emap/MapScene.h"
 #include "app/emap/MapView.h"
+#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -206,12 +206,7 @@ BENCHMARK(BM_MemoryOfLargeMapsVsDecodedBytes)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunOffscreenBenchmarks(argc, argv);
 }
 
 #include "EmapBench.moc"

@@ -13,10 +13,10 @@
 #include "app/widgets/lists/MyListItem.h"
 #include "app/widgets/models/MyDeviceListModel.h"
 #include "app/widgets/models/TreeNodeInfo.h"
+#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
@@ -182,11 +182,5 @@ BENCHMARK(BM_StorePlanPageVsLoadFile)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CMyDeviceListModel::ReleaseInstance();
-    return 0;
+    return benchsupport::RunOffscreenBenchmarks(argc, argv, [] { CMyDeviceListModel::ReleaseInstance(); });
 }

@@ -9,10 +9,10 @@
 #include "app/core/CoreConstants.h"
 #include "app/core/playbackstore/PlaybackRecords.h"
 #include "app/playback/SearchTree.h"
+#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -194,10 +194,5 @@ BENCHMARK(BM_SearchTreeBoxesVsCheckableItems)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunOffscreenBenchmarks(argc, argv);
 }

@@ -6,10 +6,10 @@
 #include "app/store/XmlUserInfo.h"
 #include "app/system/users/UserDeviceModel.h"
 #include "app/system/users/UserInfoWidget.h"
+#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
@@ -192,10 +192,5 @@ BENCHMARK(BM_UserCardsVsFilesAlone)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunOffscreenBenchmarks(argc, argv);
 }

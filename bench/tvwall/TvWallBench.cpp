@@ -5,11 +5,11 @@
 #include "app/tvwall/GridPanel.h"
 #include "app/tvwall/GridPanelItem.h"
 #include "app/tvwall/TVWall.h"
+#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -121,10 +121,5 @@ BENCHMARK(BM_MoveMonitor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunOffscreenBenchmarks(argc, argv);
 }

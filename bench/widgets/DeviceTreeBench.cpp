@@ -4,10 +4,10 @@
 #include "app/core/DataCenter.h"
 #include "app/widgets/models/MyDeviceListModel.h"
 #include "app/widgets/models/MyFilterProxyModel.h"
+#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -176,10 +176,5 @@ BENCHMARK(BM_FilterChangeVsStandardProxy)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunOffscreenBenchmarks(argc, argv);
 }
