@@ -91,6 +91,11 @@ CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent, CDataCenter& center, CAppC
 
 CDeviceTreeWidget::~CDeviceTreeWidget()
 {
+    // The view and its filter go with this widget's children, after this destructor: what they
+    // emit while going must not reach this half-destroyed widget.
+    disconnect(m_view->proxy(), nullptr, this, nullptr);
+    disconnect(m_view, nullptr, this, nullptr);
+    disconnect(m_tree, nullptr, this, nullptr);
     // The items go with the store; the data center may already be gone at shutdown, so the
     // links to them are not cleared here.
     delete m_channelNames;
