@@ -33,6 +33,11 @@ const QSize kDayDialogSize(452, 424);
 const QPoint kFirstBeginHour(98, 74);
 const QPoint kFirstEndHour(294, 74);
 const QPoint kDayOk(323, 399);
+// The tour plan tool of the business page.
+const QPoint kTourPlanTool(38, 108);
+// Its task list and the list's add button while the list is empty.
+const QRect kTaskList(4, 124, 200, 60);
+const QPoint kAddTask(91, 138);
 
 class PlansE2e : public ::testing::Test {
 protected:
@@ -131,6 +136,26 @@ TEST_F(PlansE2e, ARecordingPlanSavedOnTheBusinessPageReachesTheBackupProgram)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^channel \\d+:0:2\nperiod 1 28800-72000\n$")).match(last).hasMatch())
         << last.toStdString();
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(PlansE2e, TheTourTaskListsAddButtonMakesANewTask)
+{
+    e2e::XWindow main;
+    StartAndLogIn(&main);
+    ClickTab(main, kBusinessTab);
+    const QPoint at = main.geometry.topLeft();
+    ASSERT_TRUE(run.Click(at + kTourPlanTool));
+    run.Pause(1000);
+    const QRect list = kTaskList.translated(at);
+    const QImage empty = run.SaveScreenshot(QStringLiteral("tour-empty"));
+    // The add button stands on the empty list.
+    ASSERT_TRUE(e2e::IsNonUniform(empty, QRect(at + kAddTask - QPoint(8, 8), QSize(16, 16))));
+    ASSERT_TRUE(run.Click(at + kAddTask));
+    run.Pause(1000);
+    const QImage added = run.SaveScreenshot(QStringLiteral("tour-new-task"));
+    // A task row takes the list's top and the button moves below it.
+    EXPECT_NE(empty.copy(list), added.copy(list));
+    EXPECT_TRUE(e2e::IsNonUniform(added, QRect(list.topLeft(), QSize(list.width(), 20))));
 }
 
 }  // namespace
