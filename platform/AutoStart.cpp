@@ -15,7 +15,7 @@ constexpr char kEntryName[] = "TavrenClient";
 QString AutoStartEntryPath()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative value.
+    // The XDG base-directory rules ignore a relative value.
     if (config.isEmpty() || QDir::isRelativePath(config)) {
         const QString home = qEnvironmentVariable("HOME");
         if (home.isEmpty())

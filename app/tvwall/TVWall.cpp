@@ -74,14 +74,14 @@ void CTVWall::loadFromXML(QString fileName)
     if (layout.hasSize) {
         m_pResizer->resize(layout.size.expandedTo(QSize(1, 1)));
         m_decoderItems.clear();
-        for (const MonitorSpec& spec : layout.monitors) {
-            m_pGridPanel->setPendingRect(spec.rect);
+        for (const MonitorEntry& entry : layout.monitors) {
+            m_pGridPanel->setPendingRect(entry.rect);
             CGridPanelItem* item = m_pGridPanel->addItem(false);
             if (item == nullptr)
                 continue;
-            item->setDevice(spec.devId);
-            bind(spec.devId, item);
-            changeScreenNum(spec.devId, 0);
+            item->setDevice(entry.devId);
+            bind(entry.devId, item);
+            changeScreenNum(entry.devId, 0);
         }
         m_pGridPanel->clearPendingRect();
     }
@@ -98,11 +98,11 @@ bool CTVWall::savetoXML(QString fileName)
     layout.size = m_pResizer->size();
     const auto& items = m_pGridPanel->items();
     for (auto it = items.cbegin(); it != items.cend(); ++it) {
-        MonitorSpec spec;
-        spec.rect = it.value().boundingRect();
-        spec.screens = it.key()->screenCount();
-        spec.devId = it.key()->devId();
-        layout.monitors.append(spec);
+        MonitorEntry entry;
+        entry.rect = it.value().boundingRect();
+        entry.screens = it.key()->screenCount();
+        entry.devId = it.key()->devId();
+        layout.monitors.append(entry);
     }
     TiXmlDocument doc;
     WriteLayout(layout, doc);

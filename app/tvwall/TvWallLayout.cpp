@@ -31,7 +31,7 @@ int ReadLayout(const TiXmlDocument& doc, WallLayout& layout)
             !store::ReadNumber(e, "WIDTH", w) || !store::ReadNumber(e, "HEIGHT", h) ||
             !store::ReadNumber(e, "DEVID", dev))
             return kLayoutMissingAttribute;
-        MonitorSpec m;
+        MonitorEntry m;
         m.rect = QRect(left, top, w, h);
         m.devId = static_cast<uint32_t>(dev);
         layout.monitors.append(m);
@@ -46,7 +46,7 @@ void WriteLayout(const WallLayout& layout, TiXmlDocument& doc)
     store::SetSigned(wall, "WIDTH", layout.size.width());
     store::SetSigned(wall, "HEIGHT", layout.size.height());
     int index = 0;
-    for (const MonitorSpec& m : layout.monitors) {
+    for (const MonitorEntry& m : layout.monitors) {
         auto* e = new TiXmlElement("MONITOR");
         store::SetSigned(e, "INDEX", index++);
         store::SetSigned(e, "LEFT", m.rect.left());

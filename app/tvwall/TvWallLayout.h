@@ -10,7 +10,7 @@ class TiXmlDocument;
 
 namespace tvwall {
 
-struct MonitorSpec {
+struct MonitorEntry {
     QRect rect;
     unsigned long devId = 0;
     int screens = 1;  // written, never read back
@@ -19,7 +19,7 @@ struct MonitorSpec {
 struct WallLayout {
     bool hasSize = false;  // false: the file named no wall size, nothing may change
     QSize size;
-    QList<MonitorSpec> monitors;  // the monitors read before the walk ended
+    QList<MonitorEntry> monitors;  // the monitors read before the walk ended
 };
 
 // Reads the document: kLayoutOk, kLayoutNoWall or kLayoutMissingAttribute.
