@@ -41,30 +41,34 @@ void ControlClient::readInput() {
   char buf[4096];
   for (;;) {
     const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-    if (n > 0) {
-      input_.append(buf, static_cast<size_t>(n));
-      continue;
-    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     if (n < 0) return finish();  // reset: nobody is left to answer
-    inputEnded_ = true;
-    readable_.setEnabled(false);
-    break;
+    if (n == 0) {
+      inputEnded_ = true;
+      readable_.setEnabled(false);
+      break;
+    }
+    // Lines are answered as they arrive, so a long burst never piles up unread.
+    input_.append(buf, static_cast<size_t>(n));
+    if (!answerCompleteLines()) return finish();
   }
-  for (size_t nl; (nl = input_.find('\n')) != std::string::npos;) {
-    std::string line = input_.substr(0, nl);
-    input_.erase(0, nl + 1);
-    if (line.size() > kMaxLine) return finish();
-    answerLine(std::move(line));
-  }
-  if (input_.size() > kMaxLine) return finish();
   // A last command without its newline still counts once the input has ended.
   if (inputEnded_) {
     answerLine(std::move(input_));
     input_.clear();
   }
   writeOutput();
+}
+
+bool ControlClient::answerCompleteLines() {
+  size_t from = 0;
+  for (size_t nl; (nl = input_.find('\n', from)) != std::string::npos; from = nl + 1) {
+    if (nl - from > kMaxLine) return false;
+    answerLine(input_.substr(from, nl - from));
+  }
+  input_.erase(0, from);
+  return input_.size() <= kMaxLine;
 }
 
 void ControlClient::answerLine(std::string line) {

@@ -20,6 +20,8 @@ class ControlClient : public QObject {
 
  private:
   void readInput();
+  // Answers every whole line received so far; false when a line is longer than allowed.
+  bool answerCompleteLines();
   void answerLine(std::string line);
   void writeOutput();
   void finish();

@@ -230,7 +230,7 @@ std::string HalfClosedSession(const Endpoint& control, const std::string& input)
 
 TEST_F(Faults, ControlPortAnswersAClientThatHalfCloses) {
   struct Row {
-    const char* input;
+    std::string input;
     std::vector<const char*> answerStarts;  // one per answer line ending in OK or ERR, in order
   } rows[] = {
       {"list\n", {"OK"}},
@@ -239,9 +239,10 @@ TEST_F(Faults, ControlPortAnswersAClientThatHalfCloses) {
       {"stall Stall off\r\nstats Stall\r\n", {"OK", "OK logins="}},
       {"stats Drop\nlist", {"OK logins=", "OK"}},  // the last line lacks its newline
       {"", {}},
+      {std::string(2000, 'x'), {}},  // too long for a command: cut off unanswered
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.input);
+    SCOPED_TRACE(row.input.substr(0, 40));
     const std::string out = HalfClosedSession(sim->control(), row.input);
     std::vector<std::string> answers;
     size_t from = 0;
