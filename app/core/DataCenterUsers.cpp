@@ -45,6 +45,7 @@ int CDataCenter::SaveUserInfo(bool remember)
         return -1;
     QSettings file(globalPath, QSettings::IniFormat);
     settings::KeepUnreadableFile(file);
+    settings::ClearTornLock(file);
     if (m_userInfo->UserType == kUserSystemManager && remember)
         settings::WriteText(file, settings::key::kRememberedPassword, QString::fromUtf8(m_userInfo->UserPassword));
     else {

@@ -283,8 +283,9 @@ bool E2eRun::LogIn(const QString& user, const QString& password, XWindow* main, 
         return false;
     }
     const QPoint origin = login.geometry.topLeft();
-    if (!Click(origin + userField) || !Type(user) || !Click(origin + passwordField) || !Type(password) ||
-        !Click(origin + okButton)) {
+    // A started copy offers the last user's name: the typed text replaces whatever stands there.
+    if (!Click(origin + userField) || !Key(QStringLiteral("ctrl+a")) || !Type(user) || !Click(origin + passwordField) ||
+        !Key(QStringLiteral("ctrl+a")) || !Type(password) || !Click(origin + okButton)) {
         *error = QStringLiteral("xdotool failed");
         return false;
     }

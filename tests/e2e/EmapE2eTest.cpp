@@ -3,6 +3,7 @@
 // channel's hot point blinks yellow and green until the alarm ends. In the editor, a plan added
 // through the picture dialog and its file dialog takes channels dragged from the device tree.
 #include "tests/e2e/E2eRun.h"
+#include "tests/e2e/EmapEditorSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,10 @@
 #include <QSettings>
 
 namespace {
+
+using e2e::AddPicture;
+using e2e::WritePlan;
+using namespace e2e::emapeditor;
 
 constexpr int kWindowDeadlineMs = 30000;
 constexpr int kOnlineDeadlineMs = 45000;
@@ -36,22 +41,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// A 1000 x 750 floor plan with walls, so the map area is not uniform.
-bool WritePlan(const QString& path)
-{
-    QImage plan(1000, 750, QImage::Format_RGB32);
-    plan.fill(QColor(40, 60, 90));
-    QPainter painter(&plan);
-    painter.setPen(QPen(QColor(200, 200, 210), 6));
-    for (int x = 50; x < 1000; x += 180)
-        painter.drawLine(x, 20, x, 730);
-    for (int y = 40; y < 750; y += 140)
-        painter.drawLine(20, y, 980, y);
-    painter.end();
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    return plan.save(path, "PNG");
 }
 
 // Pixels of the area that are clearly the text colour: yellow (255,255,0) or green (0,255,0).
@@ -173,53 +162,12 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Places in the main window with the Business tab's e-map editor shown.
-const QPoint kEmapItem(100, 168);
-const QPoint kAddPicture(962, 479);
+// Places in the main window with the Business tab's e-map editor shown, besides the shared ones.
 const QPoint kFirstPicture(257, 555);
 const QPoint kTreeRootArrow(852, 73);
 const QPoint kHallArrow(872, 127);
-const QPoint kSaveButton(737, 655);
 const QPoint kRecoverButton(949, 655);
 constexpr int kTreeRowHeight = 18;
-// The picture dialog and places in it.
-const QSize kPictureDialogSize(472, 223);
-const QPoint kBrowseButton(420, 24);
-const QPoint kPictureNameField(240, 56);
-const QPoint kPictureOkButton(300, 200);
-
-// Adds the picture at path under name through the editor's picture dialog and its file dialog.
-void AddPicture(e2e::E2eRun& run, const QPoint& at, const QString& path, const QString& name)
-{
-    ASSERT_TRUE(run.Click(at + kAddPicture));
-    e2e::XWindow dialog;
-    ASSERT_TRUE(run.WaitForWindow(kPictureDialogSize, kWindowDeadlineMs, &dialog)) << "no picture dialog";
-    run.Pause(500);
-    run.SaveScreenshot(QStringLiteral("editor-picture-dialog"));
-    const QPoint corner = dialog.geometry.topLeft();
-    ASSERT_TRUE(run.Click(corner + kBrowseButton));
-    // The file dialog opens with its file-name field focused.
-    const bool browsing = run.WaitUntil(
-        [&] {
-            for (const e2e::XWindow& w : run.VisibleWindows())
-                if (w.id != dialog.id && w.geometry.width() > kPictureDialogSize.width())
-                    return true;
-            return false;
-        },
-        kWindowDeadlineMs);
-    run.Pause(800);
-    run.SaveScreenshot(QStringLiteral("editor-file-dialog"));
-    ASSERT_TRUE(browsing) << "no file dialog";
-    ASSERT_TRUE(run.Type(path));
-    ASSERT_TRUE(run.Key(QStringLiteral("Return")));
-    run.Pause(800);
-    ASSERT_TRUE(run.Click(corner + kPictureNameField));
-    ASSERT_TRUE(run.Type(name));
-    run.Pause(300);
-    run.SaveScreenshot(QStringLiteral("editor-picture-chosen"));
-    ASSERT_TRUE(run.Click(corner + kPictureOkButton));
-    run.Pause(1000);
-}
 
 TEST(EmapE2e, APictureAddedThroughTheDialogTakesChannelsDraggedOntoIt)
 {

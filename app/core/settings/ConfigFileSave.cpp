@@ -22,6 +22,7 @@ bool SaveGlobal(const QString& path, const CONFIG_INFO& c)
 {
     QSettings file(path, QSettings::IniFormat);
     KeepUnreadableFile(file);
+    ClearTornLock(file);
     WriteFlag(file, key::kAutoStart, c.bAutoStart);
     WriteFlag(file, key::kAutoLogin, c.bAutoLogin);
     WriteText(file, key::kLanguage, c.strLanguage);
@@ -44,6 +45,7 @@ bool SaveUser(const QString& path, const CONFIG_INFO& c)
 {
     QSettings file(path, QSettings::IniFormat);
     KeepUnreadableFile(file);
+    ClearTornLock(file);
     WriteFlag(file, key::kStartRecordPlan, c.bStartRecordPlan);
     WriteFlag(file, key::kRecoverPreview, c.bRecoverPreview);
     WriteFlag(file, key::kAlarmSound, c.alarm.bSound);

@@ -2,7 +2,10 @@
 
 #include "app/core/settings/SettingsConstants.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 
 namespace settings {
 
@@ -58,6 +61,20 @@ void KeepUnreadableFile(const QSettings& file)
     const QString bad = file.fileName() + QStringLiteral(".bad");
     QFile::remove(bad);
     QFile::copy(file.fileName(), bad);
+}
+
+void ClearTornLock(const QSettings& file)
+{
+    const QString path = file.fileName() + QStringLiteral(".lock");
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (QLockFile(path).getLockInfo(&pid, &host, &application))
+        return;
+    const QFileInfo info(path);
+    if (!info.exists() || info.lastModified().msecsTo(QDateTime::currentDateTime()) < kTornLockAgeMs)
+        return;
+    QFile::remove(path);
 }
 
 }  // namespace settings

@@ -9,6 +9,9 @@ namespace settings {
 inline constexpr const char* kConfigFileName = "Config.ini";
 inline constexpr const char* kUserFolderFromProgram = "../User";
 
+// A live writer fills its lock file right after making it; an unfilled lock this old is a dead one's.
+inline constexpr int kTornLockAgeMs = 1000;
+
 // Initial values.
 inline constexpr const char* kDefaultLanguage = "English";
 // Our dynamic-DNS and P2P services run beside the client unless the settings name another host.

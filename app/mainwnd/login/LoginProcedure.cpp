@@ -61,6 +61,7 @@ void WriteLoginKeys(const QString& configPath, const LoginEntries& entries)
 {
     QSettings file(configPath, QSettings::IniFormat);
     settings::KeepUnreadableFile(file);
+    settings::ClearTornLock(file);
     settings::WriteText(file, settings::key::kLastUser, entries.user);
     settings::WriteFlag(file, settings::key::kRememberPassword, entries.remember);
     settings::WriteFlag(file, settings::key::kAutoLogin, entries.autoLogin);

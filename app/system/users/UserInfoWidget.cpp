@@ -213,6 +213,7 @@ bool CUserInfoWidget::SaveUserInfo()
         return true;
     QSettings config(global, QSettings::IniFormat);
     settings::KeepUnreadableFile(config);
+    settings::ClearTornLock(config);
     settings::WriteText(config, settings::key::kRememberedPassword, QString::fromUtf8(m_userInfo.UserPassword));
     config.sync();
     return config.status() == QSettings::NoError;

@@ -3,21 +3,18 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkProxy>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <sstream>
 #include <vector>
 
 #include "sim/devsim/device/Device.h"
+#include "sim/devsim/services/ControlClient.h"
 #include "sim/devsim/services/Simulator.h"
 
 namespace devsim {
 
 namespace {
-// Longest command line accepted; a peer sending more without a newline is cut off.
-constexpr qint64 kMaxLine = 1024;
-
 bool OnOff(const std::string& word, bool* out) {
   if (word == "on") {
     *out = true;
@@ -81,21 +78,9 @@ std::string ControlServer::decoderStats(Device& decoder) const {
 
 ControlServer::ControlServer(Simulator& sim, QObject* parent) : QObject(parent), sim_(sim) {
   server_.setProxy(QNetworkProxy::NoProxy);
-  connect(&server_, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* s = server_.nextPendingConnection()) {
-      s->setParent(this);
-      connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      connect(s, &QTcpSocket::readyRead, s, [this, s] {
-        while (s->canReadLine()) {
-          const std::string line = s->readLine(kMaxLine).trimmed().toStdString();
-          if (line.empty()) continue;
-          const std::string answer = execute(line) + "\n";
-          s->write(answer.data(), static_cast<qint64>(answer.size()));
-        }
-        if (s->bytesAvailable() > kMaxLine) s->abort();
-      });
-    }
-  });
+  server_.accepted = [this](qintptr fd) {
+    new ControlClient(static_cast<int>(fd), [this](const std::string& line) { return execute(line); }, this);
+  };
 }
 
 bool ControlServer::listen(const std::string& ip, uint16_t port, std::string* error) {

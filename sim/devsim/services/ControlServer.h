@@ -20,9 +20,19 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <functional>
 #include <string>
 
 namespace devsim {
+
+// Hands each accepted descriptor to `accepted` instead of wrapping it in a socket.
+class ControlListener : public QTcpServer {
+ public:
+  std::function<void(qintptr fd)> accepted;
+
+ protected:
+  void incomingConnection(qintptr fd) override { accepted(fd); }
+};
 
 class Device;
 class Simulator;
@@ -40,7 +50,7 @@ class ControlServer : public QObject {
   std::string decoderStats(Device& decoder) const;
 
   Simulator& sim_;
-  QTcpServer server_;
+  ControlListener server_;
 };
 
 }  // namespace devsim

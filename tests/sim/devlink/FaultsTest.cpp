@@ -1,3 +1,9 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 
 #include "tests/sim/devlink/LinkTestSupport.h"
@@ -189,6 +195,72 @@ TEST_F(Faults, ControlPortRejectsBadCommands) {
   const std::string list = sim->command("list");
   EXPECT_NE(list.find("Drop SK 127.0.0.1"), std::string::npos) << list;
   EXPECT_EQ(list.substr(list.size() - 2), "OK");
+}
+
+// A client that sends its commands and then shuts down its write side (as `nc -N` and `nc -q1` do)
+// still gets every answer before the connection closes.
+std::string HalfClosedSession(const Endpoint& control, const std::string& input) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return "socket failed";
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(control.port);
+  inet_pton(AF_INET, control.ip.c_str(), &addr.sin_addr);
+  std::string out;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+      send(fd, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size()) || shutdown(fd, SHUT_WR) != 0) {
+    close(fd);
+    return "send failed";
+  }
+  // Read to the end of the answers: devsim closes once it has answered everything.
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) {
+      out += "<timeout>";
+      break;
+    }
+    char buf[4096];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return out;
+}
+
+TEST_F(Faults, ControlPortAnswersAClientThatHalfCloses) {
+  struct Row {
+    std::string input;
+    std::vector<const char*> answerStarts;  // one per answer line ending in OK or ERR, in order
+  } rows[] = {
+      {"list\n", {"OK"}},
+      {"stats Drop\n", {"OK logins="}},
+      {"stats Drop\nexplode Drop\n\nlist\n", {"OK logins=", "ERR", "OK"}},
+      {"stall Stall off\r\nstats Stall\r\n", {"OK", "OK logins="}},
+      {"stats Drop\nlist", {"OK logins=", "OK"}},  // the last line lacks its newline
+      {"", {}},
+      {std::string(2000, 'x'), {}},  // too long for a command: cut off unanswered
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.input.substr(0, 40));
+    const std::string out = HalfClosedSession(sim->control(), row.input);
+    std::vector<std::string> answers;
+    size_t from = 0;
+    for (size_t nl; (nl = out.find('\n', from)) != std::string::npos; from = nl + 1) {
+      const std::string line = out.substr(from, nl - from);
+      if (line.rfind("OK", 0) == 0 || line.rfind("ERR", 0) == 0) answers.push_back(line);
+    }
+    EXPECT_EQ(from, out.size()) << "unterminated tail: " << out;
+    ASSERT_EQ(answers.size(), row.answerStarts.size()) << out;
+    for (size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i].rfind(row.answerStarts[i], 0), 0u) << answers[i];
+  }
+  // Many commands in one burst: each "list" answer (device lines, then "OK") arrives, none lost at the close.
+  std::string burst;
+  for (int i = 0; i < 300; ++i) burst += "list\n";
+  const std::string out = HalfClosedSession(sim->control(), burst);
+  size_t oks = 0;
+  for (size_t at = 0; (at = out.find("\nOK\n", at)) != std::string::npos; ++at) ++oks;
+  EXPECT_EQ(oks, 300u);
 }
 
 }  // namespace

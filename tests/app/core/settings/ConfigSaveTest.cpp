@@ -1,9 +1,12 @@
 #include "SettingsFixture.h"
 
+#include "app/core/settings/IniValues.h"
 #include "app/core/settings/SettingsRecord.h"
 #include "app/core/util/PasswordCodec.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,54 @@ TEST(ConfigSaveTest, MissingUserFolderIsNotCreated)
     EXPECT_TRUE(record.SaveConfig(gone, fx.ProgramDir()));
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_TRUE(QFileInfo::exists(fx.GlobalFile()));
+}
+
+// A writer killed between making its lock file and filling it leaves an empty lock; the next
+// save must not wait for it to turn stale. A lock that names a process, or one made a moment
+// ago, is not ours to remove.
+TEST(ConfigSaveTest, TornLockOfAKilledWriterIsCleared)
+{
+    struct Row {
+        const char* name;
+        const char* content;  // nullptr: a lock held by this process
+        int ageMs;
+        bool removed;
+    } rows[] = {
+        {"empty and old", "", 5000, true},
+        {"names a process (QSettings judges it)", "12345\n", 5000, false},
+        {"empty and fresh", "", 0, false},
+        {"held by this process", nullptr, 5000, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SettingsFixture fx;
+        const QString lockPath = fx.GlobalFile() + ".lock";
+        QLockFile held(lockPath);
+        if (row.content != nullptr)
+            SettingsFixture::Write(lockPath, row.content);
+        else
+            ASSERT_TRUE(held.tryLock(0));
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addMSecs(-row.ageMs), QFileDevice::FileModificationTime));
+        lock.close();
+        settings::ClearTornLock(QSettings(fx.GlobalFile(), QSettings::IniFormat));
+        EXPECT_EQ(!QFileInfo::exists(lockPath), row.removed);
+    }
+    // The save itself clears it, and writes.
+    SettingsFixture fx;
+    const QString lockPath = fx.GlobalFile() + ".lock";
+    SettingsFixture::Write(lockPath, "");
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+    lock.close();
+    CSettingsRecord record;
+    CONFIG_INFO c = Edited(fx.UserDir());
+    record.Modify([&](CONFIG_INFO& info) { info = c; });
+    EXPECT_TRUE(record.SaveConfig(fx.UserDir(), fx.ProgramDir()));
+    EXPECT_EQ(SettingsFixture::Raw(fx.GlobalFile(), "Basic/Language"), "Deutsch");
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
 }
 
 }  // namespace
