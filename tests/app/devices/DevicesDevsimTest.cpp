@@ -30,6 +30,7 @@
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/support/StagedSdkManager.h"
+#include "sim/devlink/DeviceLink.h"
 
 #include <gtest/gtest.h>
 
@@ -152,13 +153,13 @@ protected:
 
         LOGIN_ENVIRONMENT login;
         login.center = &center;
-        login.sdk = manager;
+        login.sdk = Sdk();
         login.clock = BusClock::System();
         // The queue of devices to log in is visited often, so a new device is not kept waiting.
         login.autoLoginPassMs = 100;
         CONFIGURE_ENVIRONMENT configure;
         configure.center = &center;
-        configure.sdk = manager;
+        configure.sdk = Sdk();
         configure.handles = &CHandleTable::GetInstance();
         router = std::make_unique<CLogicMdl>([login, configure](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
             if (id == MODULE_LOGIN)
@@ -208,6 +209,9 @@ protected:
         center.ClearSearchResults();
         loaded.reset();
     }
+
+    // The adapters the modules reach: the staged ones.
+    virtual CSdkManager* Sdk() { return manager; }
 
     // Waits, with a bound, until `done` holds; queued signals are delivered meanwhile.
     static bool Eventually(const std::function<bool()>& done, int limitMs = kWaitMs)
@@ -431,6 +435,107 @@ TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTh
     QFile file(loaded->DeviceFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains(kHall));
+}
+
+// The same rig over the probe adapter, protocol 0 of the tests' own adapter list: the one adapter
+// here that writes channel names, so the names the pages write reach devsim.
+class ProbeDevsimTest : public DevicesDevsimTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DevicesDevsimTest::SetUpTestSuite();
+        probeProtocols = new CDataCenter;
+        probe = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_PROBE_DIR")) + QStringLiteral("/bin"),
+                                probeProtocols);
+        probe->LoadAllSdk();
+    }
+    static void TearDownTestSuite()
+    {
+        delete probe;
+        probe = nullptr;
+        delete probeProtocols;
+        probeProtocols = nullptr;
+        DevicesDevsimTest::TearDownTestSuite();
+    }
+    CSdkManager* Sdk() override { return probe; }
+
+    // Channel `channel`'s name as devsim keeps it, read over a connection of the test's own.
+    static std::string DevsimName(const simtest::Endpoint& at, int channel)
+    {
+        devlink::DeviceLink link;
+        simproto::DeviceInfo info;
+        std::vector<uint8_t> block;
+        if (link.connect(at.ip, static_cast<uint16_t>(at.port)) != simproto::Status::kOk ||
+            link.login("admin", "right", &info) != simproto::Status::kOk ||
+            link.getConfig(simproto::kConfigChannelName, channel, &block) != simproto::Status::kOk)
+            return "(unread)";
+        return std::string(block.begin(), block.end());
+    }
+
+    static CDataCenter* probeProtocols;
+    static CSdkManager* probe;
+};
+
+CDataCenter* ProbeDevsimTest::probeProtocols = nullptr;
+CSdkManager* ProbeDevsimTest::probe = nullptr;
+
+TEST_F(ProbeDevsimTest, ChannelNamesWrittenThroughTheProbeReachDevsimAndAReadReturnsThem)
+{
+    ASSERT_NE(nullptr, probe->GetNetSdk(0)) << "the probe adapter did not load";
+    const simtest::Endpoint dock = sim->device(kDock);
+    DEVICE_INFO record;
+    std::strcpy(record.DevName, kDock);
+    std::strcpy(record.Adress, dock.ip.c_str());
+    std::strcpy(record.UserName, "admin");
+    std::strcpy(record.PassWord, "right");
+    record.Port = dock.port;
+    record.DevFac = 0;
+    record.TotalChannel = 2;
+    ASSERT_EQ(0, desk->AddDevice(record));
+    const int id = DeviceIdOf(kDock);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline)) << "state " << center.GetDeviceState(id);
+
+    int refreshed = 0;
+    int failed = 0;
+    CConfigureHandle* handle = CConfigureHandle::GetInstance();
+    const QMetaObject::Connection onRefresh =
+        QObject::connect(handle, &CConfigureHandle::sig_RefreshChannelName, [&refreshed](long) { ++refreshed; });
+    const QMetaObject::Connection onFailure = QObject::connect(
+        handle, &CConfigureHandle::sig_GetChannelNameResult, [&failed](long, int) { ++failed; });
+
+    // A long name first, then a shorter one over it: devsim keeps only the shorter.
+    const struct {
+        QString first;
+        QString second;
+    } writes[] = {{QStringLiteral("Dock-North-Gate-Long"), QStringLiteral("Quay \u00c9st")},
+                  {QStringLiteral("Lo"), QStringLiteral("Pier")}};
+    for (const auto& write : writes) {
+        KD_CHANNELNAME_CFG names;
+        std::memset(&names, 0, sizeof names);
+        ASSERT_EQ(0, center.GetChannelNames(id, &names));
+        devices::StoreChannelName(names, 0, write.first);
+        devices::StoreChannelName(names, 1, write.second);
+        const int before = refreshed;
+        handle->SetChannelName(id, names);
+        ASSERT_TRUE(Eventually([&] { return refreshed > before; })) << write.first.toStdString();
+        EXPECT_EQ(write.first.toStdString(), DevsimName(dock, 0));
+        EXPECT_EQ(write.second.toStdString(), DevsimName(dock, 1));
+    }
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(" | ").toStdString();
+
+    // A read from the device (264) brings devsim's names back into the data center.
+    KD_CHANNELNAME_CFG blank;
+    std::memset(&blank, 0, sizeof blank);
+    center.SetChannelNames(id, &blank);
+    const int before = refreshed;
+    handle->GetChannelName(id);
+    ASSERT_TRUE(Eventually([&] { return refreshed > before || failed > 0; }));
+    EXPECT_EQ(0, failed);
+    EXPECT_EQ(QStringLiteral("Lo"), center.GetChannelName(id, 0));
+    EXPECT_EQ(QStringLiteral("Pier"), center.GetChannelName(id, 1));
+    QObject::disconnect(onRefresh);
+    QObject::disconnect(onFailure);
 }
 
 }  // namespace
