@@ -37,7 +37,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QThread>
@@ -437,16 +439,27 @@ TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTh
     EXPECT_FALSE(file.readAll().contains(kHall));
 }
 
-// The same rig over the probe adapter, protocol 0 of the tests' own adapter list: the one adapter
-// here that writes channel names, so the names the pages write reach devsim.
+// The same rig over the test adapter that passes configuration straight to devsim, listed as
+// protocol 0 in a program tree of the test's own: the one adapter here that writes channel names,
+// so the names the pages write reach devsim.
 class ProbeDevsimTest : public DevicesDevsimTest {
 protected:
     static void SetUpTestSuite()
     {
         DevicesDevsimTest::SetUpTestSuite();
+        probeTree = new QTemporaryDir;
+        const QString root = probeTree->path();
+        QDir(root).mkpath(QStringLiteral("bin"));
+        QDir(root).mkpath(QStringLiteral("SDK/Probe"));
+        QFile::copy(QStringLiteral(BUS_TEST_PLUGIN_DIR "/libDevlinkAdapter.so"),
+                    root + QStringLiteral("/SDK/Probe/libProbe.so"));
+        QFile list(root + QStringLiteral("/SDK/SDKInfo.xml"));
+        list.open(QIODevice::WriteOnly);
+        list.write("<NetSDK><Total Number=\"1\"><NetSDKName path=\"Probe/libProbe.so\" fac=\"0\" Dirpath=\"Probe\" "
+                   "Info=\"Probe\" decode=\"1\"/></Total></NetSDK><PlaySDK><Total Number=\"0\"/></PlaySDK>");
+        list.close();
         probeProtocols = new CDataCenter;
-        probe = new CSdkManager(QString::fromLocal8Bit(qgetenv("TAVREN_PROBE_DIR")) + QStringLiteral("/bin"),
-                                probeProtocols);
+        probe = new CSdkManager(root + QStringLiteral("/bin"), probeProtocols);
         probe->LoadAllSdk();
     }
     static void TearDownTestSuite()
@@ -455,6 +468,8 @@ protected:
         probe = nullptr;
         delete probeProtocols;
         probeProtocols = nullptr;
+        delete probeTree;
+        probeTree = nullptr;
         DevicesDevsimTest::TearDownTestSuite();
     }
     CSdkManager* Sdk() override { return probe; }
@@ -472,10 +487,12 @@ protected:
         return std::string(block.begin(), block.end());
     }
 
+    static QTemporaryDir* probeTree;
     static CDataCenter* probeProtocols;
     static CSdkManager* probe;
 };
 
+QTemporaryDir* ProbeDevsimTest::probeTree = nullptr;
 CDataCenter* ProbeDevsimTest::probeProtocols = nullptr;
 CSdkManager* ProbeDevsimTest::probe = nullptr;
 
