@@ -4,7 +4,8 @@
 // passes them on; the dialog's writer logs them into a log database in the build folder.
 // Reported: the GUI thread's CPU over the wall time of the storm, the GUI cost of one alarm
 // against one row insert into a 500-row table measured in the same run, the log rows against the
-// alarms sent, and the longest hold of a list mutex by a trim of a full list.
+// alarms sent, and the longest hold of a list mutex by a trim of a full list. Each alarm wakes the
+// GUI thread on its own, so the GUI cost of a bare queued call at the same rate is reported too.
 #include "app/alarm/AlarmConstants.h"
 #include "app/alarm/AlarmNoticeBar.h"
 #include "app/alarm/AlarmNoticeWidget.h"
@@ -124,6 +125,35 @@ double RowInsertSeconds()
         table.removeRow(kTableRows);
     }
     return Seconds(Clock::now() - start) / kReferenceInserts;
+}
+
+// The GUI thread's CPU for one bare queued call at the storm's rate: the event loop's own cost of
+// waking for a delivery, which every alarm pays before the dialog and the bar do anything.
+double BareDeliverySeconds()
+{
+    constexpr int kCalls = kAlarmsPerSecond * 3;
+    QObject receiver;
+    std::atomic<int> delivered{0};
+    const auto start = Clock::now();
+    const double cpuBefore = ThreadCpuSeconds();
+    std::thread sender([&] {
+        for (int n = 0; n < kCalls; ++n) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(n * 1000000LL / kAlarmsPerSecond));
+            QMetaObject::invokeMethod(&receiver, [&delivered] { ++delivered; }, Qt::QueuedConnection);
+        }
+    });
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (delivered.load() >= kCalls)
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(60 * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double cpu = ThreadCpuSeconds() - cpuBefore;
+    sender.join();
+    return cpu / kCalls;
 }
 
 // Trims of a full list of pool items, 100 of them handled, as the trim thread does under the
@@ -255,6 +285,7 @@ void BM_AlarmStorm(benchmark::State& state)
         db.Close();
 
         const double insert = RowInsertSeconds();
+        const double bare = BareDeliverySeconds();
         double longestTrim = 0;
         double meanTrim = 0;
         TrimHolds(context, &longestTrim, &meanTrim);
@@ -269,6 +300,8 @@ void BM_AlarmStorm(benchmark::State& state)
         state.counters["us_gui_per_alarm"] = guiCpu / kAlarms * 1e6;
         state.counters["us_row_insert_500"] = insert * 1e6;
         state.counters["x_row_insert"] = guiCpu / kAlarms / insert;
+        state.counters["us_bare_delivery"] = bare * 1e6;
+        state.counters["x_bare_delivery"] = guiCpu / kAlarms / bare;
         state.counters["us_trim_hold_max"] = longestTrim * 1e6;
         state.counters["us_trim_hold_mean"] = meanTrim * 1e6;
     }
