@@ -127,6 +127,21 @@ double RowInsertSeconds()
     return Seconds(Clock::now() - start) / kReferenceInserts;
 }
 
+// Runs the GUI thread's event loop, idle between events, until `delivered` reaches `count` or
+// `limitSeconds` have passed.
+void RunEventLoopUntil(const std::atomic<int>& delivered, int count, int limitSeconds)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (delivered.load() >= count)
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(limitSeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The GUI thread's CPU for one bare queued call at the storm's rate: the event loop's own cost of
 // waking for a delivery, which every alarm pays before the dialog and the bar do anything.
 double BareDeliverySeconds()
@@ -142,15 +157,7 @@ double BareDeliverySeconds()
             QMetaObject::invokeMethod(&receiver, [&delivered] { ++delivered; }, Qt::QueuedConnection);
         }
     });
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (delivered.load() >= kCalls)
-            loop.quit();
-    });
-    check.start(20);
-    QTimer::singleShot(60 * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunEventLoopUntil(delivered, kCalls, 60);
     const double cpu = ThreadCpuSeconds() - cpuBefore;
     sender.join();
     return cpu / kCalls;
@@ -263,15 +270,7 @@ void BM_AlarmStorm(benchmark::State& state)
                 }
             });
             // The GUI thread runs its event loop, idle between deliveries, until every alarm is shown.
-            QEventLoop loop;
-            QTimer check;
-            QObject::connect(&check, &QTimer::timeout, [&] {
-                if (delivered.load() >= kAlarms)
-                    loop.quit();
-            });
-            check.start(20);
-            QTimer::singleShot((kSeconds + 60) * 1000, &loop, &QEventLoop::quit);
-            loop.exec();
+            RunEventLoopUntil(delivered, kAlarms, kSeconds + 60);
             guiCpu = ThreadCpuSeconds() - cpuBefore;
             wall = Seconds(Clock::now() - start);
             sender.join();

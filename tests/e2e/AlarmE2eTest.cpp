@@ -38,19 +38,35 @@ int DeviceId(const QString& deviceList, const QString& name)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// A motion rule on channel 3 of the device: its camera in window 0 for 30 s, snapshot and sound.
-bool WriteRule(const QString& path, int devId)
+// Writes the alarm links of one source, channel 3 of the device, holding the motion rule `rule`
+// (its element with the device id as %1).
+bool WriteMotionSource(const QString& path, int devId, const char* rule)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<AlarmLink>\n"
-        "  <AlarmDevice DevID=\"%1\" Channel=\"2\" ChannelType=\"0\">\n"
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<AlarmLink>\n"
+                                       "  <AlarmDevice DevID=\"%1\" Channel=\"2\" ChannelType=\"0\">\n") +
+                        QString::fromLatin1(rule) + QStringLiteral("  </AlarmDevice>\n</AlarmLink>\n");
+    return file.write(xml.arg(devId).toUtf8()) > 0;
+}
+
+// A motion rule on channel 3 of the device: its camera in window 0 for 30 s, snapshot and sound.
+bool WriteRule(const QString& path, int devId)
+{
+    return WriteMotionSource(
+        path, devId,
         "    <MotionDetecet AlarmRecord=\"0\" TimeBefore=\"10\" TimeAfter=\"60\" Emap=\"0\" Capture=\"1\" Sound=\"1\">\n"
         "      <Policy DevID=\"%1\" Channel=\"2\" window=\"0\" Prepoint=\"0\" stayTime=\"30\" Decoder=\"0\" DecoderChanner=\"0\" />\n"
-        "    </MotionDetecet>\n  </AlarmDevice>\n</AlarmLink>\n").arg(devId);
-    return file.write(xml.toUtf8()) > 0;
+        "    </MotionDetecet>\n");
+}
+
+// The same source with a motion rule that links nothing yet.
+bool WriteEmptySource(const QString& path, int devId)
+{
+    return WriteMotionSource(path, devId,
+                             "    <MotionDetecet AlarmRecord=\"0\" TimeBefore=\"10\" TimeAfter=\"60\" Emap=\"0\" "
+                             "Capture=\"0\" Sound=\"0\" />\n");
 }
 
 // The inner half of grid cell n of the pop-up (3 x 3 below its title bar).
@@ -75,6 +91,21 @@ bool HasRedText(const QImage& shot, const QRect& area)
                 ++red;
         }
     return red > 20;
+}
+
+
+// Prepares the run's tree for the administrator with the recorder's alarm links written by
+// `writeLinks` and the alarm video pop-up switched on.
+void PrepareAlarmRun(e2e::E2eRun& run, bool (*writeLinks)(const QString& path, int devId))
+{
+    QString error;
+    ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("secret1"), &error)) << error.toStdString();
+    const QString userDir = run.RunTree() + QStringLiteral("/User/admin");
+    const int hall = DeviceId(userDir + QStringLiteral("/data.xml"), kHall);
+    ASSERT_GT(hall, 0);
+    ASSERT_TRUE(writeLinks(userDir + QStringLiteral("/alarmlink.xml"), hall));
+    QSettings config(run.UserConfig(QStringLiteral("admin")), QSettings::IniFormat);
+    config.setValue(QStringLiteral("Alarm/PopDialog"), 1);
 }
 
 // Raises the recorder's motion alarm on channel 3 and checks the pop-up: window 0 plays the
@@ -104,16 +135,7 @@ void ExpectThePopupPlaysWindow0(e2e::E2eRun& run, const QString& screenshot)
 TEST(AlarmE2e, MotionAlarmOpensThePopupAndTheDialogShowsIt)
 {
     e2e::E2eRun run(QStringLiteral("alarm"));
-    QString error;
-    ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("secret1"), &error)) << error.toStdString();
-    const QString userDir = run.RunTree() + QStringLiteral("/User/admin");
-    const int hall = DeviceId(userDir + QStringLiteral("/data.xml"), kHall);
-    ASSERT_GT(hall, 0);
-    ASSERT_TRUE(WriteRule(userDir + QStringLiteral("/alarmlink.xml"), hall));
-    {
-        QSettings config(run.UserConfig(QStringLiteral("admin")), QSettings::IniFormat);
-        config.setValue(QStringLiteral("Alarm/PopDialog"), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(PrepareAlarmRun(run, &WriteRule));
 
     QProcess* program = run.StartProgram();
     e2e::XWindow login;
@@ -185,33 +207,12 @@ const QPoint kSaveButton(932, 654);
 // Cancel of the question whether to restart the backup program, which a save asks while it runs.
 const QPoint kKeepBackupRunning(638, 369);
 
-// A motion source on channel 3 of the device with a rule that links nothing yet.
-bool WriteEmptySource(const QString& path, int devId)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<AlarmLink>\n"
-        "  <AlarmDevice DevID=\"%1\" Channel=\"2\" ChannelType=\"0\">\n"
-        "    <MotionDetecet AlarmRecord=\"0\" TimeBefore=\"10\" TimeAfter=\"60\" Emap=\"0\" Capture=\"0\" Sound=\"0\" />\n"
-        "  </AlarmDevice>\n</AlarmLink>\n").arg(devId);
-    return file.write(xml.toUtf8()) > 0;
-}
-
 TEST(AlarmE2e, ARuleSetOnTheLinkagePageOpensItsWindowOnTheAlarm)
 {
     e2e::E2eRun run(QStringLiteral("alarm-linkage"));
-    QString error;
-    ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("secret1"), &error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(PrepareAlarmRun(run, &WriteEmptySource));
     const QString userDir = run.RunTree() + QStringLiteral("/User/admin");
-    const int hall = DeviceId(userDir + QStringLiteral("/data.xml"), kHall);
-    ASSERT_GT(hall, 0);
-    ASSERT_TRUE(WriteEmptySource(userDir + QStringLiteral("/alarmlink.xml"), hall));
-    {
-        QSettings config(run.UserConfig(QStringLiteral("admin")), QSettings::IniFormat);
-        config.setValue(QStringLiteral("Alarm/PopDialog"), 1);
-    }
+    QString error;
     e2e::XWindow main;
     ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), &main, &error)) << error.toStdString();
     const QPoint origin = main.geometry.topLeft();

@@ -26,6 +26,7 @@
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/widgets/TipsDlg.h"
+#include "tests/app/bus/support/DevlinkAdapterTree.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
@@ -37,7 +38,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTableWidget>
@@ -448,18 +448,9 @@ protected:
     {
         DevicesDevsimTest::SetUpTestSuite();
         probeTree = new QTemporaryDir;
-        const QString root = probeTree->path();
-        QDir(root).mkpath(QStringLiteral("bin"));
-        QDir(root).mkpath(QStringLiteral("SDK/Probe"));
-        QFile::copy(QStringLiteral(BUS_TEST_PLUGIN_DIR "/libDevlinkAdapter.so"),
-                    root + QStringLiteral("/SDK/Probe/libProbe.so"));
-        QFile list(root + QStringLiteral("/SDK/SDKInfo.xml"));
-        list.open(QIODevice::WriteOnly);
-        list.write("<NetSDK><Total Number=\"1\"><NetSDKName path=\"Probe/libProbe.so\" fac=\"0\" Dirpath=\"Probe\" "
-                   "Info=\"Probe\" decode=\"1\"/></Total></NetSDK><PlaySDK><Total Number=\"0\"/></PlaySDK>");
-        list.close();
+        bustest::WriteDevlinkAdapterTree(*probeTree, 0, QStringLiteral("Probe"));
         probeProtocols = new CDataCenter;
-        probe = new CSdkManager(root + QStringLiteral("/bin"), probeProtocols);
+        probe = new CSdkManager(probeTree->path() + QStringLiteral("/bin"), probeProtocols);
         probe->LoadAllSdk();
     }
     static void TearDownTestSuite()
