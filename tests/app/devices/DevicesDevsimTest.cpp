@@ -20,6 +20,8 @@
 #include "app/devices/DeviceLink.h"
 #include "app/devices/DevicesConstants.h"
 #include "app/devices/DialogRunner.h"
+#include "app/devices/GroupManagerWidget.h"
+#include "app/widgets/models/MyTreeWidget.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/hub/HandleLinks.h"
@@ -41,6 +43,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QThread>
 
@@ -437,6 +440,62 @@ TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTh
     QFile file(loaded->DeviceFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains(kHall));
+}
+
+TEST_F(DevicesDevsimTest, ADeletedGroupTakesItsDevicesFromDevsimTheTreeTheVideoGroupsAndTheFile)
+{
+    const int id = AddByHand("right");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline));
+    ASSERT_TRUE(Eventually([] { return Stat(" sessions=") > 0; }));
+    // The recorder moves into an area of its own; one of its channels is in a video group beside it.
+    ORG_INFO hallway;
+    hallway.OrgType = core::kOrgArea;
+    std::strcpy(hallway.OrgName, "Hallway");
+    ASSERT_GT(center.AddGroup(hallway), 0);
+    DEVICE_INFO* stored = center.FindDevice(id);
+    ASSERT_NE(nullptr, stored);
+    DEVICE_INFO moved = *stored;
+    stored->Release();
+    moved.OrgID = hallway.ID;
+    ASSERT_EQ(0, center.UpdateDevice(id, moved));
+    ORG_INFO watch;
+    watch.OrgType = core::kOrgVideoGroup;
+    std::strcpy(watch.OrgName, "Watch");
+    ASSERT_GT(center.AddGroup(watch), 0);
+    center.AddVideoGroupChannel(Video_Channel{id, watch.ID, 1});
+    tree->Rebuild();
+    ASSERT_NE(nullptr, tree->DeviceItem(id));
+    ASSERT_EQ(1, tree->GroupItem(watch.ID)->childCount());
+
+    // The group manager deletes the area after its question.
+    CGroupManagerWidget manager;
+    const QList<QTreeWidgetItem*> found = manager.Tree()->findItems(QStringLiteral("Hallway"), Qt::MatchRecursive);
+    ASSERT_EQ(1, found.size());
+    manager.Tree()->setCurrentItem(found.first());
+    manager.slot_DelGroup();
+    EXPECT_EQ(QStringList{QStringLiteral("Tip.The Operation will delete all the sub group and device,make sure you "
+                                         "want't to delete!")},
+              prompts);
+
+    EXPECT_EQ(0, DeviceIdOf(kHall));
+    EXPECT_TRUE(Eventually([] { return Stat(" sessions=") == 0; })) << sim->command(std::string("stats ") + kHall);
+    EXPECT_EQ(nullptr, tree->DeviceItem(id));
+    EXPECT_EQ(nullptr, tree->GroupItem(hallway.ID));
+    ASSERT_NE(nullptr, tree->GroupItem(watch.ID));
+    EXPECT_EQ(0, tree->GroupItem(watch.ID)->childCount());
+    int groupId = 0;
+    QList<Video_Channel> channels;
+    for (int more = center.FirstVideoGroup(groupId, channels); more == 0;
+         more = center.NextVideoGroup(groupId, channels))
+        EXPECT_TRUE(channels.isEmpty()) << "video group " << groupId;
+    ASSERT_EQ(0, center.SaveDeviceFile());
+    QFile file(loaded->DeviceFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_FALSE(saved.contains(kHall));
+    EXPECT_FALSE(saved.contains("Hallway"));
+    EXPECT_TRUE(saved.contains("Watch"));
 }
 
 // The same rig over the test adapter that passes configuration straight to devsim, listed as
