@@ -32,6 +32,10 @@ void CBusDeviceLinks::SetDeviceDisconnected(int deviceId)
 
 void CBusDeviceLinks::CloseDeviceAndLogout(int deviceId, int loginHandle, int protocolId)
 {
+    if (m_close) {
+        m_close(deviceId, loginHandle, protocolId);
+        return;
+    }
     PostNotice(CMD_LOGOUT_DEVICE, deviceId, loginHandle, protocolId);
 }
 

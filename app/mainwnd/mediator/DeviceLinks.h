@@ -18,12 +18,17 @@ public:
 };
 
 // The links as bus notifications to the login module (203, 204, 205, 206), posted through the
-// command hub. No live window shows video in this form, so a deleted device is logged out by
-// notification without closing windows first.
+// command hub. A deleted device goes through `close` when one is given (the live-video handle,
+// which first closes every window showing it and logs it out once the videos are closed);
+// without one it is logged out by notification alone.
 class CBusDeviceLinks final : public IDeviceLinks {
 public:
     using PostFn = std::function<int(COMMAND_MSG* msg)>;
-    explicit CBusDeviceLinks(PostFn post) : m_post(std::move(post)) {}
+    using CloseFn = std::function<void(int deviceId, int loginHandle, int protocolId)>;
+    explicit CBusDeviceLinks(PostFn post, CloseFn close = CloseFn())
+        : m_post(std::move(post)), m_close(std::move(close))
+    {
+    }
 
     void AddAutoLogin(int deviceId) override;
     void RemoveAutoLogin(int deviceId) override;
@@ -34,6 +39,7 @@ private:
     void PostNotice(int code, int deviceId, int loginHandle = 0, int protocolId = 0);
 
     PostFn m_post;
+    CloseFn m_close;
 };
 
 }  // namespace mainwnd

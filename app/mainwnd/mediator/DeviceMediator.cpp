@@ -10,6 +10,16 @@ namespace {
 // CompareDeviceInfo: the connection data changed (address, port, credentials).
 constexpr int kConnectionChanged = 1;
 
+// The video-group entry that stands for every channel of a device in every video group.
+Video_Channel AllChannelsOf(int deviceId)
+{
+    Video_Channel all;
+    all.DevID = deviceId;
+    all.OrgID = 0;
+    all.ChannelNo = -1;
+    return all;
+}
+
 }  // namespace
 
 CDeviceMediator::CDeviceMediator(CDataCenter& center, IDeviceLinks& links, IMediatorSignals& sink)
@@ -53,11 +63,7 @@ void CDeviceMediator::DeleteDevice(const DEVICE_INFO& device)
     m_links.RemoveAutoLogin(device.ID);
     m_sink.TreeItemDeleted(device.TreeItem, true);
     m_sink.DeviceDeleted(device.ID, device.OrgID);
-    Video_Channel all;
-    all.DevID = device.ID;
-    all.OrgID = 0;
-    all.ChannelNo = -1;
-    m_sink.VideoGroupDeleted(all);
+    m_sink.VideoGroupDeleted(AllChannelsOf(device.ID));
     m_sink.DeviceFromPlaybackDeleted(device.ID, device.OrgID, kPlaybackBothTrees);
 }
 
@@ -94,6 +100,8 @@ int CDeviceMediator::DeleteGroup(const ORG_INFO& group)
             // A deleted device left in the queue would be retried for ever.
             m_links.RemoveAutoLogin(item.DevID);
             m_sink.DeviceFromPlaybackDeleted(item.DevID, group.ID, kPlaybackBothTrees);
+            // A video group elsewhere would keep the channels of a device that is gone.
+            m_sink.VideoGroupDeleted(AllChannelsOf(item.DevID));
         }
     }
     if (group.TreeItem != nullptr)

@@ -4,6 +4,7 @@
 #include "app/alarm/AlarmPagesLink.h"
 #include "app/bus/LogicMdl.h"
 #include "app/bus/handles/PlaybackHandle.h"
+#include "app/bus/handles/RealPlayHandle.h"
 #include "app/bus/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
@@ -63,7 +64,12 @@ CMainWidget::CMainWidget(QWidget* parent, bool connectBus) : QFrame(parent)
 {
     mainwnd::SetMainWindow(this);
     m_hub = std::make_unique<CCommandHub>(*CAppContext::GetInstance());
-    m_links = std::make_unique<mainwnd::CBusDeviceLinks>([this](COMMAND_MSG* msg) { return PostCommand(msg); });
+    // A deleted device's windows go idle before it is logged out.
+    m_links = std::make_unique<mainwnd::CBusDeviceLinks>(
+        [this](COMMAND_MSG* msg) { return PostCommand(msg); },
+        [](int deviceId, int loginHandle, int protocolId) {
+            CRealPlayHandle::GetInstance()->CloseDeviceAndLogout(deviceId, loginHandle, protocolId);
+        });
     m_mediator = std::make_unique<mainwnd::CDeviceMediator>(*CDataCenter::GetInstance(), *m_links,
                                                           static_cast<mainwnd::IMediatorSignals&>(*this));
 

@@ -20,16 +20,20 @@
 #include "app/devices/DeviceLink.h"
 #include "app/devices/DevicesConstants.h"
 #include "app/devices/DialogRunner.h"
+#include "app/devices/GroupManagerWidget.h"
+#include "app/widgets/models/MyTreeWidget.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/mainwnd/hub/CommandHub.h"
 #include "app/mainwnd/hub/HandleLinks.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/widgets/TipsDlg.h"
+#include "tests/app/bus/support/DevlinkAdapterTree.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/support/StagedSdkManager.h"
+#include "sim/devlink/DeviceLink.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +41,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QThread>
 
@@ -152,13 +158,13 @@ protected:
 
         LOGIN_ENVIRONMENT login;
         login.center = &center;
-        login.sdk = manager;
+        login.sdk = Sdk();
         login.clock = BusClock::System();
         // The queue of devices to log in is visited often, so a new device is not kept waiting.
         login.autoLoginPassMs = 100;
         CONFIGURE_ENVIRONMENT configure;
         configure.center = &center;
-        configure.sdk = manager;
+        configure.sdk = Sdk();
         configure.handles = &CHandleTable::GetInstance();
         router = std::make_unique<CLogicMdl>([login, configure](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
             if (id == MODULE_LOGIN)
@@ -208,6 +214,9 @@ protected:
         center.ClearSearchResults();
         loaded.reset();
     }
+
+    // The adapters the modules reach: the staged ones.
+    virtual CSdkManager* Sdk() { return manager; }
 
     // Waits, with a bound, until `done` holds; queued signals are delivered meanwhile.
     static bool Eventually(const std::function<bool()>& done, int limitMs = kWaitMs)
@@ -431,6 +440,169 @@ TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTh
     QFile file(loaded->DeviceFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains(kHall));
+}
+
+TEST_F(DevicesDevsimTest, ADeletedGroupTakesItsDevicesFromDevsimTheTreeTheVideoGroupsAndTheFile)
+{
+    const int id = AddByHand("right");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline));
+    ASSERT_TRUE(Eventually([] { return Stat(" sessions=") > 0; }));
+    // The recorder moves into an area of its own; one of its channels is in a video group beside it.
+    ORG_INFO hallway;
+    hallway.OrgType = core::kOrgArea;
+    std::strcpy(hallway.OrgName, "Hallway");
+    ASSERT_GT(center.AddGroup(hallway), 0);
+    DEVICE_INFO* stored = center.FindDevice(id);
+    ASSERT_NE(nullptr, stored);
+    DEVICE_INFO moved = *stored;
+    stored->Release();
+    moved.OrgID = hallway.ID;
+    ASSERT_EQ(0, center.UpdateDevice(id, moved));
+    ORG_INFO watch;
+    watch.OrgType = core::kOrgVideoGroup;
+    std::strcpy(watch.OrgName, "Watch");
+    ASSERT_GT(center.AddGroup(watch), 0);
+    center.AddVideoGroupChannel(Video_Channel{id, watch.ID, 1});
+    tree->Rebuild();
+    ASSERT_NE(nullptr, tree->DeviceItem(id));
+    ASSERT_EQ(1, tree->GroupItem(watch.ID)->childCount());
+
+    // The group manager deletes the area after its question.
+    CGroupManagerWidget manager;
+    const QList<QTreeWidgetItem*> found = manager.Tree()->findItems(QStringLiteral("Hallway"), Qt::MatchRecursive);
+    ASSERT_EQ(1, found.size());
+    manager.Tree()->setCurrentItem(found.first());
+    manager.slot_DelGroup();
+    EXPECT_EQ(QStringList{QStringLiteral("Tip.The Operation will delete all the sub group and device,make sure you "
+                                         "want't to delete!")},
+              prompts);
+
+    EXPECT_EQ(0, DeviceIdOf(kHall));
+    EXPECT_TRUE(Eventually([] { return Stat(" sessions=") == 0; })) << sim->command(std::string("stats ") + kHall);
+    EXPECT_EQ(nullptr, tree->DeviceItem(id));
+    EXPECT_EQ(nullptr, tree->GroupItem(hallway.ID));
+    ASSERT_NE(nullptr, tree->GroupItem(watch.ID));
+    EXPECT_EQ(0, tree->GroupItem(watch.ID)->childCount());
+    int groupId = 0;
+    QList<Video_Channel> channels;
+    for (int more = center.FirstVideoGroup(groupId, channels); more == 0;
+         more = center.NextVideoGroup(groupId, channels))
+        EXPECT_TRUE(channels.isEmpty()) << "video group " << groupId;
+    ASSERT_EQ(0, center.SaveDeviceFile());
+    QFile file(loaded->DeviceFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_FALSE(saved.contains(kHall));
+    EXPECT_FALSE(saved.contains("Hallway"));
+    EXPECT_TRUE(saved.contains("Watch"));
+}
+
+// The same rig over the test adapter that passes configuration straight to devsim, listed as
+// protocol 0 in a program tree of the test's own: the one adapter here that writes channel names,
+// so the names the pages write reach devsim.
+class ProbeDevsimTest : public DevicesDevsimTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DevicesDevsimTest::SetUpTestSuite();
+        probeTree = new QTemporaryDir;
+        bustest::WriteDevlinkAdapterTree(*probeTree, 0, QStringLiteral("Probe"));
+        probeProtocols = new CDataCenter;
+        probe = new CSdkManager(probeTree->path() + QStringLiteral("/bin"), probeProtocols);
+        probe->LoadAllSdk();
+    }
+    static void TearDownTestSuite()
+    {
+        delete probe;
+        probe = nullptr;
+        delete probeProtocols;
+        probeProtocols = nullptr;
+        delete probeTree;
+        probeTree = nullptr;
+        DevicesDevsimTest::TearDownTestSuite();
+    }
+    CSdkManager* Sdk() override { return probe; }
+
+    // Channel `channel`'s name as devsim keeps it, read over a connection of the test's own.
+    static std::string DevsimName(const simtest::Endpoint& at, int channel)
+    {
+        devlink::DeviceLink link;
+        simproto::DeviceInfo info;
+        std::vector<uint8_t> block;
+        if (link.connect(at.ip, static_cast<uint16_t>(at.port)) != simproto::Status::kOk ||
+            link.login("admin", "right", &info) != simproto::Status::kOk ||
+            link.getConfig(simproto::kConfigChannelName, channel, &block) != simproto::Status::kOk)
+            return "(unread)";
+        return std::string(block.begin(), block.end());
+    }
+
+    static QTemporaryDir* probeTree;
+    static CDataCenter* probeProtocols;
+    static CSdkManager* probe;
+};
+
+QTemporaryDir* ProbeDevsimTest::probeTree = nullptr;
+CDataCenter* ProbeDevsimTest::probeProtocols = nullptr;
+CSdkManager* ProbeDevsimTest::probe = nullptr;
+
+TEST_F(ProbeDevsimTest, ChannelNamesWrittenThroughTheProbeReachDevsimAndAReadReturnsThem)
+{
+    ASSERT_NE(nullptr, probe->GetNetSdk(0)) << "the probe adapter did not load";
+    const simtest::Endpoint dock = sim->device(kDock);
+    DEVICE_INFO record;
+    std::strcpy(record.DevName, kDock);
+    std::strcpy(record.Adress, dock.ip.c_str());
+    std::strcpy(record.UserName, "admin");
+    std::strcpy(record.PassWord, "right");
+    record.Port = dock.port;
+    record.DevFac = 0;
+    record.TotalChannel = 2;
+    ASSERT_EQ(0, desk->AddDevice(record));
+    const int id = DeviceIdOf(kDock);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitForState(id, core::kDeviceOnline)) << "state " << center.GetDeviceState(id);
+
+    int refreshed = 0;
+    int failed = 0;
+    CConfigureHandle* handle = CConfigureHandle::GetInstance();
+    const QMetaObject::Connection onRefresh =
+        QObject::connect(handle, &CConfigureHandle::sig_RefreshChannelName, [&refreshed](long) { ++refreshed; });
+    const QMetaObject::Connection onFailure = QObject::connect(
+        handle, &CConfigureHandle::sig_GetChannelNameResult, [&failed](long, int) { ++failed; });
+
+    // A long name first, then a shorter one over it: devsim keeps only the shorter.
+    const struct {
+        QString first;
+        QString second;
+    } writes[] = {{QStringLiteral("Dock-North-Gate-Long"), QStringLiteral("Quay \u00c9st")},
+                  {QStringLiteral("Lo"), QStringLiteral("Pier")}};
+    for (const auto& write : writes) {
+        KD_CHANNELNAME_CFG names;
+        std::memset(&names, 0, sizeof names);
+        ASSERT_EQ(0, center.GetChannelNames(id, &names));
+        devices::StoreChannelName(names, 0, write.first);
+        devices::StoreChannelName(names, 1, write.second);
+        const int before = refreshed;
+        handle->SetChannelName(id, names);
+        ASSERT_TRUE(Eventually([&] { return refreshed > before; })) << write.first.toStdString();
+        EXPECT_EQ(write.first.toStdString(), DevsimName(dock, 0));
+        EXPECT_EQ(write.second.toStdString(), DevsimName(dock, 1));
+    }
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(" | ").toStdString();
+
+    // A read from the device (264) brings devsim's names back into the data center.
+    KD_CHANNELNAME_CFG blank;
+    std::memset(&blank, 0, sizeof blank);
+    center.SetChannelNames(id, &blank);
+    const int before = refreshed;
+    handle->GetChannelName(id);
+    ASSERT_TRUE(Eventually([&] { return refreshed > before || failed > 0; }));
+    EXPECT_EQ(0, failed);
+    EXPECT_EQ(QStringLiteral("Lo"), center.GetChannelName(id, 0));
+    EXPECT_EQ(QStringLiteral("Pier"), center.GetChannelName(id, 1));
+    QObject::disconnect(onRefresh);
+    QObject::disconnect(onFailure);
 }
 
 }  // namespace

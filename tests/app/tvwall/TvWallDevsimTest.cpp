@@ -16,6 +16,7 @@
 #include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "tests/app/bus/RecordingModule.h"
+#include "tests/app/bus/support/DevlinkAdapterTree.h"
 #include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetEvents.h"
@@ -120,18 +121,9 @@ protected:
             return;
         }
         tree = new QTemporaryDir;
-        const QString root = tree->path();
-        QDir(root).mkpath(QStringLiteral("bin"));
-        QDir(root).mkpath(QStringLiteral("SDK/Direct"));
-        QFile::copy(QStringLiteral(BUS_TEST_PLUGIN_DIR "/libDevlinkAdapter.so"),
-                    root + QStringLiteral("/SDK/Direct/libDirect.so"));
-        QFile list(root + QStringLiteral("/SDK/SDKInfo.xml"));
-        list.open(QIODevice::WriteOnly);
-        list.write("<NetSDK><Total Number=\"1\"><NetSDKName path=\"Direct/libDirect.so\" fac=\"12\" Dirpath=\"Direct\" "
-                   "Info=\"Direct\" decode=\"1\"/></Total></NetSDK><PlaySDK><Total Number=\"0\"/></PlaySDK>");
-        list.close();
+        bustest::WriteDevlinkAdapterTree(*tree, 12, QStringLiteral("Direct"));
         static CDataCenter protocols;
-        manager = new CSdkManager(root + QStringLiteral("/bin"), &protocols);
+        manager = new CSdkManager(tree->path() + QStringLiteral("/bin"), &protocols);
         manager->LoadAllSdk();
     }
 

@@ -22,6 +22,8 @@
 #include "app/live/panel/TourPlanList.h"
 #include "app/live/panel/TourPlanListItem.h"
 #include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/mediator/DeviceLinks.h"
+#include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/MediaConstants.h"
 #include "app/media/NewPlayer.h"
@@ -44,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QComboBox>
@@ -52,7 +55,11 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -612,6 +619,142 @@ TEST_F(HandlesDevsimTest, PlaybackByTimePaintsTheBarFromTheDevicesScheduleAndPla
         EXPECT_EQ(param.nSessionId, record->nSessionID);
     }
     playback.StopAllWindows();
+}
+
+// The main window's mediator over the bus links, as the device pages reach it: a deleted device
+// goes through the live-video handle. The views' side records the video-group removals.
+class DeletingDesk : public mainwnd::IMediatorSignals {
+public:
+    DeletingDesk(CDataCenter& center, HubPoster& poster, CRealPlayHandle& handle)
+        : m_links([&poster](COMMAND_MSG* msg) { return poster.PostCommand(msg); },
+                  [&handle](int id, int loginHandle, int protocol) {
+                      handle.CloseDeviceAndLogout(id, loginHandle, protocol);
+                  }),
+          mediator(center, m_links, *this)
+    {
+    }
+    void DeviceAdded(long) override {}
+    void DeviceDeleted(long, long) override {}
+    void DeviceUpdated(long) override {}
+    void GroupAdded(long) override {}
+    void GroupDeleted(long) override {}
+    void GroupEdited(long) override {}
+    void TreeItemDeleted(void*, bool) override {}
+    void DeviceToPlayback(long, int) override {}
+    void DeviceFromPlaybackDeleted(long, long, int) override {}
+    void VideoGroupDeleted(const Video_Channel& channel) override { videoGroupsLeft.push_back(channel.DevID); }
+    void GroupInPlaybackEdited(long, int) override {}
+
+    std::vector<int> videoGroupsLeft;
+
+private:
+    mainwnd::CBusDeviceLinks m_links;
+
+public:
+    mainwnd::CDeviceMediator mediator;
+};
+
+class DeletedDevicesDevsimTest : public HandlesDevsimTest {
+protected:
+    // A number of devsim's `stats` line of a device, by its " key=" text; -1 without it.
+    static int Stat(const char* device, const std::string& key)
+    {
+        const std::string stats = sim->command(std::string("stats ") + device);
+        const size_t at = stats.find(key);
+        return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
+    }
+    bool WaitDevsim(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 20000)
+                return false;
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return true;
+    }
+    // Opens `channel` of a device in `window` and waits until the window shows it.
+    void Open(int devId, const char* name, int channel, int window)
+    {
+        handle->OpenVideo(devId, channel, 1, window, handles::kOpenByUser);
+        // The title names the channel as the device does once it is logged in.
+        ASSERT_TRUE(WaitLine(QStringLiteral("SetWndTitle %1 0 %2:").arg(window).arg(QLatin1String(name))))
+            << seen.join(" | ").toStdString();
+        ASSERT_TRUE(WaitRecord([this, window] { return context.GetWndInfo(window)->nState == 1; }));
+    }
+    bool Idle(int window)
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        const CPlayWndInfo* record = context.GetWndInfo(window);
+        return record->nState == 0 && record->nDevID == 0;
+    }
+    DEVICE_INFO Record(int devId)
+    {
+        DEVICE_INFO copy;
+        center.EditDevice(devId, [&copy](DEVICE_INFO& d) { copy = d; });
+        return copy;
+    }
+    QByteArray DeviceFile()
+    {
+        EXPECT_EQ(0, center.SaveDeviceFile());
+        QFile file(loaded->DeviceFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    void SetUp() override
+    {
+        HandlesDevsimTest::SetUp();
+        desk = std::make_unique<DeletingDesk>(center, poster, *handle);
+    }
+
+    std::unique_ptr<DeletingDesk> desk;
+};
+
+TEST_F(DeletedDevicesDevsimTest, ADeletedDeviceShowingInTwoWindowsLeavesThemIdleAndDevsimWithoutItsSession)
+{
+    Open(kSkId, "SK-NVR-Hall", 0, 0);
+    Open(kSkId, "SK-NVR-Hall", 1, 1);
+    Open(kGtId, "GT-Lobby", 0, 2);
+    ASSERT_EQ(2, Stat("SK-NVR-Hall", " streams="));
+    seen.clear();
+
+    desk->mediator.DeleteDevice(Record(kSkId));
+    EXPECT_TRUE(WaitLine("ResetWnd 0 0"));
+    EXPECT_TRUE(WaitLine("ResetWnd 1 0"));
+    EXPECT_TRUE(WaitRecord([this] { return Idle(0) && Idle(1); }));
+    EXPECT_TRUE(WaitDevsim([] { return Stat("SK-NVR-Hall", " sessions=") == 0; }))
+        << sim->command("stats SK-NVR-Hall");
+    EXPECT_EQ(0, Stat("SK-NVR-Hall", " streams="));
+    // The other device's window plays on.
+    EXPECT_FALSE(Idle(2));
+    EXPECT_EQ(1, Stat("GT-Lobby", " streams="));
+    EXPECT_EQ(std::vector<int>{kSkId}, desk->videoGroupsLeft);
+    EXPECT_FALSE(DeviceFile().contains("SK-NVR-Hall"));
+}
+
+TEST_F(DeletedDevicesDevsimTest, ADeletedGroupDoesSoForEveryDeviceBelowIt)
+{
+    Open(kSkId, "SK-NVR-Hall", 0, 0);
+    Open(kGtId, "GT-Lobby", 1, 1);
+    seen.clear();
+
+    ORG_INFO root;
+    ASSERT_EQ(0, center.GetGroup(core::kRootGroupId, root));
+    desk->mediator.DeleteGroup(root);
+    EXPECT_TRUE(WaitRecord([this] { return Idle(0) && Idle(1); }));
+    for (const char* name : {"SK-NVR-Hall", "GT-Lobby", "KLW-DVR-Yard"}) {
+        EXPECT_TRUE(WaitDevsim([name] { return Stat(name, " sessions=") == 0; })) << sim->command(std::string("stats ") + name);
+        EXPECT_EQ(0, Stat(name, " streams=")) << name;
+    }
+    std::vector<int> left = desk->videoGroupsLeft;
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<int>{kSkId, kGtId, kKlwId}), left);
+    const QByteArray file = DeviceFile();
+    EXPECT_FALSE(file.contains("SK-NVR-Hall"));
+    EXPECT_FALSE(file.contains("GT-Lobby"));
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(DeviceMediatorTest, DeletingAnOfflineDeviceLogsItOutAndTellsTheViewsInOrd
     EXPECT_EQ(Stored(center, 3).ID, 0);
 }
 
-TEST_F(DeviceMediatorTest, DeletingAGroupTakesItsDevicesOffTheAutoLoginQueue)
+TEST_F(DeviceMediatorTest, DeletingAGroupTakesItsDevicesOffTheAutoLoginQueueAndOutOfVideoGroups)
 {
     center.EditDevice(4, [](DEVICE_INFO& d) { d.LoginHandle = 7; });
     ORG_INFO group;
@@ -162,8 +162,9 @@ TEST_F(DeviceMediatorTest, DeletingAGroupTakesItsDevicesOffTheAutoLoginQueue)
     EXPECT_EQ(mediator.DeleteGroup(group), 0);
     EXPECT_EQ(recorder.events,
               (Events{Ev("CloseDeviceAndLogout", 4, 7, 9), Ev("RemoveAutoLogin", 4),
-                      Ev("sig_delGroupDevFromPlaybackDlg", 4, 6, 3), Ev("RemoveAutoLogin", 12),
-                      Ev("sig_delGroupDevFromPlaybackDlg", 12, 6, 3), Ev("sig_DelDevTreeItem", 1, 1),
+                      Ev("sig_delGroupDevFromPlaybackDlg", 4, 6, 3), Ev("sig_delVideoGroup", 4, 0, -1),
+                      Ev("RemoveAutoLogin", 12), Ev("sig_delGroupDevFromPlaybackDlg", 12, 6, 3),
+                      Ev("sig_delVideoGroup", 12, 0, -1), Ev("sig_DelDevTreeItem", 1, 1),
                       Ev("sig_DelGroupOrg", 6)}));
     EXPECT_NE(center.GetGroup(6, group), 0);
 }

@@ -76,4 +76,21 @@ TEST(DeviceLinks, BusFormPostsTheLoginModuleNotifications)
     EXPECT_EQ(posted[3].SubType, 11);
 }
 
+TEST(DeviceLinks, ADeletedDeviceGoesThroughTheCloseFormWhenOneIsGiven)
+{
+    std::vector<COMMAND_MSG> posted;
+    std::vector<std::vector<int>> closed;
+    CBusDeviceLinks links(
+        [&posted](COMMAND_MSG* msg) {
+            posted.push_back(*msg);
+            return 0;
+        },
+        [&closed](int id, int handle, int protocol) { closed.push_back({id, handle, protocol}); });
+    links.CloseDeviceAndLogout(4, 17, 11);
+    links.RemoveAutoLogin(4);
+    EXPECT_EQ(closed, (std::vector<std::vector<int>>{{4, 17, 11}}));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].Code, CMD_AUTO_LOGIN_REMOVE);
+}
+
 }  // namespace
