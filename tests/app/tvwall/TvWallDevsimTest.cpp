@@ -20,7 +20,7 @@
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetEvents.h"
 #include "tests/app/widgets/WidgetTestApp.h"
-#include "tests/sim/support/DevsimProcess.h"
+#include "tests/app/tvwall/TvWallDevsim.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int kAdapterId = 12;
+using tvwalltest::kAdapterId;
 constexpr int kCamId = 1;
 constexpr int kHallId = 7;
 
@@ -121,15 +121,7 @@ protected:
         }
         tree = new QTemporaryDir;
         const QString root = tree->path();
-        QDir(root).mkpath(QStringLiteral("bin"));
-        QDir(root).mkpath(QStringLiteral("SDK/Direct"));
-        QFile::copy(QStringLiteral(BUS_TEST_PLUGIN_DIR "/libDevlinkAdapter.so"),
-                    root + QStringLiteral("/SDK/Direct/libDirect.so"));
-        QFile list(root + QStringLiteral("/SDK/SDKInfo.xml"));
-        list.open(QIODevice::WriteOnly);
-        list.write("<NetSDK><Total Number=\"1\"><NetSDKName path=\"Direct/libDirect.so\" fac=\"12\" Dirpath=\"Direct\" "
-                   "Info=\"Direct\" decode=\"1\"/></Total></NetSDK><PlaySDK><Total Number=\"0\"/></PlaySDK>");
-        list.close();
+        tvwalltest::StageTestAdapter(root);
         static CDataCenter protocols;
         manager = new CSdkManager(root + QStringLiteral("/bin"), &protocols);
         manager->LoadAllSdk();
@@ -147,25 +139,16 @@ protected:
         sim = nullptr;
     }
 
-    static std::string Record(int id, const char* name, const simtest::Endpoint& at, int type, const char* password)
-    {
-        return "<Device ID=\"" + std::to_string(id) + "\" bIp=\"0\" MAC=\"\" DevName=\"" + name + "\" Adress=\"" + at.ip +
-               "\" Port=\"" + std::to_string(at.port) + "\" UserName=\"admin\" PassWord=\"" + password +
-               "\" TotalChannel=\"4\" DigitChannel=\"0\" AlarmChannel=\"0\" DevFac=\"12\" DevType=\"" +
-               std::to_string(type) + "\" OrgID=\"0\" />";
-    }
-
     void SetUp() override
     {
         ASSERT_EQ(startError, nullptr) << *startError;
         sim->command("delay Hall 0");
         adapter = manager->GetNetSdk(kAdapterId);
         ASSERT_NE(adapter, nullptr);
-        std::string list = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
-            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
-        list += Record(kCamId, "Cam", sim->device("Cam"), 1, "s3cret");
-        list += Record(kHallId, "Hall", sim->device("Hall"), 4, "right");
-        loaded = std::make_unique<coretest::LoadedDataCenter>(*center, (list + "</DeviceInfo>").c_str());
+        const std::string list =
+            tvwalltest::DeviceList(tvwalltest::DeviceRecord(kCamId, "Cam", sim->device("Cam"), 1, "s3cret") +
+                                   tvwalltest::DeviceRecord(kHallId, "Hall", sim->device("Hall"), 4, "right"));
+        loaded = std::make_unique<coretest::LoadedDataCenter>(*center, list.c_str());
         QFile layout(center->GetUserFolder() + QStringLiteral("/TVWall.xml"));
         ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
         layout.write("<TVWALL WIDTH=\"600\" HEIGHT=\"400\"><MONITOR LEFT=\"0\" TOP=\"0\" WIDTH=\"161\" HEIGHT=\"121\" "
@@ -214,15 +197,7 @@ protected:
         center->SetDeviceState(kHallId, core::kDeviceOnline);
     }
 
-    std::string Stat(const std::string& field)
-    {
-        const std::string line = sim->command("stats Hall");
-        const size_t at = line.find(" " + field + "=");
-        if (at == std::string::npos)
-            return std::string();
-        const size_t start = at + field.size() + 2;
-        return line.substr(start, line.find(' ', start) - start);
-    }
+    std::string Stat(const std::string& field) { return tvwalltest::Stat(*sim, "Hall", field); }
 
     static inline simtest::DevsimProcess* sim = nullptr;
     static inline std::string* startError = nullptr;
