@@ -1,5 +1,6 @@
 // The resizable frame, the monitor canvas with its monitors, and the wall view with TVWall.xml,
 // offscreen.
+#include "app/core/AppContext.h"
 #include "app/tvwall/FormResizer.h"
 #include "app/tvwall/GridPanel.h"
 #include "app/tvwall/GridPanelItem.h"
@@ -16,10 +17,12 @@
 #include <QFrame>
 #include <QLayout>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -58,6 +61,15 @@ void KeyRelease(QWidget* w, int key)
 {
     QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &event);
+}
+
+TEST(ShippedMonitorPicturesTest, TheRunTreeHasTheMonitorsButtonPictures)
+{
+    const char* stage = std::getenv("TAVREN_STAGE_DIR");
+    ASSERT_NE(stage, nullptr);
+    CAppContext context(QString::fromLocal8Bit(stage) + QStringLiteral("/bin"));
+    for (const char* name : {"div1", "div4", "close_gray"})
+        EXPECT_FALSE(QPixmap(context.GetIconPath(QLatin1String(name), QStringLiteral("MainWnd"))).isNull()) << name;
 }
 
 TEST(FormResizerTest, OnlyRightAndBottomHandlesResize)
