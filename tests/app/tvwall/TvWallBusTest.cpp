@@ -46,8 +46,8 @@
 
 namespace {
 
-constexpr int kCamId = 1;
-constexpr int kHallId = 7;
+using tvwalltest::kCamId;
+using tvwalltest::kHallId;
 constexpr int kWaitMs = 20000;
 
 // The main window's part in a login: whatever path logged the device in, the configuration
@@ -64,54 +64,15 @@ public:
     mainwnd::CHandleLinks* links = nullptr;
 };
 
-class TvWallBusTest : public ::testing::Test {
+class TvWallBusTest : public tvwalltest::DecoderSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        sim = new simtest::DevsimProcess;
-        const std::string xml =
-            "<DevSim><Device name=\"Cam\" family=\"SK\" ip=\"127.0.0.71\" port=\"0\" user=\"admin\" password=\"s3cret\">"
-            "<Channels count=\"4\" width=\"176\" height=\"144\" fps=\"5\"/></Device>"
-            "<Device name=\"Hall\" family=\"GT\" ip=\"127.0.0.72\" port=\"0\" user=\"admin\" password=\"right\" "
-            "type=\"4\" decoder=\"1\" outputs=\"2\"><Channels count=\"1\" width=\"176\" height=\"144\" fps=\"5\"/>"
-            "</Device></DevSim>";
-        std::string error;
-        if (!sim->start(xml, &error)) {
-            startError = new std::string(error);
-            return;
-        }
-        tree = new QTemporaryDir;
-        tvwalltest::StageTestAdapter(tree->path());
-        static CDataCenter protocols;
-        manager = new CSdkManager(tree->path() + QStringLiteral("/bin"), &protocols);
-        manager->LoadAllSdk();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete manager;
-        delete tree;
-        delete startError;
-        delete sim;
-        manager = nullptr;
-        tree = nullptr;
-        startError = nullptr;
-        sim = nullptr;
-    }
+    static void SetUpTestSuite() { StartWorld("127.0.0.71", "127.0.0.72"); }
 
     void SetUp() override
     {
-        ASSERT_EQ(startError, nullptr) << *startError;
+        ASSERT_NE(sim, nullptr) << world->error;
         sim->command("refuse Hall off");
-        const std::string list =
-            tvwalltest::DeviceList(tvwalltest::DeviceRecord(kCamId, "Cam", sim->device("Cam"), 1, "s3cret") +
-                                   tvwalltest::DeviceRecord(kHallId, "Hall", sim->device("Hall"), 4, "right"));
-        loaded = std::make_unique<coretest::LoadedDataCenter>(*center, list.c_str());
-        QFile layout(center->GetUserFolder() + QStringLiteral("/TVWall.xml"));
-        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-        layout.write("<TVWALL WIDTH=\"600\" HEIGHT=\"400\"><MONITOR LEFT=\"0\" TOP=\"0\" WIDTH=\"161\" HEIGHT=\"121\" "
-                     "DEVID=\"7\"/></TVWALL>");
-        layout.close();
+        loaded = world->LoadUser(*center);
 
         LOGIN_ENVIRONMENT login;
         login.center = center;
@@ -160,6 +121,8 @@ protected:
 
     void TearDown() override
     {
+        if (sim == nullptr)
+            return;
         hub.StopDispatchThread();
         hub.DetachRouter();
         router.reset();
@@ -197,7 +160,7 @@ protected:
         return WaitFor([this] { return center->GetDeviceState(kHallId) == core::kDeviceOnline; });
     }
 
-    std::string Stat(const std::string& field) { return tvwalltest::Stat(*sim, "Hall", field); }
+    std::string Stat(const std::string& field) { return world->HallStat(field); }
     bool ShowsFourScreens() const
     {
         return monitor->screenCount() == 4 && monitor->divButton()->isEnabled() && monitor->divButton()->isChecked();
@@ -207,10 +170,6 @@ protected:
         return monitor->screenCount() == 1 && !monitor->divButton()->isEnabled() && !monitor->divButton()->isChecked();
     }
 
-    static inline simtest::DevsimProcess* sim = nullptr;
-    static inline std::string* startError = nullptr;
-    static inline QTemporaryDir* tree = nullptr;
-    static inline CSdkManager* manager = nullptr;
 
     CDataCenter* center = CDataCenter::GetInstance();
     std::unique_ptr<coretest::LoadedDataCenter> loaded;
@@ -246,17 +205,8 @@ TEST_F(TvWallBusTest, ADecoderThatLogsInOnItsOwnShowsItsDivisionAndItsSecondScre
     EXPECT_EQ(page->currentChannel(), 1);
     ASSERT_EQ(ui.m_treeChannelList->topLevelItemCount(), 8) << "the decoder's seeded entries";
 
-    TREE_NODE_INFO channel;
-    std::memset(&channel, 0, sizeof channel);
-    channel.type = treenode::kNodeChannel;
-    channel.id = kCamId;
-    channel.channel = 2;
-    ui.m_treeChannelList->dropNodes({&channel});
-    ui.m_cbLinkMode->setCurrentIndex(1);
-    ui.m_spStayTime->setValue(15);
-    ui.m_applyBtn->click();
-    const simtest::Endpoint cam = sim->device("Cam");
-    const std::string source = "1:0@" + cam.ip + ":" + std::to_string(cam.port) + "/ch2";
+    tvwalltest::ApplyCamChannelTour(ui, 2);
+    const std::string source = world->CamSource(2);
     ASSERT_TRUE(WaitFor([&] { return Stat("tour1") == source; })) << sim->command("stats Hall");
     EXPECT_EQ(Stat("tour0"), "0:none") << "only the second output was written";
     ASSERT_TRUE(WaitFor([this] { return !page->requestsPending(); })) << "the record is read back";

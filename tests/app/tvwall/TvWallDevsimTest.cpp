@@ -42,8 +42,8 @@
 namespace {
 
 using tvwalltest::kAdapterId;
-constexpr int kCamId = 1;
-constexpr int kHallId = 7;
+using tvwalltest::kCamId;
+using tvwalltest::kHallId;
 
 // The page's requests as configuration-module messages, run one at a time on a worker thread.
 class ModuleLink : public CDecoderLink {
@@ -103,57 +103,17 @@ private:
     std::deque<MODULE_MSG> m_pending;
 };
 
-class TvWallDevsimTest : public ::testing::Test {
+class TvWallDevsimTest : public tvwalltest::DecoderSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        sim = new simtest::DevsimProcess;
-        const std::string xml =
-            "<DevSim><Device name=\"Cam\" family=\"SK\" ip=\"127.0.0.61\" port=\"0\" user=\"admin\" password=\"s3cret\">"
-            "<Channels count=\"4\" width=\"176\" height=\"144\" fps=\"5\"/></Device>"
-            "<Device name=\"Hall\" family=\"GT\" ip=\"127.0.0.62\" port=\"0\" user=\"admin\" password=\"right\" "
-            "type=\"4\" decoder=\"1\" outputs=\"2\"><Channels count=\"1\" width=\"176\" height=\"144\" fps=\"5\"/>"
-            "</Device></DevSim>";
-        std::string error;
-        if (!sim->start(xml, &error)) {
-            startError = new std::string(error);
-            return;
-        }
-        tree = new QTemporaryDir;
-        const QString root = tree->path();
-        tvwalltest::StageTestAdapter(root);
-        static CDataCenter protocols;
-        manager = new CSdkManager(root + QStringLiteral("/bin"), &protocols);
-        manager->LoadAllSdk();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete manager;
-        delete tree;
-        delete startError;
-        delete sim;
-        manager = nullptr;
-        tree = nullptr;
-        startError = nullptr;
-        sim = nullptr;
-    }
+    static void SetUpTestSuite() { StartWorld("127.0.0.61", "127.0.0.62"); }
 
     void SetUp() override
     {
-        ASSERT_EQ(startError, nullptr) << *startError;
+        ASSERT_NE(sim, nullptr) << world->error;
         sim->command("delay Hall 0");
         adapter = manager->GetNetSdk(kAdapterId);
         ASSERT_NE(adapter, nullptr);
-        const std::string list =
-            tvwalltest::DeviceList(tvwalltest::DeviceRecord(kCamId, "Cam", sim->device("Cam"), 1, "s3cret") +
-                                   tvwalltest::DeviceRecord(kHallId, "Hall", sim->device("Hall"), 4, "right"));
-        loaded = std::make_unique<coretest::LoadedDataCenter>(*center, list.c_str());
-        QFile layout(center->GetUserFolder() + QStringLiteral("/TVWall.xml"));
-        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-        layout.write("<TVWALL WIDTH=\"600\" HEIGHT=\"400\"><MONITOR LEFT=\"0\" TOP=\"0\" WIDTH=\"161\" HEIGHT=\"121\" "
-                     "DEVID=\"7\"/></TVWALL>");
-        layout.close();
+        loaded = world->LoadUser(*center);
         CONFIGURE_ENVIRONMENT env;
         env.center = center;
         env.sdk = manager;
@@ -173,6 +133,8 @@ protected:
 
     void TearDown() override
     {
+        if (sim == nullptr)
+            return;
         sim->command("delay Hall 0");
         page.reset();
         link.reset();
@@ -197,12 +159,8 @@ protected:
         center->SetDeviceState(kHallId, core::kDeviceOnline);
     }
 
-    std::string Stat(const std::string& field) { return tvwalltest::Stat(*sim, "Hall", field); }
+    std::string Stat(const std::string& field) { return world->HallStat(field); }
 
-    static inline simtest::DevsimProcess* sim = nullptr;
-    static inline std::string* startError = nullptr;
-    static inline QTemporaryDir* tree = nullptr;
-    static inline CSdkManager* manager = nullptr;
 
     CDataCenter* center = CDataCenter::GetInstance();
     std::unique_ptr<coretest::LoadedDataCenter> loaded;
@@ -233,21 +191,12 @@ TEST_F(TvWallDevsimTest, ADroppedChannelReachesTheDecoderOutput)
     ASSERT_TRUE(ui.rightStack->isEnabled());
     ASSERT_EQ(ui.m_treeChannelList->topLevelItemCount(), 8) << "the decoder's seeded entries";
 
-    TREE_NODE_INFO channel;
-    std::memset(&channel, 0, sizeof channel);
-    channel.type = treenode::kNodeChannel;
-    channel.id = kCamId;
-    channel.channel = 2;
-    ui.m_treeChannelList->dropNodes({&channel});
-    ui.m_cbLinkMode->setCurrentIndex(1);
-    ui.m_spStayTime->setValue(15);
-    ui.m_applyBtn->click();
+    tvwalltest::ApplyCamChannelTour(ui, 2);
     ASSERT_EQ(link->pending(), 1u);
     EXPECT_GE(link->runOne(), 0);
     ASSERT_EQ(link->pending(), 1u) << "the record is read back";
     EXPECT_GE(link->runOne(), 0);
-    const simtest::Endpoint cam = sim->device("Cam");
-    EXPECT_EQ(Stat("tour1"), "1:0@" + cam.ip + ":" + std::to_string(cam.port) + "/ch2");
+    EXPECT_EQ(Stat("tour1"), world->CamSource(2));
     EXPECT_EQ(Stat("tour0"), "0:none") << "only output 1 was written";
     EXPECT_EQ(sim->command("stats Hall").find("s3cret"), std::string::npos) << "no password in the stats";
     EXPECT_EQ(page->tourBlock().outputs[1].entryCount, 8);
