@@ -137,6 +137,25 @@ protected:
     }
 };
 
+TEST_F(CanvasTest, AShownMonitorsHandlesShowOnlyWhilePressedInEditMode)
+{
+    wall.show();
+    CGridPanelItem* monitor = Draw({0, 0}, {3, 3});
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(monitor->isVisible());
+    EXPECT_EQ(monitor->formWindow()->parent(), monitor->innerFrame());
+    const auto handlesShown = [monitor] {
+        return std::count_if(monitor->sizeHandles().cbegin(), monitor->sizeHandles().cend(),
+                             [](const SizeHandleRect* handle) { return handle->isVisible(); });
+    };
+    EXPECT_EQ(handlesShown(), 0);
+    Press(monitor, QPoint(30, 5));
+    Release(monitor, QPoint(30, 5));
+    EXPECT_EQ(handlesShown(), 8);
+    wall.changeEditMode(false);
+    EXPECT_EQ(handlesShown(), 0);
+}
+
 TEST_F(CanvasTest, DrawingMonitorsOnTheGrid)
 {
     CGridPanelItem* first = Draw({0, 0}, {3, 3});
