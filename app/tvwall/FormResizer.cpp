@@ -11,9 +11,11 @@ using namespace tvwall;
 
 FormResizer::FormResizer(QWidget* parent) : FormResizer(parent, kHandleActive) {}
 
-FormResizer::FormResizer(QWidget* parent, int initialState) : QWidget(parent), m_pInnerFrame(new QFrame(this))
+// The sub-window flag is given at construction: setting it later moves the widget to its parent
+// a second time.
+FormResizer::FormResizer(QWidget* parent, int initialState)
+    : QWidget(parent, Qt::SubWindow), m_pInnerFrame(new QFrame(this))
 {
-    setWindowFlags(windowFlags() | Qt::SubWindow);
     setBackgroundRole(QPalette::Base);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
