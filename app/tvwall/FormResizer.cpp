@@ -9,9 +9,13 @@
 
 using namespace tvwall;
 
-FormResizer::FormResizer(QWidget* parent) : QWidget(parent), m_pInnerFrame(new QFrame(this))
+FormResizer::FormResizer(QWidget* parent) : FormResizer(parent, kHandleActive) {}
+
+// The sub-window flag is given at construction: setting it later moves the widget to its parent
+// a second time.
+FormResizer::FormResizer(QWidget* parent, int initialState)
+    : QWidget(parent, Qt::SubWindow), m_pInnerFrame(new QFrame(this))
 {
-    setWindowFlags(windowFlags() | Qt::SubWindow);
     setBackgroundRole(QPalette::Base);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -20,10 +24,12 @@ FormResizer::FormResizer(QWidget* parent) : QWidget(parent), m_pInnerFrame(new Q
     inner->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < HandleCount; ++i) {
         auto* handle = new SizeHandleRect(this, i, this);
+        // Hidden by hand: a handle only left unshown would show with the resizer.
+        handle->hide();
         connect(handle, &SizeHandleRect::mouseButtonReleased, this, &FormResizer::formWindowSizeChanged);
         m_sizeHandles.append(handle);
     }
-    setState(kHandleActive);
+    setState(initialState);
     updateGeometry();
 }
 

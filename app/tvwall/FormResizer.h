@@ -24,6 +24,8 @@ signals:
     void formWindowSizeChanged(QRect oldGeo, QRect newGeo);
 
 protected:
+    // For a subclass whose handles start in another state: they never show on the way there.
+    FormResizer(QWidget* parent, int initialState);
     void resizeEvent(QResizeEvent* event) override;
 
 private:

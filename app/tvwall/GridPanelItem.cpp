@@ -49,10 +49,9 @@ MonitorIcons IconsFor(QWidget* canvas)
 
 }  // namespace
 
-CGridPanelItem::CGridPanelItem(QWidget* canvas) : FormResizer(canvas), m_icons(IconsFor(canvas))
+CGridPanelItem::CGridPanelItem(QWidget* canvas) : FormResizer(canvas, kHandleHidden), m_icons(IconsFor(canvas))
 {
     setFocusPolicy(Qt::ClickFocus);
-    setState(kHandleHidden);
     setAcceptDrops(true);
     buildForm();
     connect(this, &FormResizer::formWindowSizeChanged, this,
@@ -69,7 +68,8 @@ CGridPanelItem::~CGridPanelItem()
 
 void CGridPanelItem::buildForm()
 {
-    auto* form = new QFrame(this);
+    // Made where setFormWindow puts it: moving a built form there would polish it all again.
+    auto* form = new QFrame(innerFrame());
     form->setObjectName(QStringLiteral("CWallMonitorItem"));
     form->setStyleSheet(QLatin1String(kMonitorStyle));
     auto* column = new QVBoxLayout(form);

@@ -1,7 +1,8 @@
 // The TV wall of the staged program on devsim's demo devices and a decoder of devsim served by
 // the test adapter, under Xvfb, driven with real X input: the administrator lays out a monitor,
-// binds the decoder to it and saves; then, in tour mode, gives the monitor's screen a camera
-// channel as its first source and applies it to the decoder.
+// binds the decoder to it (which logged in at start-up, so its screen division is known), switches
+// it to one screen and back to four, and saves; then, in tour mode, gives the monitor's first screen
+// a camera channel as its first source and applies it to the decoder.
 #include "tests/e2e/E2eRun.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,10 @@ const QPoint kCanvasOrigin(213, 96);
 constexpr int kCell = 20;
 const QColor kCanvasColour(174, 177, 185);
 const QColor kFaceColour(241, 242, 243);
+// A monitor's title bar: its height, and the close button's side at its right end (the division
+// switch stands left of it).
+constexpr int kTitleBar = 23;
+constexpr int kTitleButton = 21;
 // The option pane's tour-mode button.
 const QPoint kTourModeButton(158, 163);
 // In tour mode: the first device's arrow and its first channel once opened, the first row of the
@@ -96,6 +101,24 @@ protected:
         return released;
     }
 
+    // The value of `field` in devsim's stats line of the decoder.
+    QString Stat(const QString& field)
+    {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral(" %1=(\\S*)").arg(field)).match(run.DevsimCommand(QStringLiteral("stats Hall")));
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+
+    bool WaitStat(const QString& field, const QString& value)
+    {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (Stat(field) == value)
+                return true;
+            run.Pause(200);
+        }
+        return false;
+    }
+
     e2e::E2eRun run{QStringLiteral("tvwall")};
 };
 
@@ -115,6 +138,20 @@ TEST_F(TvWallE2e, AMonitorBoundToTheDecoderShowsAChannelOnItsScreen)
     ASSERT_TRUE(ClickIn(main, kTreeRootArrow));
     ASSERT_TRUE(DragDrop(main.geometry.topLeft() + kFirstTreeChild, main.geometry.topLeft() + kMonitorFace));
     run.SaveScreenshot(QStringLiteral("bound"));
+
+    // The decoder logged in at start-up and its split view was read: the monitor shows four
+    // screens. One screen makes the decoder show one output (mode 0), four its split view (mode 2).
+    EXPECT_EQ(Stat("div"), "2");
+    const int monitorRight = (kMonitorTo.x() - kCanvasOrigin.x()) / kCell * kCell;
+    const int monitorTop = (kMonitorFrom.y() - kCanvasOrigin.y()) / kCell * kCell;
+    const QPoint divSwitch = main.geometry.topLeft() + kCanvasOrigin +
+                             QPoint(monitorRight - 1 - kTitleButton - kTitleButton / 2, monitorTop + kTitleBar / 2);
+    ASSERT_TRUE(run.Click(divSwitch));
+    EXPECT_TRUE(WaitStat("div", "0")) << run.DevsimCommand(QStringLiteral("stats Hall")).toStdString();
+    run.SaveScreenshot(QStringLiteral("one-screen"));
+    ASSERT_TRUE(run.Click(divSwitch));
+    EXPECT_TRUE(WaitStat("div", "2")) << run.DevsimCommand(QStringLiteral("stats Hall")).toStdString();
+    run.SaveScreenshot(QStringLiteral("four-screens"));
     ASSERT_TRUE(ClickIn(main, kSaveButton));
     run.Pause(1000);
     const QImage saved = run.SaveScreenshot(QStringLiteral("saved"));
@@ -127,13 +164,14 @@ TEST_F(TvWallE2e, AMonitorBoundToTheDecoderShowsAChannelOnItsScreen)
             .match(QString::fromUtf8(layout));
     ASSERT_TRUE(monitor.hasMatch()) << layout.toStdString();
     EXPECT_EQ(layout.count("<MONITOR "), 1);
+    EXPECT_TRUE(layout.contains("SCRN=\"4\"")) << layout.toStdString();
     EXPECT_TRUE(ReadFile(run.RunTree() + QStringLiteral("/User/admin/data.xml"))
                     .contains(QStringLiteral("ID=\"%1\"").arg(monitor.captured(5)).toUtf8()));
     const QRect rect(monitor.captured(1).toInt(), monitor.captured(2).toInt(), monitor.captured(3).toInt(),
                      monitor.captured(4).toInt());
     const QPoint origin = main.geometry.topLeft() + kCanvasOrigin;
-    // Below the title bar and left of the centred text: the monitor's face.
-    const QPoint face = origin + QPoint(rect.left() + rect.width() / 4, rect.top() + rect.height() * 3 / 4);
+    // Below the title bar, in the first screen and above its centred text: the monitor's face.
+    const QPoint face = origin + QPoint(rect.left() + rect.width() / 4, rect.top() + kTitleBar + kCell / 2);
     // Half a cell right of the monitor, between the grid's lines: the canvas.
     const QPoint around = origin + QPoint(rect.right() + kCell / 2, rect.top() + kCell / 2 + rect.height() / 2 / kCell * kCell);
     EXPECT_EQ(QColor(saved.pixel(face)), kFaceColour) << QColor(saved.pixel(face)).name().toStdString();
@@ -141,8 +179,9 @@ TEST_F(TvWallE2e, AMonitorBoundToTheDecoderShowsAChannelOnItsScreen)
 
     ASSERT_TRUE(ClickIn(main, kTourModeButton));
     run.Pause(1000);
-    ASSERT_TRUE(ClickIn(main, kMonitorFace));
-    run.Pause(1500);
+    // The first screen: the decoder's first output.
+    ASSERT_TRUE(run.Click(face));
+    run.Pause(1900);
     ASSERT_TRUE(ClickIn(main, kTreeRootArrow));
     ASSERT_TRUE(ClickIn(main, kFirstDeviceArrow));
     run.SaveScreenshot(QStringLiteral("tour-read"));

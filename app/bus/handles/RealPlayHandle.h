@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <mutex>
+#include <set>
 
 class CAppContext;
 class CDataCenter;
@@ -101,10 +103,18 @@ private:
     void OnCaptureResult(const COMMAND_MSG& msg);
     void LogOperation(const QString& text);
     void SetTreeIcon(CDeviceRef& device, int channel, int icon);
+    // Tells the main window that a device logged in (it then reads the device's screen
+    // division), once per time the device comes online, whichever path logged it in: the
+    // login reply of a request, or the state notice of a login the module made on its own
+    // (start-up, reconnect, a configuration request).
+    void AnnounceLogin(int devId, bool replied);
+    void ForgetLogin(int devId);
 
     CAppContext& m_context;
     CDataCenter& m_center;
     BusClock m_clock;
     HANDLE_HOST m_host;
     CParkedRequests m_parked;
+    std::mutex m_announcedMutex;
+    std::set<int> m_announced;  // devices announced since they last came online
 };

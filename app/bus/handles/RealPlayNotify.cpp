@@ -158,7 +158,9 @@ void CRealPlayHandle::OnDeviceState(const COMMAND_MSG& msg)
             m_host.relay->InsertDeviceToPlaybackDlg(devId, 0);
             m_host.relay->UpdateDevice(devId);
         }
+        AnnounceLogin(devId, false);
     } else {
+        ForgetLogin(devId);
         CDeviceRef device(m_center, devId);
         if (device) {
             if (msg.Param5 != 0) {
@@ -197,6 +199,24 @@ void CRealPlayHandle::OnDeviceState(const COMMAND_MSG& msg)
     }
     if (m_host.liveView != nullptr)
         m_host.liveView->OnDeviceMessage(msg);
+}
+
+void CRealPlayHandle::AnnounceLogin(int devId, bool replied)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_announcedMutex);
+        // A login reply always announces; the state notice that follows it does not again.
+        if (!m_announced.insert(devId).second && !replied)
+            return;
+    }
+    if (m_host.relay != nullptr)
+        m_host.relay->NotifyDeviceLogined(devId);
+}
+
+void CRealPlayHandle::ForgetLogin(int devId)
+{
+    std::lock_guard<std::mutex> lock(m_announcedMutex);
+    m_announced.erase(devId);
 }
 
 void CRealPlayHandle::OnStreamClosed(const COMMAND_MSG& msg)

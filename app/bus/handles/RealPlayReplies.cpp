@@ -172,8 +172,8 @@ void CRealPlayHandle::OnLoginReply(const COMMAND_MSG& request, const COMMAND_MSG
                                                        second, single);
                     m_host.relay->SetDevImage(device->TreeItem, kIconOnline, single);
                     m_host.relay->InsertDeviceToPlaybackDlg(device->ID, 0);
-                    m_host.relay->NotifyDeviceLogined(device->ID);
                 }
+                AnnounceLogin(device->ID, true);
                 LogOperation(success);
             } else if (device->LoginHandle == 0) {
                 // Tour logins fail quietly: the tour tries again on its own.

@@ -16,12 +16,11 @@
 #include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "tests/app/bus/RecordingModule.h"
-#include "tests/app/bus/support/DevlinkAdapterTree.h"
 #include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetEvents.h"
 #include "tests/app/widgets/WidgetTestApp.h"
-#include "tests/sim/support/DevsimProcess.h"
+#include "tests/app/tvwall/TvWallDevsim.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +41,9 @@
 
 namespace {
 
-constexpr int kAdapterId = 12;
-constexpr int kCamId = 1;
-constexpr int kHallId = 7;
+using tvwalltest::kAdapterId;
+using tvwalltest::kCamId;
+using tvwalltest::kHallId;
 
 // The page's requests as configuration-module messages, run one at a time on a worker thread.
 class ModuleLink : public CDecoderLink {
@@ -104,65 +103,17 @@ private:
     std::deque<MODULE_MSG> m_pending;
 };
 
-class TvWallDevsimTest : public ::testing::Test {
+class TvWallDevsimTest : public tvwalltest::DecoderSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        sim = new simtest::DevsimProcess;
-        const std::string xml =
-            "<DevSim><Device name=\"Cam\" family=\"SK\" ip=\"127.0.0.61\" port=\"0\" user=\"admin\" password=\"s3cret\">"
-            "<Channels count=\"4\" width=\"176\" height=\"144\" fps=\"5\"/></Device>"
-            "<Device name=\"Hall\" family=\"GT\" ip=\"127.0.0.62\" port=\"0\" user=\"admin\" password=\"right\" "
-            "type=\"4\" decoder=\"1\" outputs=\"2\"><Channels count=\"1\" width=\"176\" height=\"144\" fps=\"5\"/>"
-            "</Device></DevSim>";
-        std::string error;
-        if (!sim->start(xml, &error)) {
-            startError = new std::string(error);
-            return;
-        }
-        tree = new QTemporaryDir;
-        bustest::WriteDevlinkAdapterTree(*tree, 12, QStringLiteral("Direct"));
-        static CDataCenter protocols;
-        manager = new CSdkManager(tree->path() + QStringLiteral("/bin"), &protocols);
-        manager->LoadAllSdk();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete manager;
-        delete tree;
-        delete startError;
-        delete sim;
-        manager = nullptr;
-        tree = nullptr;
-        startError = nullptr;
-        sim = nullptr;
-    }
-
-    static std::string Record(int id, const char* name, const simtest::Endpoint& at, int type, const char* password)
-    {
-        return "<Device ID=\"" + std::to_string(id) + "\" bIp=\"0\" MAC=\"\" DevName=\"" + name + "\" Adress=\"" + at.ip +
-               "\" Port=\"" + std::to_string(at.port) + "\" UserName=\"admin\" PassWord=\"" + password +
-               "\" TotalChannel=\"4\" DigitChannel=\"0\" AlarmChannel=\"0\" DevFac=\"12\" DevType=\"" +
-               std::to_string(type) + "\" OrgID=\"0\" />";
-    }
+    static void SetUpTestSuite() { StartWorld("127.0.0.61", "127.0.0.62"); }
 
     void SetUp() override
     {
-        ASSERT_EQ(startError, nullptr) << *startError;
+        ASSERT_NE(sim, nullptr) << world->error;
         sim->command("delay Hall 0");
         adapter = manager->GetNetSdk(kAdapterId);
         ASSERT_NE(adapter, nullptr);
-        std::string list = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
-            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
-        list += Record(kCamId, "Cam", sim->device("Cam"), 1, "s3cret");
-        list += Record(kHallId, "Hall", sim->device("Hall"), 4, "right");
-        loaded = std::make_unique<coretest::LoadedDataCenter>(*center, (list + "</DeviceInfo>").c_str());
-        QFile layout(center->GetUserFolder() + QStringLiteral("/TVWall.xml"));
-        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-        layout.write("<TVWALL WIDTH=\"600\" HEIGHT=\"400\"><MONITOR LEFT=\"0\" TOP=\"0\" WIDTH=\"161\" HEIGHT=\"121\" "
-                     "DEVID=\"7\"/></TVWALL>");
-        layout.close();
+        loaded = world->LoadUser(*center);
         CONFIGURE_ENVIRONMENT env;
         env.center = center;
         env.sdk = manager;
@@ -182,6 +133,8 @@ protected:
 
     void TearDown() override
     {
+        if (sim == nullptr)
+            return;
         sim->command("delay Hall 0");
         page.reset();
         link.reset();
@@ -206,20 +159,8 @@ protected:
         center->SetDeviceState(kHallId, core::kDeviceOnline);
     }
 
-    std::string Stat(const std::string& field)
-    {
-        const std::string line = sim->command("stats Hall");
-        const size_t at = line.find(" " + field + "=");
-        if (at == std::string::npos)
-            return std::string();
-        const size_t start = at + field.size() + 2;
-        return line.substr(start, line.find(' ', start) - start);
-    }
+    std::string Stat(const std::string& field) { return world->HallStat(field); }
 
-    static inline simtest::DevsimProcess* sim = nullptr;
-    static inline std::string* startError = nullptr;
-    static inline QTemporaryDir* tree = nullptr;
-    static inline CSdkManager* manager = nullptr;
 
     CDataCenter* center = CDataCenter::GetInstance();
     std::unique_ptr<coretest::LoadedDataCenter> loaded;
@@ -250,21 +191,12 @@ TEST_F(TvWallDevsimTest, ADroppedChannelReachesTheDecoderOutput)
     ASSERT_TRUE(ui.rightStack->isEnabled());
     ASSERT_EQ(ui.m_treeChannelList->topLevelItemCount(), 8) << "the decoder's seeded entries";
 
-    TREE_NODE_INFO channel;
-    std::memset(&channel, 0, sizeof channel);
-    channel.type = treenode::kNodeChannel;
-    channel.id = kCamId;
-    channel.channel = 2;
-    ui.m_treeChannelList->dropNodes({&channel});
-    ui.m_cbLinkMode->setCurrentIndex(1);
-    ui.m_spStayTime->setValue(15);
-    ui.m_applyBtn->click();
+    tvwalltest::ApplyCamChannelTour(ui, 2);
     ASSERT_EQ(link->pending(), 1u);
     EXPECT_GE(link->runOne(), 0);
     ASSERT_EQ(link->pending(), 1u) << "the record is read back";
     EXPECT_GE(link->runOne(), 0);
-    const simtest::Endpoint cam = sim->device("Cam");
-    EXPECT_EQ(Stat("tour1"), "1:0@" + cam.ip + ":" + std::to_string(cam.port) + "/ch2");
+    EXPECT_EQ(Stat("tour1"), world->CamSource(2));
     EXPECT_EQ(Stat("tour0"), "0:none") << "only output 1 was written";
     EXPECT_EQ(sim->command("stats Hall").find("s3cret"), std::string::npos) << "no password in the stats";
     EXPECT_EQ(page->tourBlock().outputs[1].entryCount, 8);

@@ -1,5 +1,6 @@
 // The resizable frame, the monitor canvas with its monitors, and the wall view with TVWall.xml,
 // offscreen.
+#include "app/core/AppContext.h"
 #include "app/tvwall/FormResizer.h"
 #include "app/tvwall/GridPanel.h"
 #include "app/tvwall/GridPanelItem.h"
@@ -16,10 +17,12 @@
 #include <QFrame>
 #include <QLayout>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -58,6 +61,15 @@ void KeyRelease(QWidget* w, int key)
 {
     QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &event);
+}
+
+TEST(ShippedMonitorPicturesTest, TheRunTreeHasTheMonitorsButtonPictures)
+{
+    const char* stage = std::getenv("TAVREN_STAGE_DIR");
+    ASSERT_NE(stage, nullptr);
+    CAppContext context(QString::fromLocal8Bit(stage) + QStringLiteral("/bin"));
+    for (const char* name : {"div1", "div4", "close_gray"})
+        EXPECT_FALSE(QPixmap(context.GetIconPath(QLatin1String(name), QStringLiteral("MainWnd"))).isNull()) << name;
 }
 
 TEST(FormResizerTest, OnlyRightAndBottomHandlesResize)
@@ -124,6 +136,25 @@ protected:
         return nullptr;
     }
 };
+
+TEST_F(CanvasTest, AShownMonitorsHandlesShowOnlyWhilePressedInEditMode)
+{
+    wall.show();
+    CGridPanelItem* monitor = Draw({0, 0}, {3, 3});
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(monitor->isVisible());
+    EXPECT_EQ(monitor->formWindow()->parent(), monitor->innerFrame());
+    const auto handlesShown = [monitor] {
+        return std::count_if(monitor->sizeHandles().cbegin(), monitor->sizeHandles().cend(),
+                             [](const SizeHandleRect* handle) { return handle->isVisible(); });
+    };
+    EXPECT_EQ(handlesShown(), 0);
+    Press(monitor, QPoint(30, 5));
+    Release(monitor, QPoint(30, 5));
+    EXPECT_EQ(handlesShown(), 8);
+    wall.changeEditMode(false);
+    EXPECT_EQ(handlesShown(), 0);
+}
 
 TEST_F(CanvasTest, DrawingMonitorsOnTheGrid)
 {

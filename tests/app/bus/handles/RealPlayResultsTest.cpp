@@ -82,6 +82,47 @@ TEST(RealPlayResults, LoginRepliesLogAndResumeOrDropTheParkedOpen)
     }
 }
 
+// Each step: 'R' a login reply "logged in now", 'A' one "already online", 'N' a state notice with
+// the device online, 'L' one with the device logged out.
+struct AnnounceRow {
+    const char* name;
+    const char* steps;
+    int announced;
+};
+
+TEST(RealPlayResults, EveryLoginPathAnnouncesTheDeviceOncePerTimeItComesOnline)
+{
+    const AnnounceRow rows[] = {
+        {"a requested login and its notice", "RN", 1},
+        {"a login the module made on its own, as at start-up", "N", 1},
+        {"the same notice twice", "NN", 1},
+        {"lost and logged in again on its own", "NLN", 2},
+        {"a request for a device already online", "NAN", 1},
+        {"a second requested login", "RNRN", 2},
+        {"a requested login after a reconnect", "NLRN", 2},
+    };
+    for (const AnnounceRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        HandleTestBench b;
+        for (const char* step = row.steps; *step != 0; ++step) {
+            if (*step == 'L') {
+                b.center.SetDeviceState(1, core::kDeviceLoggedOut);
+                b.handle->OnNotify(Record(NOTIFY_LOGIN_STATE, MSG_KIND_NOTIFY, 1));
+                continue;
+            }
+            b.Online(1);
+            if (*step == 'N') {
+                b.handle->OnNotify(Record(NOTIFY_LOGIN_STATE, MSG_KIND_NOTIFY, 1));
+                continue;
+            }
+            COMMAND_MSG reply = Record(CMD_LOGIN_DEVICE, MSG_KIND_REPLY, 1);
+            reply.Result = *step == 'R' ? handles::kLoginNow : handles::kLoginAlready;
+            b.handle->OnCommandResult(Record(CMD_LOGIN_DEVICE, MSG_KIND_REQUEST, 1), reply);
+        }
+        EXPECT_EQ(row.announced, b.log.Take().count(QStringLiteral("NotifyDeviceLogined 1")));
+    }
+}
+
 TEST(RealPlayResults, ALoginWithoutParkedIdResumesNothingAndAnAlarmOpenGoesToTheDialog)
 {
     HandleTestBench b;
@@ -320,10 +361,13 @@ TEST(RealPlayResults, ALostConnectionReconnectsAndMarksOnlyUserWindows)
                            "PostAllAlarmMiss 1", "DelGroupDevFromPlaybackDlg 1 5 1", "OnDeviceMessage 1 1"}),
               b.log.Take());
 
-    // Online again: the playback page and the tree hear of it; an unknown device only the live view.
+    // Online again: the playback page and the tree hear of it, and the main window of the login;
+    // an unknown device only the live view.
     b.center.SetDeviceState(1, core::kDeviceOnline);
     b.handle->OnNotify(msg);
-    EXPECT_EQ(QStringList({"InsertDeviceToPlaybackDlg 1 0", "UpdateDevice 1", "OnDeviceMessage 1 1"}), b.log.Take());
+    EXPECT_EQ(QStringList({"InsertDeviceToPlaybackDlg 1 0", "UpdateDevice 1", "NotifyDeviceLogined 1",
+                           "OnDeviceMessage 1 1"}),
+              b.log.Take());
     msg.DeviceID = 99;
     b.handle->OnNotify(msg);
     EXPECT_EQ(QStringList({"OnDeviceMessage 1 99"}), b.log.Take());

@@ -29,6 +29,27 @@ Links& State()
     return links;
 }
 
+// The caller's loss callback. Held while it runs, so none runs once it was taken away.
+struct LossCallback {
+    std::mutex mutex;
+    ConnectionCallback callback = nullptr;
+    void* user = nullptr;
+};
+
+LossCallback& Loss()
+{
+    static LossCallback loss;
+    return loss;
+}
+
+void ReportLoss(int login, const std::string& address, int port)
+{
+    LossCallback& loss = Loss();
+    std::lock_guard<std::mutex> lock(loss.mutex);
+    if (loss.callback != nullptr)
+        loss.callback(login, address.c_str(), port, loss.user);
+}
+
 std::shared_ptr<devlink::DeviceLink> LinkOf(int login)
 {
     Links& links = State();
@@ -166,7 +187,16 @@ QELV_EXPORT int Qelv_LoginDevice(const char* address, int port, const char* user
 {
     if (address == nullptr || user == nullptr || password == nullptr || port <= 0 || port > 65535)
         return 0;
+    Links& links = State();
+    int handle = 0;
+    {
+        std::lock_guard<std::mutex> lock(links.mutex);
+        handle = links.next++;
+    }
     auto link = std::make_shared<devlink::DeviceLink>();
+    devlink::LinkHandlers handlers;
+    handlers.lost = [handle, at = std::string(address), port] { ReportLoss(handle, at, port); };
+    link->setHandlers(std::move(handlers));
     simproto::DeviceInfo device;
     if (link->connect(address, static_cast<uint16_t>(port)) != Status::kOk ||
         link->login(user, password, &device) != Status::kOk)
@@ -184,11 +214,20 @@ QELV_EXPORT int Qelv_LoginDevice(const char* address, int port, const char* user
             link->getConfig(QELV_CFG_DECODER_TOUR, -1, &tour) == Status::kOk && tour.size() >= sizeof(int32_t))
             std::memcpy(&info->DigitChannel, tour.data(), sizeof(int32_t));
     }
-    Links& links = State();
     std::lock_guard<std::mutex> lock(links.mutex);
-    const int handle = links.next++;
     links.byHandle[handle] = link;
     return handle;
+}
+
+// Only the loss of a connection is reported; the decoder sends no alarms.
+QELV_EXPORT void Qelv_SetMessageCallback(int kind, void* callback, void* user)
+{
+    if (kind != QELV_CALLBACK_CONNECTION)
+        return;
+    LossCallback& loss = Loss();
+    std::lock_guard<std::mutex> lock(loss.mutex);
+    loss.callback = reinterpret_cast<ConnectionCallback>(callback);
+    loss.user = user;
 }
 
 QELV_EXPORT int Qelv_Logout(int login)
