@@ -262,7 +262,7 @@ int CLogDatabase::PurgeLoop(void* self)
     int pass = 0;
     while (!db->m_stopPurge) {
         if (++pass < store::kPurgeCheckPasses) {
-            db->m_clock.sleep(store::kPurgePassMs);
+            db->m_clock.SleepUnless(store::kPurgePassMs, db->m_stopPurge);
             continue;
         }
         pass = 0;

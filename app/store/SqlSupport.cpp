@@ -1,5 +1,6 @@
 #include "app/store/SqlSupport.h"
 
+#include "app/core/util/MyThread.h"
 #include "app/store/StoreClock.h"
 #include "app/store/StoreConstants.h"
 
@@ -16,7 +17,12 @@ namespace store {
 StoreClock StoreClock::System()
 {
     return {[] { return static_cast<int64_t>(QDateTime::currentSecsSinceEpoch()); },
-            [](unsigned long ms) { QThread::msleep(ms); }};
+            [](unsigned long ms) { QThread::msleep(ms); }, CMyThread::kStopSliceMs};
+}
+
+void StoreClock::SleepUnless(unsigned long ms, const std::atomic<bool>& stop) const
+{
+    CMyThread::SleepUnless(sleep, ms, stopSliceMs, stop);
 }
 
 QString DefaultUserFolder()

@@ -137,7 +137,7 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
         return false;
     const QByteArray config = FreePortDemoConfig(m_extraDevices);
     std::string devsimError;
-    if (config.isEmpty() || !m_devsim.start(config.toStdString(), &devsimError)) {
+    if (config.isEmpty() || !m_devsim.start(config.toStdString(), &devsimError, m_devsimLifetime)) {
         *error = QStringLiteral("devsim: ") + QString::fromStdString(devsimError);
         return false;
     }
@@ -267,6 +267,14 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
 
 bool E2eRun::LogIn(const QString& user, const QString& password, XWindow* main, QString* error, QProcess** program)
 {
+    QProcess* started = StartProgram();
+    if (program != nullptr)
+        *program = started;
+    return LogInAtDialog(user, password, main, error);
+}
+
+bool E2eRun::LogInAtDialog(const QString& user, const QString& password, XWindow* main, QString* error)
+{
     // The login dialog and where its fields and button lie in it.
     const QSize loginSize(428, 308);
     const QSize mainSize(1010, 700);
@@ -274,18 +282,16 @@ bool E2eRun::LogIn(const QString& user, const QString& password, XWindow* main, 
     const QPoint passwordField(244, 149);
     const QPoint okButton(150, 255);
     constexpr int kDeadlineMs = 30000;
-    QProcess* started = StartProgram();
-    if (program != nullptr)
-        *program = started;
     XWindow login;
     if (!WaitForWindow(loginSize, kDeadlineMs, &login)) {
         *error = QStringLiteral("no login dialog");
         return false;
     }
     const QPoint origin = login.geometry.topLeft();
-    // A started copy offers the last user's name: the typed text replaces whatever stands there.
-    if (!Click(origin + userField) || !Key(QStringLiteral("ctrl+a")) || !Type(user) || !Click(origin + passwordField) ||
-        !Key(QStringLiteral("ctrl+a")) || !Type(password) || !Click(origin + okButton)) {
+    // Each field's whole text is replaced: after a logout the dialog shows the last user again.
+    const QString selectAll = QStringLiteral("ctrl+a");
+    if (!Click(origin + userField) || !Key(selectAll) || !Type(user) || !Click(origin + passwordField) ||
+        !Key(selectAll) || !Type(password) || !Click(origin + okButton)) {
         *error = QStringLiteral("xdotool failed");
         return false;
     }
@@ -386,6 +392,29 @@ bool E2eRun::WaitUntil(const std::function<bool()>& condition, int deadlineMs)
         QThread::msleep(kPollMs);
     }
     return true;
+}
+
+bool E2eRun::WaitForMovingTiles(const std::vector<QRect>& tiles, int deadlineMs, const std::function<bool()>& also)
+{
+    constexpr int kFrameGapMs = 700;
+    auto allMoving = [&](const QImage& before, const QImage& after) {
+        for (const QRect& tile : tiles) {
+            if (!IsNonUniform(after, tile) || before.copy(tile) == after.copy(tile))
+                return false;
+        }
+        return true;
+    };
+    QImage before = Screenshot();
+    int streak = 0;
+    return WaitUntil(
+        [&] {
+            Pause(kFrameGapMs);
+            const QImage after = Screenshot();
+            streak = allMoving(before, after) && (!also || also()) ? streak + 1 : 0;
+            before = after;
+            return streak >= 2;
+        },
+        deadlineMs);
 }
 
 bool E2eRun::WaitForWindow(const QSize& size, int deadlineMs, XWindow* found)

@@ -40,6 +40,8 @@ public:
     // False with `error` when any step fails.
     bool Prepare(const QString& user, const QString& password, QString* error);
 
+    // Before Prepare: how long devsim may live, for runs longer than its default guard.
+    void SetDevsimLifetime(int seconds) { m_devsimLifetime = seconds; }
     // Before Prepare: devsim <Device> elements added to the demo world for this run only.
     void AddDevices(const QByteArray& devices) { m_extraDevices += devices; }
     // Before Prepare: the named device is served by the test adapter (the shipped adapters pass
@@ -68,6 +70,9 @@ public:
     // when given, receives the started process.
     bool LogIn(const QString& user, const QString& password, XWindow* main, QString* error,
                QProcess** program = nullptr);
+    // Logs `user` in through a login dialog of a program already running (one that restarted
+    // itself after a logout); true once a main window is mapped.
+    bool LogInAtDialog(const QString& user, const QString& password, XWindow* main, QString* error);
     // Waits `ms` milliseconds of real time.
     void Pause(int ms);
 
@@ -80,6 +85,10 @@ public:
     // Waits until a window of `size` is mapped; false at the deadline.
     bool WaitForWindow(const QSize& size, int deadlineMs, XWindow* found = nullptr);
     bool WaitUntil(const std::function<bool()>& condition, int deadlineMs);
+    // Waits until every one of `tiles` shows moving video (not one colour, and changed since the
+    // screenshot before) and `also`, when given, holds: twice in a row, so that a change of the
+    // grid itself does not count as motion. False at the deadline.
+    bool WaitForMovingTiles(const std::vector<QRect>& tiles, int deadlineMs, const std::function<bool()>& also = {});
 
     // Real input through xdotool.
     bool Click(const QPoint& screenPos);
@@ -129,6 +138,7 @@ private:
     // connecting during a reset is refused.
     xcb_connection_t* m_keepAlive = nullptr;
     simtest::DevsimProcess m_devsim;
+    int m_devsimLifetime = simtest::DevsimProcess::kDefaultLifetimeSeconds;
     QProcess* StartInTree(const QString& program, const QStringList& arguments);
 
     std::vector<std::unique_ptr<QProcess>> m_programs;

@@ -103,26 +103,10 @@ protected:
     // still), no two alike.
     void ExpectMovingTiles(const QRect& main, int count, int columns, const QString& name)
     {
-        auto allMoving = [&](const QImage& before, const QImage& after) {
-            for (int window = 0; window < count; ++window) {
-                const QRect tile = TileCore(main, window, columns);
-                if (!e2e::IsNonUniform(after, tile) || before.copy(tile) == after.copy(tile))
-                    return false;
-            }
-            return true;
-        };
-        // Twice in a row, so that a change of the grid itself does not count as motion.
-        QImage before = run.Screenshot();
-        int streak = 0;
-        const bool playing = run.WaitUntil(
-            [&] {
-                Pause(700);
-                const QImage after = run.Screenshot();
-                streak = allMoving(before, after) ? streak + 1 : 0;
-                before = after;
-                return streak >= 2;
-            },
-            kReconnectDeadlineMs);
+        std::vector<QRect> tiles;
+        for (int window = 0; window < count; ++window)
+            tiles.push_back(TileCore(main, window, columns));
+        const bool playing = run.WaitForMovingTiles(tiles, kReconnectDeadlineMs);
         const QImage first = run.SaveScreenshot(name);
         ASSERT_TRUE(playing) << name.toStdString() << ": not every window shows moving video";
         for (int a = 0; a < count; ++a)

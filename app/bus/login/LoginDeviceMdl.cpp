@@ -77,8 +77,10 @@ void CLoginDeviceMdl::StartThreads()
 
 void CLoginDeviceMdl::StopThreads()
 {
-    for (PassThread* loop : {&m_autoLoginThread, &m_messageThread, &m_statusThread}) {
+    // All are told first, so their last passes end together rather than one after another.
+    for (PassThread* loop : {&m_autoLoginThread, &m_messageThread, &m_statusThread})
         loop->stop = true;
+    for (PassThread* loop : {&m_autoLoginThread, &m_messageThread, &m_statusThread}) {
         if (loop->thread) {
             loop->thread->wait();
             loop->thread.reset();
@@ -91,7 +93,7 @@ int CLoginDeviceMdl::RunPassThread(void* user)
     auto* loop = static_cast<PassThread*>(user);
     while (!loop->stop) {
         if (loop->pass())
-            loop->clock->sleep(loop->sleepMs);
+            loop->clock->SleepUnless(loop->sleepMs, loop->stop);
     }
     return 0;
 }

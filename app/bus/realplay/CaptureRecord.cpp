@@ -195,7 +195,7 @@ int CRealPlayMdl::RunDiskCheck(void* user)
     while (!module->m_diskCheckStop.load()) {
         if (!module->DiskCheckPass())
             break;
-        module->m_env.clock.sleep(realplay::kDiskCheckPassMs);
+        module->m_env.clock.SleepUnless(realplay::kDiskCheckPassMs, module->m_diskCheckStop);
     }
     module->m_diskCheckActive.store(false);
     return 0;

@@ -64,7 +64,7 @@ int CRealPlayMdl::RunStreamEvents(void* user)
     auto* module = static_cast<CRealPlayMdl*>(user);
     while (!module->m_streamEventStop.load()) {
         module->StreamEventPass();
-        module->m_env.clock.sleep(realplay::kStreamEventPassMs);
+        module->m_env.clock.SleepUnless(realplay::kStreamEventPassMs, module->m_streamEventStop);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/core/util/MyThread.h"
 
+#include <algorithm>
 #include <climits>
 
 CMyThread::CMyThread(QObject* parent)
@@ -28,6 +29,20 @@ void CMyThread::Sleep(unsigned long milliseconds)
 {
     if (milliseconds > 0)
         QThread::msleep(milliseconds);
+}
+
+void CMyThread::SleepUnless(const std::function<void(unsigned long)>& sleep, unsigned long milliseconds,
+                            unsigned long slice, const std::atomic<bool>& stop)
+{
+    if (slice == 0) {
+        sleep(milliseconds);
+        return;
+    }
+    for (unsigned long left = milliseconds; left > 0 && !stop.load();) {
+        const unsigned long part = std::min(left, slice);
+        sleep(part);
+        left -= part;
+    }
 }
 
 bool CMyThread::wait(QDeadlineTimer deadline)

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <atomic>
+#include <functional>
 #include <mutex>
 
 class CMyThread : public QThread {
@@ -17,6 +19,14 @@ public:
     void SetRunFunction(RunFunction function, void* user);
 
     static void Sleep(unsigned long milliseconds);
+
+    // How often a long sleep of a helper thread on the system clock looks at its stop flag, so
+    // that stopping it does not wait out a whole pass interval.
+    static constexpr unsigned long kStopSliceMs = 20;
+    // Sleeps `milliseconds` through `sleep` in slices of `slice`, ending after the slice in
+    // which `stop` was set; a `slice` of 0 sleeps in one piece.
+    static void SleepUnless(const std::function<void(unsigned long)>& sleep, unsigned long milliseconds,
+                            unsigned long slice, const std::atomic<bool>& stop);
 
     // QThread::wait, after which everything the run function did is ordered before what the
     // caller does next also for the thread sanitizer, which cannot see Qt's own futex-based

@@ -15,6 +15,8 @@
 #include <QMutexLocker>
 #include <QTcpSocket>
 
+#include <chrono>
+
 namespace {
 
 QString Tr(const char* key)
@@ -263,27 +265,37 @@ void CClient::StartWatchdog()
 {
     if (m_watchdog.isRunning())
         return;
-    m_watchdogStop = false;
+    {
+        std::lock_guard<std::mutex> lock(m_watchdogMutex);
+        m_watchdogStop = false;
+    }
     m_watchdog.start();
 }
 
 void CClient::StopWatchdog()
 {
-    m_watchdogStop = true;
+    {
+        std::lock_guard<std::mutex> lock(m_watchdogMutex);
+        m_watchdogStop = true;
+    }
+    m_watchdogWake.notify_all();
     m_watchdog.wait();
 }
 
 int CClient::WatchdogLoop(void* user)
 {
     auto* client = static_cast<CClient*>(user);
+    const std::chrono::milliseconds tick(client->m_settings.watchdogTickMs);
+    std::unique_lock<std::mutex> lock(client->m_watchdogMutex);
     while (!client->m_watchdogStop) {
         if (client->m_settings.clock() - client->m_quitSentAt >= backup::kQuitGiveUpSeconds) {
+            lock.unlock();
             // The kill runs on the GUI thread; only a shutdown has set close-after-backup, so a
             // quit outside one does not end the program.
             emit client->sig_closebackupProcess();
             break;
         }
-        CMyThread::Sleep(static_cast<unsigned long>(client->m_settings.watchdogTickMs));
+        client->m_watchdogWake.wait_for(lock, tick, [client] { return client->m_watchdogStop; });
     }
     return 0;
 }

@@ -14,8 +14,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 class IBackupClientHost;
 class QTcpSocket;
@@ -84,6 +86,9 @@ private:
     QTimer m_answerTimer;
     QPointer<CMessageDialog> m_waitBox;
     CMyThread m_watchdog;
-    std::atomic<bool> m_watchdogStop{false};
+    // The stop wakes the watchdog out of its tick, so a quit that ends at once is not held up.
+    std::mutex m_watchdogMutex;
+    std::condition_variable m_watchdogWake;
+    bool m_watchdogStop = false;
     std::atomic<int64_t> m_quitSentAt{0};
 };

@@ -18,8 +18,6 @@
 namespace simtest {
 
 namespace {
-// devsim ends by itself after this long even if a test dies without stopping it.
-constexpr int kLifetimeSeconds = 180;
 constexpr int kReadyTimeoutMs = 20000;
 }  // namespace
 
@@ -62,7 +60,7 @@ bool DevsimProcess::readLine(std::string* line, int timeoutMs) {
   }
 }
 
-bool DevsimProcess::start(const std::string& configXml, std::string* error) {
+bool DevsimProcess::start(const std::string& configXml, std::string* error, int lifetimeSeconds) {
   const char* stage = std::getenv("TAVREN_STAGE_DIR");
   if (!stage) {
     *error = "TAVREN_STAGE_DIR is not set";
@@ -83,7 +81,7 @@ bool DevsimProcess::start(const std::string& configXml, std::string* error) {
     return false;
   }
   const std::string program = std::string(stage) + "/bin/devsim";
-  const std::string lifetime = std::to_string(kLifetimeSeconds);
+  const std::string lifetime = std::to_string(lifetimeSeconds);
   std::vector<std::string> args = {program,       "--config",      configPath_, "--control-port", "0",
                                    "--search-port", "0",           "--ddns-port", "0",            "--lifetime",
                                    lifetime};

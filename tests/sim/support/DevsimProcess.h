@@ -18,7 +18,9 @@ class DevsimProcess {
   ~DevsimProcess();
 
   // Starts devsim; false with `error` when it did not report ready within the deadline.
-  bool start(const std::string& configXml, std::string* error);
+  // devsim ends by itself after `lifetimeSeconds` even if a test dies without stopping it.
+  static constexpr int kDefaultLifetimeSeconds = 180;
+  bool start(const std::string& configXml, std::string* error, int lifetimeSeconds = kDefaultLifetimeSeconds);
   Endpoint device(const std::string& name) const;
   Endpoint control() const { return services_.at("control"); }
   Endpoint search() const { return services_.at("search"); }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,36 @@ TEST(MyThread, DestroyingARunningThreadWaitsInsteadOfAborting)
     delete thread;
     releaser.join();
     EXPECT_TRUE(stop.load());
+}
+
+TEST(MyThread, SleepUnlessEndsAfterTheSliceInWhichTheStopCame)
+{
+    struct Case {
+        unsigned long ms;
+        unsigned long slice;
+        int stopAtCall;  // the stop is set during this sleep call (1 = first); 0: before, -1: never
+        std::vector<unsigned long> sleeps;
+    };
+    const Case cases[] = {
+        {1000, 0, -1, {1000}},
+        {1000, 0, 0, {1000}},  // in one piece, as a test's clock is asked
+        {50, 20, -1, {20, 20, 10}},
+        {1000, 20, 2, {20, 20}},
+        {1000, 20, 0, {}},
+        {0, 20, -1, {}},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> stop{c.stopAtCall == 0};
+        std::vector<unsigned long> sleeps;
+        CMyThread::SleepUnless(
+            [&](unsigned long ms) {
+                sleeps.push_back(ms);
+                if (static_cast<int>(sleeps.size()) == c.stopAtCall)
+                    stop = true;
+            },
+            c.ms, c.slice, stop);
+        EXPECT_EQ(sleeps, c.sleeps) << c.ms << " ms in slices of " << c.slice << ", stop at " << c.stopAtCall;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/widgets/MessageDialog.h"
 #include "app/widgets/TipsDlg.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,7 +67,7 @@ protected:
             settings.programFolder = m_dir.path();
             settings.userName = [] { return QStringLiteral("Alice"); };
             settings.clock = [this] { return m_now.load(); };
-            settings.watchdogTickMs = 5;
+            settings.watchdogTickMs = m_watchdogTickMs;
             settings.answerTimeoutMs = m_answerTimeoutMs;
             m_client = std::make_unique<CClient>(m_host, m_state, settings);
         }
@@ -102,6 +103,7 @@ protected:
     APP_RUN_STATE m_state;
     std::atomic<int64_t> m_now{1000};
     int m_answerTimeoutMs = 2000;
+    int m_watchdogTickMs = 5;
     QStringList m_tips;
     std::unique_ptr<CClient> m_client;
 };
@@ -257,6 +259,22 @@ TEST_F(ClientTest, QuitDuringAShutdownFinishesIt)
     EXPECT_TRUE(QuitWith([] {}));
     EXPECT_EQ(m_host.shutdowns, std::vector<bool>{true});
     EXPECT_TRUE(m_tips.isEmpty());
+}
+
+TEST_F(ClientTest, QuitAnsweredAtOnceDoesNotWaitOutTheWatchdogTick)
+{
+    // The program ends within a fraction of a second of the quit; the close goes on from there,
+    // not from the watchdog's next tick a minute later.
+    m_watchdogTickMs = 60000;
+    Install();
+    StartListening(true);
+    m_state.bQuitPending = true;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(QuitWith([] {}));
+    EXPECT_LT(clock.elapsed(), m_watchdogTickMs / 2);
+    EXPECT_EQ(m_host.shutdowns, std::vector<bool>{false});
+    EXPECT_FALSE(Client().IsWatchdogRunning());
 }
 
 TEST_F(ClientTest, IgnoredQuitIsKilledAfterFortyFiveSeconds)
