@@ -59,6 +59,8 @@ public:
     int DeviceLogins(const QString& name);
     // One line to devsim's control port; its answer ("OK ..." or "ERR ...").
     QString DevsimCommand(const QString& line);
+    // Where devsim's control port listens, for callers that keep a connection of their own.
+    simtest::Endpoint DevsimControl() const { return m_devsim.control(); }
 
     // Starts the staged program of the scratch tree on the test's display. The run owns the
     // process and ends it, when still running, with the run.
