@@ -40,6 +40,8 @@ public:
     // False with `error` when any step fails.
     bool Prepare(const QString& user, const QString& password, QString* error);
 
+    // Before Prepare: devsim lives this long at most (the default suits a row of a few minutes).
+    void SetDevsimLifetime(int seconds) { m_devsim.setLifetime(seconds); }
     // Before Prepare: devsim <Device> elements added to the demo world for this run only.
     void AddDevices(const QByteArray& devices) { m_extraDevices += devices; }
     // Before Prepare: the named device is served by the test adapter (the shipped adapters pass

@@ -17,6 +17,7 @@ void FaultRunner::Tick(qint64 nowMs, bool startNew)
         const QString answer = m_control.Send(StartCommand(fault));
         if (answer.startsWith(QLatin1String("OK"))) {
             ++m_started;
+            m_log << QStringLiteral("%1,%2,%3,%4").arg(nowMs).arg(fault.device, QLatin1String(FaultName(fault.kind))).arg(fault.seconds);
             m_active.push_back({fault, nowMs + fault.seconds * 1000LL, false, -1});
         } else {
             m_failures << StartCommand(fault) + QStringLiteral(": ") + answer;
@@ -46,6 +47,7 @@ void FaultRunner::End(Active& active, qint64 nowMs)
     }
     active.ended = true;
     active.returnMs = nowMs;
+    m_log << QStringLiteral("%1,%2,ended,0").arg(nowMs).arg(active.fault.device);
 }
 
 void FaultRunner::CheckReturned(qint64 nowMs)
@@ -74,6 +76,7 @@ void FaultRunner::CheckReturned(qint64 nowMs)
             active.framesAtReturn = frames->second;
         } else if (streams->second > 0 && frames->second >= active.framesAtReturn + kMovingFrames) {
             m_recoveries.push_back({active.fault.device, active.fault.kind, (nowMs - active.returnMs) / 1000.0});
+            m_log << QStringLiteral("%1,%2,back,%3").arg(nowMs).arg(active.fault.device).arg(m_recoveries.back().seconds);
             done.push_back(active.fault.device);
             back = true;
         }

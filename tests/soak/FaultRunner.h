@@ -38,6 +38,8 @@ public:
     const std::vector<Recovery>& Recoveries() const { return m_recoveries; }
     // What went wrong: refused control lines, devices that never came back.
     const QStringList& Failures() const { return m_failures; }
+    // One line per event, "<ms>,<device>,<what>,<seconds>": each fault started, ended, came back.
+    const QStringList& Log() const { return m_log; }
 
 private:
     struct Active {
@@ -57,6 +59,7 @@ private:
     std::vector<Active> m_active;
     std::vector<Recovery> m_recoveries;
     QStringList m_failures;
+    QStringList m_log;
 };
 
 // Alarms raised and cleared in turn across the devices at a steady rate.

@@ -41,6 +41,9 @@ constexpr int kStartDeadlineMs = 240000;
 constexpr int kRecoverDeadlineMs = 180000;
 constexpr int kCloseDeadlineMs = 60000;
 constexpr int kQuietMs = 10000;
+// Besides the minutes of faults, a run takes at most this long: login, the first video, the quiet
+// measure, recovery and closing, each within its deadline.
+constexpr int kRunAllowanceSeconds = 1200;
 constexpr int kSettleMs = 5000;
 // What may stay above the level before the run with the same windows open: pool threads and the
 // odd socket in its closing handshake.
@@ -100,6 +103,8 @@ protected:
         minutes = EnvNumber("TAVREN_SOAK_MINUTES", kShortMinutes);
         devices = soak::WorldSize(static_cast<int>(EnvNumber("TAVREN_SOAK_DEVICES", soak::kShortDevices)));
         run.AddDevices(soak::WorldDevices(devices));
+        // The simulator outlives the whole run: start, faults, recovery and closing.
+        run.SetDevsimLifetime(static_cast<int>(minutes * 60.0) + kRunAllowanceSeconds);
         QString error;
         ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("soak1"), &error)) << error.toStdString();
         const seed::SeedResult preview = seed::SeedPreview(run.RunTree(), QStringLiteral("admin"), {});
@@ -184,6 +189,13 @@ protected:
             file.write(text.toUtf8());
     }
 
+    void SaveSeries(const QString& samples, const QString& perDevice, const soak::FaultRunner& faults)
+    {
+        WriteFile(QStringLiteral("samples.csv"), samples);
+        WriteFile(QStringLiteral("devices.csv"), perDevice);
+        WriteFile(QStringLiteral("faults.csv"), QStringLiteral("ms,device,event,seconds\n") + faults.Log().join(QLatin1Char('\n')));
+    }
+
     e2e::E2eRun run{QStringLiteral("soak")};
     soak::ControlLine line;
     QStringList names;
@@ -260,6 +272,9 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                 ask << QStringLiteral("stats ") + name;
             const QStringList answers = line.Send(ask);
             qint64 frames = 0, logins = 0;
+            ASSERT_TRUE(std::any_of(answers.cbegin(), answers.cend(),
+                                    [](const QString& answer) { return answer.startsWith(QLatin1String("OK")); }))
+                << "the simulator stopped answering after " << (now - startMs) / 1000 << " s: " << answers.value(0).toStdString();
             for (int i = 0; i < names.size(); ++i) {
                 auto stats = soak::ParseStats(answers.value(i));
                 frames += stats[QStringLiteral("frames")];
@@ -281,6 +296,8 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                        .arg(sample.cpuSeconds, 0, 'f', 2)
                        .arg(frames)
                        .arg(logins);
+            // Written as the run goes, so a run that breaks off leaves what it saw.
+            SaveSeries(csv, deviceCsv, faults);
             ASSERT_GT(sample.threads, 0) << "the program ended during the run";
         }
         const qint64 spent = elapsed.elapsed() - now;
@@ -290,8 +307,6 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     const testsupport::ProcessSample endOfFaults = Sample();
     const double faultCpu = (endOfFaults.cpuSeconds - samples.front().second.cpuSeconds) /
                             ((elapsed.elapsed() - startMs - samples.front().first) / 1000.0);
-    WriteFile(QStringLiteral("samples.csv"), csv);
-    WriteFile(QStringLiteral("devices.csv"), deviceCsv);
 
     // Faults end; every device must come back and every window move again.
     const qint64 stopMs = elapsed.elapsed();
@@ -386,6 +401,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     for (const QString& failure : faults.Failures())
         Report(QStringLiteral("fault driver: ") + failure);
     WriteFile(QStringLiteral("report.txt"), report);
+    SaveSeries(csv, deviceCsv, faults);
 
     EXPECT_TRUE(faults.Failures().isEmpty());
     EXPECT_EQ(0, unanswered) << "the program's window did not answer within " << kPingDeadlineMs << " ms";

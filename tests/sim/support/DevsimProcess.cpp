@@ -18,8 +18,6 @@
 namespace simtest {
 
 namespace {
-// devsim ends by itself after this long even if a test dies without stopping it.
-constexpr int kLifetimeSeconds = 180;
 constexpr int kReadyTimeoutMs = 20000;
 }  // namespace
 
@@ -83,7 +81,7 @@ bool DevsimProcess::start(const std::string& configXml, std::string* error) {
     return false;
   }
   const std::string program = std::string(stage) + "/bin/devsim";
-  const std::string lifetime = std::to_string(kLifetimeSeconds);
+  const std::string lifetime = std::to_string(lifetimeSeconds_);
   std::vector<std::string> args = {program,       "--config",      configPath_, "--control-port", "0",
                                    "--search-port", "0",           "--ddns-port", "0",            "--lifetime",
                                    lifetime};
