@@ -45,7 +45,7 @@ GuiPing::~GuiPing()
         xcb_disconnect(m_connection);
 }
 
-std::optional<double> GuiPing::Ping(uint32_t window, int deadlineMs)
+std::optional<double> GuiPing::Ping(uint32_t window, int deadlineMs, int slowMs, const std::function<void()>& onSlow)
 {
     if (!Valid())
         return std::nullopt;
@@ -62,7 +62,13 @@ std::optional<double> GuiPing::Ping(uint32_t window, int deadlineMs)
     xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_flush(m_connection);
     const auto deadline = start + std::chrono::milliseconds(deadlineMs);
+    const auto slow = start + std::chrono::milliseconds(slowMs);
+    bool told = !onSlow;
     while (std::chrono::steady_clock::now() < deadline) {
+        if (!told && std::chrono::steady_clock::now() >= slow) {
+            told = true;
+            onSlow();
+        }
         xcb_generic_event_t* event = xcb_poll_for_event(m_connection);
         if (event == nullptr) {
             if (xcb_connection_has_error(m_connection))

@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace soak {
@@ -17,8 +18,10 @@ public:
     GuiPing& operator=(const GuiPing&) = delete;
 
     bool Valid() const { return m_root != 0; }
-    // Milliseconds until `window` answered; nothing when it did not within `deadlineMs`.
-    std::optional<double> Ping(uint32_t window, int deadlineMs);
+    // Milliseconds until `window` answered; nothing when it did not within `deadlineMs`. `onSlow`,
+    // when given, is called once if no answer has come after `slowMs`.
+    std::optional<double> Ping(uint32_t window, int deadlineMs, int slowMs = 0,
+                               const std::function<void()>& onSlow = {});
 
 private:
     xcb_connection_t* m_connection = nullptr;

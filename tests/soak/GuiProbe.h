@@ -3,6 +3,7 @@
 // answering costs the driver nothing, and keeps every answer time and every miss.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -12,7 +13,9 @@ namespace soak {
 
 class GuiProbe {
 public:
-    GuiProbe(uint32_t window, int everyMs, int deadlineMs);
+    // `onSlow` runs on the probe's thread when an answer is `slowMs` late (a chance to see what
+    // the program is doing meanwhile).
+    GuiProbe(uint32_t window, int everyMs, int deadlineMs, int slowMs = 0, std::function<void()> onSlow = {});
     ~GuiProbe();
     GuiProbe(const GuiProbe&) = delete;
     GuiProbe& operator=(const GuiProbe&) = delete;
@@ -23,6 +26,8 @@ public:
     void Stop();
     std::vector<double> Answers() const;
     int Misses() const { return m_misses; }
+    // When each miss began, in milliseconds of the steady clock.
+    std::vector<long long> MissTimes() const;
 
 private:
     std::atomic<bool> m_stop{false};
@@ -30,6 +35,7 @@ private:
     std::atomic<int> m_misses{0};
     mutable std::mutex m_mutex;
     std::vector<double> m_answers;
+    std::vector<long long> m_missTimes;
     std::thread m_thread;
 };
 
