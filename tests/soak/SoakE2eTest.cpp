@@ -38,7 +38,7 @@ constexpr int kTickMs = 200;
 constexpr int kSampleEveryMs = 5000;
 constexpr int kPingEveryMs = 1000;
 constexpr int kPingDeadlineMs = 2000;
-// A ping unanswered this long has the GUI thread's stack taken (with gdb, where present), so many times.
+// A ping unanswered this long has the program's stacks taken (with gdb, where present), so many times.
 constexpr int kPingSlowMs = 1000;
 constexpr int kStallStacks = 5;
 constexpr int kStartDeadlineMs = 240000;
@@ -225,13 +225,14 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("soak1"), &main, &error, &program))
         << error.toStdString();
     pid = static_cast<pid_t>(program->processId());
-    // A late answer: where the program's GUI thread is meanwhile, for the first few of them.
+    // A late answer: where the program's threads are meanwhile (what the GUI thread waits for), for
+    // the first few of them.
     int stalls = 0;
     const QString stallFolder = QString::fromLocal8Bit(qgetenv("TAVREN_E2E_OUT")) + QStringLiteral("/soak");
     soak::GuiProbe probe(main.id.toUInt(), kPingEveryMs, kPingDeadlineMs, kPingSlowMs, [&stalls, stallFolder, this] {
         if (stalls >= kStallStacks)
             return;
-        const QString command = QStringLiteral("timeout 30 gdb -p %1 -batch -ex 'thread 1' -ex 'bt 40' > '%2/stall-%3.txt' 2>&1")
+        const QString command = QStringLiteral("timeout 60 gdb -p %1 -batch -ex 'thread apply all bt 30' > '%2/stall-%3.txt' 2>&1")
                                     .arg(pid)
                                     .arg(stallFolder)
                                     .arg(++stalls);
