@@ -22,7 +22,7 @@ NewPlayer::NewPlayer(QObject* parent) : QObject(parent) {
 }
 
 NewPlayer::~NewPlayer() {
-  std::unique_lock<std::shared_mutex> lock(m_lock);
+  std::unique_lock<media::WriterFirstSharedMutex> lock(m_lock);
   for (auto& [entry, info] : m_windows) {
     delete info;
     media::ReleaseWindowEntry(entry);
@@ -34,7 +34,7 @@ template <typename Fn>
 int NewPlayer::WithWindow(WindowEntry* entry, int unknown, Fn fn) {
   if (entry == nullptr) return unknown;
   media::WindowEntryRef hold(entry);
-  std::shared_lock<std::shared_mutex> lock(m_lock);
+  std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
   const auto it = m_windows.find(entry);
   if (it == m_windows.end()) return unknown;
   return fn(*it->second);
@@ -107,20 +107,20 @@ int NewPlayer::SetZoomRegion(WindowEntry* entry, const QPoint& corner1, const QP
 }
 
 CWndInfo* NewPlayer::FindWindow(WindowEntry* entry) const {
-  std::shared_lock<std::shared_mutex> lock(m_lock);
+  std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
   const auto it = m_windows.find(entry);
   return it == m_windows.end() ? nullptr : it->second;
 }
 
 int NewPlayer::WindowCount() const {
-  std::shared_lock<std::shared_mutex> lock(m_lock);
+  std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
   return static_cast<int>(m_windows.size());
 }
 
 void NewPlayer::slot_AddWindow(void* data) {
   auto* entry = static_cast<WindowEntry*>(data);
   {
-    std::unique_lock<std::shared_mutex> lock(m_lock);
+    std::unique_lock<media::WriterFirstSharedMutex> lock(m_lock);
     if (m_windows.find(entry) == m_windows.end()) {
       // The registry keeps a reference of its own while the window state exists.
       media::AddRefWindowEntry(entry);
@@ -133,7 +133,7 @@ void NewPlayer::slot_AddWindow(void* data) {
 void NewPlayer::slot_PlayWnd(void* data) {
   auto* entry = static_cast<WindowEntry*>(data);
   {
-    std::shared_lock<std::shared_mutex> lock(m_lock);
+    std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
     const auto it = m_windows.find(entry);
     if (it != m_windows.end() && it->second->State() != media::kStatePlaying) it->second->CreateRenderer();
   }
@@ -143,7 +143,7 @@ void NewPlayer::slot_PlayWnd(void* data) {
 void NewPlayer::slot_PauseWnd(void* data) {
   auto* entry = static_cast<WindowEntry*>(data);
   {
-    std::shared_lock<std::shared_mutex> lock(m_lock);
+    std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
     const auto it = m_windows.find(entry);
     if (it != m_windows.end()) {
       const int last = it->second->TogglePause();
@@ -157,7 +157,7 @@ void NewPlayer::slot_RemWindow(void* data) {
   auto* entry = static_cast<WindowEntry*>(data);
   CWndInfo* info = nullptr;
   {
-    std::unique_lock<std::shared_mutex> lock(m_lock);
+    std::unique_lock<media::WriterFirstSharedMutex> lock(m_lock);
     const auto it = m_windows.find(entry);
     if (it != m_windows.end()) {
       info = it->second;

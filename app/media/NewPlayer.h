@@ -6,13 +6,16 @@
 //
 // Lock order: decode channel mutex, then the registry's lock, then the window's mutex. Decoder
 // threads take the registry's lock shared (lookups only), so windows draw side by side; a
-// window state is erased only under the exclusive lock, never while it is being drawn.
+// window state is erased only under the exclusive lock, never while it is being drawn. The
+// GUI thread's exclusive lock goes before readers that come after it, so many drawing windows
+// cannot keep it waiting.
 #include <QObject>
 #include <QPoint>
 #include <map>
 #include <shared_mutex>
 
 #include "app/media/WindowEntry.h"
+#include "app/media/WriterFirstSharedMutex.h"
 
 class CWndInfo;
 
@@ -56,6 +59,6 @@ class NewPlayer : public QObject {
   template <typename Fn>
   int WithWindow(media::WindowEntry* entry, int unknown, Fn fn);
 
-  mutable std::shared_mutex m_lock;
+  mutable media::WriterFirstSharedMutex m_lock;
   std::map<media::WindowEntry*, CWndInfo*> m_windows;
 };

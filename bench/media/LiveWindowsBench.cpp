@@ -3,7 +3,8 @@
 // reference, in the same run: libavcodec alone decoding the same packets, one thread per
 // stream, fed at the same pace. Counters: cpu_ratio = process CPU of the windows / of the raw
 // decoders (goal <= 1.3); p99_late_ms = 99th percentile of how late a picture was drawn against
-// its stream's steady 25 fps schedule (goal < 40 ms); drawn = share of fed frames drawn.
+// its stream's steady 25 fps schedule (goal < 40 ms); drawn = share of fed frames drawn;
+// cores_per_window = process CPU of the windows per second and window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -234,6 +235,8 @@ void LiveWindows(benchmark::State& state) {
 
     const double fed = static_cast<double>(streams) * seconds * kRate;
     state.counters["cpu_ratio"] = windowsSeconds / raw;
+    // The same load as the soak run reports it: cores busy per live D1 window.
+    state.counters["cores_per_window"] = windowsSeconds / seconds / streams;
     state.counters["p99_late_ms"] = lateness.P99();
     state.counters["drawn"] = static_cast<double>(lateness.Count()) / fed;
     state.counters["goal_cpu_ratio"] = 1.3;

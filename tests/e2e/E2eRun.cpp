@@ -137,7 +137,7 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
         return false;
     const QByteArray config = FreePortDemoConfig(m_extraDevices);
     std::string devsimError;
-    if (config.isEmpty() || !m_devsim.start(config.toStdString(), &devsimError, m_devsimLifetime)) {
+    if (config.isEmpty() || !m_devsim.start(config.toStdString(), &devsimError)) {
         *error = QStringLiteral("devsim: ") + QString::fromStdString(devsimError);
         return false;
     }

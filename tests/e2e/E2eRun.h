@@ -40,8 +40,8 @@ public:
     // False with `error` when any step fails.
     bool Prepare(const QString& user, const QString& password, QString* error);
 
-    // Before Prepare: how long devsim may live, for runs longer than its default guard.
-    void SetDevsimLifetime(int seconds) { m_devsimLifetime = seconds; }
+    // Before Prepare: devsim lives this long at most (the default suits a row of a few minutes).
+    void SetDevsimLifetime(int seconds) { m_devsim.setLifetime(seconds); }
     // Before Prepare: devsim <Device> elements added to the demo world for this run only.
     void AddDevices(const QByteArray& devices) { m_extraDevices += devices; }
     // Before Prepare: the named device is served by the test adapter (the shipped adapters pass
@@ -61,6 +61,8 @@ public:
     int DeviceLogins(const QString& name);
     // One line to devsim's control port; its answer ("OK ..." or "ERR ...").
     QString DevsimCommand(const QString& line);
+    // Where devsim's control port listens, for callers that keep a connection of their own.
+    simtest::Endpoint DevsimControl() const { return m_devsim.control(); }
 
     // Starts the staged program of the scratch tree on the test's display. The run owns the
     // process and ends it, when still running, with the run.
@@ -138,7 +140,6 @@ private:
     // connecting during a reset is refused.
     xcb_connection_t* m_keepAlive = nullptr;
     simtest::DevsimProcess m_devsim;
-    int m_devsimLifetime = simtest::DevsimProcess::kDefaultLifetimeSeconds;
     QProcess* StartInTree(const QString& program, const QStringList& arguments);
 
     std::vector<std::unique_ptr<QProcess>> m_programs;

@@ -60,7 +60,7 @@ bool DevsimProcess::readLine(std::string* line, int timeoutMs) {
   }
 }
 
-bool DevsimProcess::start(const std::string& configXml, std::string* error, int lifetimeSeconds) {
+bool DevsimProcess::start(const std::string& configXml, std::string* error) {
   const char* stage = std::getenv("TAVREN_STAGE_DIR");
   if (!stage) {
     *error = "TAVREN_STAGE_DIR is not set";
@@ -81,7 +81,7 @@ bool DevsimProcess::start(const std::string& configXml, std::string* error, int 
     return false;
   }
   const std::string program = std::string(stage) + "/bin/devsim";
-  const std::string lifetime = std::to_string(lifetimeSeconds);
+  const std::string lifetime = std::to_string(lifetimeSeconds_);
   std::vector<std::string> args = {program,       "--config",      configPath_, "--control-port", "0",
                                    "--search-port", "0",           "--ddns-port", "0",            "--lifetime",
                                    lifetime};

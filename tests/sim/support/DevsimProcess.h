@@ -7,6 +7,9 @@
 
 namespace simtest {
 
+// devsim ends by itself after this long even if a test dies without stopping it.
+inline constexpr int kDefaultLifetimeSeconds = 180;
+
 struct Endpoint {
   std::string ip;
   uint16_t port = 0;
@@ -18,9 +21,10 @@ class DevsimProcess {
   ~DevsimProcess();
 
   // Starts devsim; false with `error` when it did not report ready within the deadline.
-  // devsim ends by itself after `lifetimeSeconds` even if a test dies without stopping it.
-  static constexpr int kDefaultLifetimeSeconds = 180;
-  bool start(const std::string& configXml, std::string* error, int lifetimeSeconds = kDefaultLifetimeSeconds);
+  bool start(const std::string& configXml, std::string* error);
+  // Before start: how long devsim lives at most, so that one a crashed test leaves behind ends by
+  // itself. Long runs (a soak) ask for more than the default.
+  void setLifetime(int seconds) { lifetimeSeconds_ = seconds; }
   Endpoint device(const std::string& name) const;
   Endpoint control() const { return services_.at("control"); }
   Endpoint search() const { return services_.at("search"); }
@@ -38,6 +42,7 @@ class DevsimProcess {
   // Started with posix_spawn: a vfork-like child running instrumented code would disturb the
   // thread checker's view of this process.
   int pid_ = -1;
+  int lifetimeSeconds_ = kDefaultLifetimeSeconds;
   int out_ = -1;  // devsim's standard output
   std::string pending_;
   std::string configPath_;

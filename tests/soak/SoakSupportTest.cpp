@@ -1,0 +1,174 @@
+// The parts of the soak run that decide things: the world it plays, the faults it draws, the
+// answers it reads from the simulator and the sums it reports.
+#include "sim/devsim/config/SimConfig.h"
+#include "tests/soak/ControlLine.h"
+#include "tests/soak/FaultPlan.h"
+#include "tests/soak/FaultRunner.h"
+#include "tests/soak/SoakFigures.h"
+#include "tests/soak/SoakWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace soak {
+namespace {
+
+TEST(SoakWorld, SizesRoundToWholeFamiliesAboveTheDemoWorld)
+{
+    const struct {
+        int requested;
+        int played;
+    } rows[] = {{64, 64}, {16, 16}, {66, 64}, {3, 4}, {0, 4}, {-5, 4}};
+    for (const auto& row : rows)
+        EXPECT_EQ(row.played, WorldSize(row.requested)) << row.requested;
+    EXPECT_TRUE(WorldDevices(4).isEmpty());
+}
+
+TEST(SoakWorld, AddsAQuarterOfEachFamilyThatTheSimulatorAccepts)
+{
+    devsim::SimConfig config;
+    std::string error;
+    ASSERT_TRUE(devsim::ParseSimConfig("<DevSim>" + WorldDevices(64).toStdString() + "</DevSim>", &config, &error))
+        << error;
+    ASSERT_EQ(60u, config.devices.size());
+    std::map<simproto::Family, int> perFamily;
+    std::set<std::string> names, addresses, serials, macs;
+    std::set<int> recorderChannels, widths;
+    for (const devsim::DeviceConfig& device : config.devices) {
+        ++perFamily[device.family];
+        names.insert(device.name);
+        addresses.insert(device.ip);
+        serials.insert(device.serial);
+        macs.insert(device.mac);
+        ASSERT_FALSE(device.channels.empty());
+        const bool camera = device.family == simproto::Family::kGt || device.family == simproto::Family::kYoko;
+        if (camera)
+            EXPECT_EQ(1u, device.channels.size()) << device.name;
+        else
+            recorderChannels.insert(static_cast<int>(device.channels.size()));
+        widths.insert(device.channels[0].width);
+        EXPECT_GT(device.channels[0].subWidth, 0);
+        EXPECT_GT(device.record.days, 0) << device.name;
+        EXPECT_FALSE(device.alarms.empty()) << device.name;
+    }
+    for (const auto& family : perFamily)
+        EXPECT_EQ(15, family.second);
+    EXPECT_EQ(4u, perFamily.size());
+    EXPECT_EQ(60u, names.size());
+    EXPECT_EQ(60u, addresses.size());
+    EXPECT_EQ(60u, serials.size());
+    EXPECT_EQ(60u, macs.size());
+    EXPECT_GE(recorderChannels.size(), 3u);
+    EXPECT_GE(widths.size(), 3u);
+    EXPECT_TRUE(widths.count(704));
+}
+
+TEST(FaultPlan, CommandsStartAndEndEachFault)
+{
+    const struct {
+        FaultKind kind;
+        int seconds;
+        const char* start;
+        const char* end;
+    } rows[] = {
+        {FaultKind::Drop, 0, "drop Cam", ""},
+        {FaultKind::Reboot, 7, "reboot Cam 7", ""},
+        {FaultKind::Stall, 4, "stall Cam on", "stall Cam off"},
+        {FaultKind::Corrupt, 4, "corrupt Cam on", "corrupt Cam off"},
+        {FaultKind::Freeze, 4, "freeze Cam on", "freeze Cam off"},
+        {FaultKind::Refuse, 4, "refuse Cam on", "refuse Cam off"},
+    };
+    for (const auto& row : rows) {
+        const Fault fault{QStringLiteral("Cam"), row.kind, row.seconds};
+        EXPECT_EQ(QLatin1String(row.start), StartCommand(fault));
+        EXPECT_EQ(QLatin1String(row.end), EndCommand(fault));
+    }
+}
+
+TEST(FaultPlan, NeverPutsASecondFaultOnABusyDevice)
+{
+    const QStringList devices{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    FaultPlan plan(devices, 7);
+    std::set<QString> faulted;
+    Fault fault;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(plan.Next(&fault));
+        EXPECT_TRUE(faulted.insert(fault.device).second) << fault.device.toStdString();
+        if (fault.kind == FaultKind::Drop)
+            EXPECT_EQ(0, fault.seconds);
+        else
+            EXPECT_TRUE(fault.seconds >= kFaultMinSeconds && fault.seconds <= kFaultMaxSeconds) << fault.seconds;
+    }
+    EXPECT_FALSE(plan.Next(&fault));
+    plan.Release(QStringLiteral("B"));
+    ASSERT_TRUE(plan.Next(&fault));
+    EXPECT_EQ(QStringLiteral("B"), fault.device);
+}
+
+TEST(FaultPlan, TheSameSeedDrawsTheSameFaults)
+{
+    const QStringList devices{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    FaultPlan first(devices, 34), second(devices, 34);
+    std::set<FaultKind> kinds;
+    for (int i = 0; i < 200; ++i) {
+        Fault a, b;
+        ASSERT_TRUE(first.Next(&a));
+        ASSERT_TRUE(second.Next(&b));
+        EXPECT_EQ(StartCommand(a), StartCommand(b));
+        kinds.insert(a.kind);
+        first.Release(a.device);
+        second.Release(b.device);
+    }
+    EXPECT_EQ(6u, kinds.size());
+}
+
+TEST(ControlLine, StatsAnswersGiveTheirCounters)
+{
+    const auto stats = ParseStats(QStringLiteral(
+        "OK logins=3 failed=1 frames=1200 bytes=99999 talk=0 ptz=0 sessions=1 streams=2 starts=5 out1=127.0.0.3:37000/ch2/right"));
+    EXPECT_EQ(3, stats.at(QStringLiteral("logins")));
+    EXPECT_EQ(1200, stats.at(QStringLiteral("frames")));
+    EXPECT_EQ(2, stats.at(QStringLiteral("streams")));
+    EXPECT_EQ(0u, stats.count(QStringLiteral("out1")));
+    EXPECT_TRUE(ParseStats(QStringLiteral("ERR no device X")).empty());
+    EXPECT_TRUE(ParseStats(QStringLiteral("ERR no answer")).empty());
+}
+
+TEST(AlarmFlood, RaisesAndClearsAtItsRateAcrossTheDevices)
+{
+    AlarmFlood flood({QStringLiteral("A"), QStringLiteral("B")}, 100);
+    const QStringList first = flood.Due(40);
+    ASSERT_EQ(4, first.size());
+    EXPECT_EQ(QStringLiteral("alarm A motion 1 on"), first[0]);
+    EXPECT_EQ(QStringLiteral("alarm B motion 1 on"), first[1]);
+    EXPECT_EQ(QStringLiteral("alarm A motion 1 off"), first[2]);
+    EXPECT_EQ(QStringLiteral("alarm B motion 1 off"), first[3]);
+    EXPECT_TRUE(flood.Due(40).isEmpty());
+    EXPECT_EQ(96, flood.Due(1000).size());
+    EXPECT_EQ(100, flood.Sent());
+}
+
+TEST(SoakFigures, PercentilesByNearestRank)
+{
+    const std::vector<double> values{5, 1, 4, 2, 3, 6, 7, 8, 9, 10};
+    const struct {
+        double share;
+        double expected;
+    } rows[] = {{0.0, 1}, {0.1, 1}, {0.5, 5}, {0.51, 6}, {0.99, 10}, {1.0, 10}};
+    for (const auto& row : rows)
+        EXPECT_EQ(row.expected, Percentile(values, row.share)) << row.share;
+    EXPECT_EQ(-1.0, Percentile({}, 0.5));
+    EXPECT_EQ(7.0, Percentile({7}, 0.99));
+}
+
+TEST(SoakFigures, GrowthIsAShareOfTheStart)
+{
+    EXPECT_DOUBLE_EQ(0.05, Growth(100, 105));
+    EXPECT_DOUBLE_EQ(-0.5, Growth(100, 50));
+    EXPECT_DOUBLE_EQ(0.0, Growth(0, 50));
+}
+
+}  // namespace
+}  // namespace soak
