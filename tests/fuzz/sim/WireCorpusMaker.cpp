@@ -135,6 +135,38 @@ void SimWire()
     Append(requests, Message(MsgType::kPlaybackControl, 6, Body(control)));
     Write("sim-wire", "requests", WithCut(0, requests));
 
+    // The device controls: names, alarm outputs, the clock, cruises, PTZ state, a decoder's screen.
+    Bytes controls;
+    ConfigRef name;
+    name.type = kConfigChannelName;
+    name.channel = 2;
+    ByteWriter setName = Body(name);
+    setName.bytes(Bytes{'Y', 'a', 'r', 'd'});
+    Append(controls, Message(MsgType::kSetConfig, 7, setName));
+    Append(controls, Message(MsgType::kGetConfig, 8, Body(name)));
+    AlarmOutputRequest output;
+    output.index = 2;
+    output.on = true;
+    Append(controls, Message(MsgType::kSetAlarmOutput, 9, Body(output)));
+    ByteWriter clock;
+    clock.i64(1765900000);
+    Append(controls, Message(MsgType::kSetTime, 10, clock));
+    PtzRequest cruise;
+    cruise.command = PtzCommand::kPresetSet;
+    cruise.preset = 4;
+    Append(controls, Message(MsgType::kPtz, 11, Body(cruise)));
+    cruise.command = PtzCommand::kCruiseAdd;
+    cruise.cruise = 1;
+    Append(controls, Message(MsgType::kPtz, 12, Body(cruise)));
+    ChannelRef channel;
+    Append(controls, Message(MsgType::kPtzState, 13, Body(channel)));
+    ConfigRef screen;
+    screen.type = 5;  // a decoder's screen division block
+    ByteWriter setScreen = Body(screen);
+    setScreen.bytes(Bytes(2624, 0));
+    Append(controls, Message(MsgType::kSetConfig, 14, setScreen));
+    Write("sim-wire", "device-controls", WithCut(0, controls));
+
     Bytes answers;
     DeviceInfo device;
     device.name = "Lobby";
