@@ -9,6 +9,7 @@ class BitReader {
  public:
   explicit BitReader(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
   bool ok() const { return m_ok; }
+  void Fail() { m_ok = false; }
   uint32_t Bit() {
     if (m_pos >= m_bytes.size() * 8) {
       m_ok = false;
@@ -44,10 +45,18 @@ class BitReader {
   bool m_ok = true;
 };
 
+// A scale delta lies in -128..127; anything else is a broken set (and would overflow the sum).
 void SkipScalingList(BitReader& r, int entries) {
   int last = 8, next = 8;
   for (int i = 0; i < entries && r.ok(); ++i) {
-    if (next != 0) next = (last + r.Se() + 256) % 256;
+    if (next != 0) {
+      const int32_t delta = r.Se();
+      if (delta < -128 || delta > 127) {
+        r.Fail();
+        return;
+      }
+      next = (last + delta + 256) % 256;
+    }
     last = next == 0 ? last : next;
   }
 }
@@ -118,9 +127,11 @@ bool ParseSpsSize(const uint8_t* unit, size_t size, int* width, int* height) {
   if (!r.ok()) return false;
   const uint32_t cropX = chromaFormat == 1 || chromaFormat == 2 ? 2 : 1;
   const uint32_t cropY = (chromaFormat == 1 ? 2 : 1) * (2 - frameMbsOnly);
-  const int64_t w = static_cast<int64_t>(widthMbs) * 16 - static_cast<int64_t>(cropX) * (cropLeft + cropRight);
+  // Sums in 64 bits: two huge crops must not wrap round to a small one.
+  const int64_t w = static_cast<int64_t>(widthMbs) * 16 -
+                    static_cast<int64_t>(cropX) * (static_cast<int64_t>(cropLeft) + cropRight);
   const int64_t h = static_cast<int64_t>(heightUnits) * 16 * (2 - frameMbsOnly) -
-                    static_cast<int64_t>(cropY) * (cropTop + cropBottom);
+                    static_cast<int64_t>(cropY) * (static_cast<int64_t>(cropTop) + cropBottom);
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);

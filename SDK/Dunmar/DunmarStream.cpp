@@ -79,7 +79,9 @@ void CDunmarStream::InputData(int handle, const uint8_t* buffer, int length) {
         headerLength = kdframe::kOtherFrameHeaderSize;
         Deliver(handle, dataType, header, headerLength);
         Deliver(handle, dataType, frame->payload, frame->length);
-      } else if (frame->kind == STREAM_FRAME_AUDIO) {
+      } else if (frame->kind == STREAM_FRAME_AUDIO && frame->length <= UINT16_MAX) {
+        // The audio header's length field has 16 bits: a longer block could only be framed with
+        // a length that lies, so it is dropped with the other unframeable kinds below.
         dataType = kdframe::kDataTypeAudio;
         kdframe::WriteAudioHeader(header, frame->audioCode, static_cast<uint8_t>(frame->bitsPerSample),
                                   static_cast<uint16_t>(frame->length));

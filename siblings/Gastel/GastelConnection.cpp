@@ -130,27 +130,8 @@ int Connection::Query(const std::string& deviceId, Answer* answer, int timeoutMs
     const uint32_t sequence = ++m_sequence;
     if (!SendAll(EncodeQuery(sequence, deviceId), deadline))
         return GASTEL_SEND_FAILED;
-    // Skip anything that is not the reply to this query (a late reply to an earlier one).
-    while (true) {
-        uint8_t headerBytes[kHeaderSize];
-        int result = ReadExactly(headerBytes, sizeof(headerBytes), deadline);
-        if (result != GASTEL_OK)
-            return result;
-        const Header header = DecodeHeader(headerBytes);
-        if (header.magic != kMagic || header.length > kMaxBodySize)
-            return GASTEL_BAD_ANSWER;
-        std::vector<uint8_t> body(header.length);
-        result = ReadExactly(body.data(), body.size(), deadline);
-        if (result != GASTEL_OK)
-            return result;
-        if (header.type != kTypeReply || header.sequence != sequence)
-            continue;
-        if (!DecodeReply(body, answer))
-            return GASTEL_BAD_ANSWER;
-        if (answer->status == kStatusOk)
-            return GASTEL_OK;
-        return answer->status == kStatusNotFound ? GASTEL_NOT_FOUND : GASTEL_REFUSED;
-    }
+    return ReadReply([this, deadline](uint8_t* out, size_t size) { return ReadExactly(out, size, deadline); },
+                     sequence, answer);
 }
 
 }  // namespace gastel

@@ -1,5 +1,7 @@
 #include "siblings/Gastel/GastelWire.h"
 
+#include "siblings/Gastel/include/Gastel.h"
+
 namespace gastel {
 namespace {
 
@@ -95,6 +97,30 @@ bool DecodeReply(const std::vector<uint8_t>& body, Answer* answer)
         return true;
     return r.Text(&answer->address) && r.U16(&answer->port) && r.U16(&answer->httpPort)
         && r.U16(&answer->mediaPort);
+}
+
+int ReadReply(const ReadExactly& read, uint32_t sequence, Answer* answer)
+{
+    while (true) {
+        uint8_t headerBytes[kHeaderSize];
+        int result = read(headerBytes, sizeof(headerBytes));
+        if (result != GASTEL_OK)
+            return result;
+        const Header header = DecodeHeader(headerBytes);
+        if (header.magic != kMagic || header.length > kMaxBodySize)
+            return GASTEL_BAD_ANSWER;
+        std::vector<uint8_t> body(header.length);
+        result = read(body.data(), body.size());
+        if (result != GASTEL_OK)
+            return result;
+        if (header.type != kTypeReply || header.sequence != sequence)
+            continue;
+        if (!DecodeReply(body, answer))
+            return GASTEL_BAD_ANSWER;
+        if (answer->status == kStatusOk)
+            return GASTEL_OK;
+        return answer->status == kStatusNotFound ? GASTEL_NOT_FOUND : GASTEL_REFUSED;
+    }
 }
 
 }  // namespace gastel

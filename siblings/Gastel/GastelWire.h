@@ -1,7 +1,9 @@
 #pragma once
 // The messages Gastel exchanges with the dynamic-DNS service (little-endian throughout):
 // a 16-byte header {u32 magic, u16 type, u16 flags, u32 sequence, u32 body length} and a body.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,5 +40,11 @@ struct Header {
 Header DecodeHeader(const uint8_t* bytes);
 // False when the body is cut short.
 bool DecodeReply(const std::vector<uint8_t>& body, Answer* answer);
+
+// Fills `out` with exactly `size` bytes of the service's stream; GASTEL_OK or a failure code.
+using ReadExactly = std::function<int(uint8_t* out, size_t size)>;
+// Reads messages until the reply to `sequence`, skipping anything else (a late reply to an
+// earlier query). A GASTEL_ result code; the answer's fields are set when it is GASTEL_OK.
+int ReadReply(const ReadExactly& read, uint32_t sequence, Answer* answer);
 
 }  // namespace gastel

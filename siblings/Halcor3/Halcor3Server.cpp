@@ -1,5 +1,6 @@
 #include "Halcor3Server.h"
 
+#include "CommandLines.h"
 #include "Halcor3Commands.h"
 
 #include <QHostAddress>
@@ -36,16 +37,7 @@ void CHalcor3Server::OnConnection()
 void CHalcor3Server::ServeLines(QTcpSocket* socket, QByteArray& buffer)
 {
     buffer += socket->readAll();
-    qsizetype end;
-    while ((end = buffer.indexOf(kLineEnd)) >= 0) {
-        const QByteArray line = buffer.left(end + 1);
-        buffer.remove(0, end + 1);
-        int code = -1;
-        for (int i = 0; i < kCommandCount; ++i)
-            if (line == kCommandTexts[i])
-                code = i;
-        if (code < 0 || code == kResume)
-            continue;  // not a command this side takes
+    for (const int code : TakeCommands(buffer)) {
         if (code == kStart)
             m_recording = true;
         else if (code == kPause)
@@ -59,7 +51,7 @@ void CHalcor3Server::ServeLines(QTcpSocket* socket, QByteArray& buffer)
             return;
         }
     }
-    if (buffer.size() > kMaxLineBytes)
+    if (IsOverlong(buffer))
         socket->abort();
 }
 

@@ -9,6 +9,9 @@ inline constexpr uint32_t kMagic = 0x4D535654;
 inline constexpr uint16_t kProtocolVersion = 1;
 // A body larger than this is a corrupt stream: the connection is closed.
 inline constexpr uint32_t kMaxBodySize = 8u * 1024 * 1024;
+// The latest time (seconds since 1970, the end of year 9999) a device clock can be set to; in
+// milliseconds it still fits 64 bits with room for any offset.
+inline constexpr int64_t kMaxDeviceClockSeconds = 253402300799;
 
 // Keep-alive: the client pings this often; a link on which nothing arrived for the loss time is
 // taken as lost. devsim closes a session on which nothing arrived for its idle time.

@@ -34,12 +34,18 @@ std::optional<int> StateForAnswer(const QByteArray& answer)
 
 QList<QByteArray> CAnswerLines::Feed(const QByteArray& bytes)
 {
-    m_partial += bytes;
     QList<QByteArray> lines;
+    if (m_overlong)
+        return lines;
+    m_partial += bytes;
     qsizetype end;
     while ((end = m_partial.indexOf(halcor::kLineEnd)) >= 0) {
         lines.append(m_partial.left(end + 1));
         m_partial.remove(0, end + 1);
+    }
+    if (m_partial.size() > halcor::kMaxLineBytes) {
+        m_partial.clear();
+        m_overlong = true;
     }
     return lines;
 }

@@ -31,15 +31,23 @@ void BackupCommandCode(const QByteArray& text, int& code);
 std::optional<int> StateForAnswer(const QByteArray& answer);
 
 // Collects answer bytes and hands out complete lines: an answer counts only once its line feed
-// is in, and lines that arrive together come out one by one.
+// is in, and lines that arrive together come out one by one. More bytes without a line feed than
+// any answer has are no answer: they are dropped, nothing more is taken until Clear, and the
+// caller drops the connection, so a peer cannot make the client hold unbounded bytes.
 class CAnswerLines {
 public:
     QList<QByteArray> Feed(const QByteArray& bytes);
     bool HasPartial() const { return !m_partial.isEmpty(); }
-    void Clear() { m_partial.clear(); }
+    bool IsOverlong() const { return m_overlong; }
+    void Clear()
+    {
+        m_partial.clear();
+        m_overlong = false;
+    }
 
 private:
     QByteArray m_partial;
+    bool m_overlong = false;
 };
 
 }  // namespace backup

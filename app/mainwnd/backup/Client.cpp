@@ -167,6 +167,13 @@ void CClient::slot_sessionOpened()
 void CClient::slot_OnDataReceive()
 {
     const QList<QByteArray> lines = m_answers.Feed(m_socket->readAll());
+    if (lines.isEmpty() && m_answers.IsOverlong()) {
+        // Not the backup program's answer: the connection goes as an unended answer's would.
+        m_answerTimer.stop();
+        m_answers.Clear();
+        m_socket->close();
+        return;
+    }
     if (lines.isEmpty()) {
         if (m_answers.HasPartial() && !m_answerTimer.isActive())
             m_answerTimer.start(m_settings.answerTimeoutMs);

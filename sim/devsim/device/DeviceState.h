@@ -12,6 +12,7 @@
 #include "sim/devsim/config/SimConfig.h"
 #include "sim/devsim/device/DecoderBlocks.h"
 #include "sim/protocol/Messages.h"
+#include "sim/protocol/SimConstants.h"
 
 namespace devsim {
 
@@ -64,7 +65,12 @@ class DeviceState {
 
   // The device clock runs at real speed with an offset that time sync sets.
   int64_t clockMs(int64_t realMs) const { return realMs + clockOffsetMs_; }
-  void setClock(int64_t deviceSeconds, int64_t realMs) { clockOffsetMs_ = deviceSeconds * 1000 - realMs; }
+  // False, the clock unchanged, for a time before 1970 or after kMaxDeviceClockSeconds.
+  bool setClock(int64_t deviceSeconds, int64_t realMs) {
+    if (deviceSeconds < 0 || deviceSeconds > simproto::kMaxDeviceClockSeconds) return false;
+    clockOffsetMs_ = deviceSeconds * 1000 - realMs;
+    return true;
+  }
 
   simproto::Status setAlarmOutput(int index, bool on);
   const std::vector<uint8_t>& alarmOutputs() const { return alarmOutputs_; }

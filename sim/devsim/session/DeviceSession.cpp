@@ -201,8 +201,7 @@ void DeviceSession::handleLoggedIn(MsgType type, uint32_t seq, ByteReader& r) {
       return setConfig(seq, r);
     case MsgType::kSetTime: {
       const int64_t t = r.i64();
-      if (!r.ok() || t < 0) return reply(seq, Status::kBadRequest);
-      st.setClock(t, device_.epochMs());
+      if (!r.ok() || !st.setClock(t, device_.epochMs())) return reply(seq, Status::kBadRequest);
       return reply(seq, Status::kOk);
     }
     case MsgType::kGetTime: {

@@ -116,6 +116,29 @@ TEST(DunmarStreamTest, RepacksFramesIntoTwoCallbacksEach) {
   EXPECT_TRUE(rec.positions.empty());
 }
 
+TEST(DunmarStreamTest, AudioLongerThanItsHeaderCanTellIsDropped) {
+  struct Case {
+    size_t payload;
+    size_t calls;
+  };
+  for (const Case c : {Case{65535, 4}, Case{65536, 2}, Case{100000, 2}}) {
+    CDunmarStream stream;
+    Recorder rec;
+    stream.SetCallbacks(&Recorder::Data, nullptr, &rec);
+    Bytes input = Pack(Audio(), c.payload, 0xD5);
+    const Bytes next = Pack(Video(1, 704, 576), 50, 0x41);
+    input.insert(input.end(), next.begin(), next.end());
+    Feed(stream, 5, input);
+    ASSERT_EQ(rec.calls.size(), c.calls) << c.payload;
+    if (c.calls == 4) {
+      EXPECT_EQ(rec.calls[0].bytes[6] | rec.calls[0].bytes[7] << 8, 65535);
+      EXPECT_EQ(rec.calls[1].bytes.size(), c.payload);
+    }
+    // The frame after it is delivered as always.
+    EXPECT_EQ(rec.calls[c.calls - 2].bytes, (Bytes{0, 0, 1, 0xFC, 50, 0, 0, 0})) << c.payload;
+  }
+}
+
 TEST(DunmarStreamTest, KeyFrameSizeBytesAreCutToEightBits) {
   struct Case {
     int width, height;

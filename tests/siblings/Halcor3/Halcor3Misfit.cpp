@@ -7,6 +7,7 @@
 //   no-listener  runs without listening
 //   silent       takes commands and never answers
 //   junk         answers with bytes that never end their line
+//   flood        answers with more bytes than any answer has, none of them a line feed
 //   exit-now     ends as soon as it has started
 // It writes its arguments, one a line, to args.txt beside itself.
 #include "Halcor3Commands.h"
@@ -44,6 +45,8 @@ int main(int argc, char* argv[])
                 return;
             if (mode == "junk") {
                 socket->write("\x01nonsense");
+            } else if (mode == "flood") {
+                socket->write(QByteArray(4096, 'x'));
             } else if (mode == "merged") {
                 socket->write(QByteArray(halcor::kCommandTexts[halcor::kPause]) + halcor::kCommandTexts[halcor::kStart]);
             } else if (mode == "split") {

@@ -3,6 +3,7 @@
 #include "sim/devsim/device/DeviceState.h"
 #include "sim/protocol/SimConstants.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -234,6 +235,27 @@ TEST(DeviceState, ClockFollowsTimeSync) {
   st.setClock(1368779415, real);
   EXPECT_EQ(st.clockMs(real), 1368779415000);
   EXPECT_EQ(st.clockMs(real + 2500), 1368779417500);
+}
+
+TEST(DeviceState, ClockRefusesTimesItCannotHold) {
+  const int64_t real = 1700000000000;
+  const struct {
+    int64_t seconds;
+    bool taken;
+  } rows[] = {
+      {0, true},
+      {simproto::kMaxDeviceClockSeconds, true},
+      {simproto::kMaxDeviceClockSeconds + 1, false},
+      {5980780306913918688, false},  // overflowed the millisecond offset
+      {INT64_MAX, false},
+      {-1, false},
+  };
+  for (const auto& row : rows) {
+    DeviceState st(Config());
+    st.setClock(1368779415, real);
+    EXPECT_EQ(st.setClock(row.seconds, real), row.taken) << row.seconds;
+    EXPECT_EQ(st.clockMs(real), row.taken ? row.seconds * 1000 : 1368779415000) << row.seconds;
+  }
 }
 
 

@@ -54,4 +54,37 @@ TEST(BackupCommandsTest, AnswerLinesWaitForTheLineFeedAndSplitMergedLines)
     EXPECT_FALSE(lines.HasPartial());
 }
 
+TEST(BackupCommandsTest, BytesWithoutALineFeedAreHeldOnlyUpToAnAnswersLength)
+{
+    struct Case {
+        QList<QByteArray> pieces;
+        bool overlong;
+        QList<QByteArray> lastLines;
+    };
+    const QByteArray longest(64, 'x');
+    const Case cases[] = {
+        {{longest}, false, {}},
+        {{longest + "x"}, true, {}},
+        {{longest, "x"}, true, {}},
+        // Lines before the unended run still come out; nothing after it is taken.
+        {{"qprocess::pause\n" + longest + "xx"}, true, {"qprocess::pause\n"}},
+        {{longest + "x", "\nqprocess::start\n"}, true, {}},
+        // A long line that ends is a line (unknown answers keep their meaning).
+        {{longest + "x\n"}, false, {longest + "x\n"}},
+    };
+    for (const Case& c : cases) {
+        backup::CAnswerLines lines;
+        QList<QByteArray> last;
+        for (const QByteArray& piece : c.pieces)
+            last = lines.Feed(piece);
+        EXPECT_EQ(lines.IsOverlong(), c.overlong) << c.pieces.join('|').constData();
+        EXPECT_EQ(last, c.lastLines) << c.pieces.join('|').constData();
+        if (c.overlong) {
+            EXPECT_FALSE(lines.HasPartial());
+        }
+        lines.Clear();
+        EXPECT_EQ(lines.Feed("qprocess::start\n"), QList<QByteArray>{"qprocess::start\n"});
+    }
+}
+
 }  // namespace

@@ -196,6 +196,20 @@ TEST_F(ClientTest, SilentOrUnendedAnswersChangeNothing)
     }
 }
 
+TEST_F(ClientTest, FloodWithoutALineFeedDropsTheConnectionAtOnce)
+{
+    // Far longer than the test waits: only the flood itself can end the connection.
+    m_answerTimeoutMs = 600000;
+    Install("flood");
+    StartListening(true);
+    m_host.stateNotices = 0;
+    ASSERT_TRUE(Client().SendPause());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Client().IsConnected(); }, kWaitMs));
+    EXPECT_EQ(m_state.nBackupState, 2);
+    EXPECT_EQ(m_host.stateNotices, 0);
+    EXPECT_TRUE(Client().HasProcess());
+}
+
 TEST_F(ClientTest, ProgramEndingAtOnceIsABreakDown)
 {
     Install("exit-now");
