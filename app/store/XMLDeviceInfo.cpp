@@ -75,7 +75,7 @@ int XMLDeviceInfo::LoadFile(const char* path)
         m_doc = std::make_unique<TiXmlDocument>();
     m_deviceCursor = nullptr;
     m_orgCursor = nullptr;
-    if (!m_doc->LoadFile(m_path.c_str())) {
+    if (!store::LoadDocument(*m_doc, m_path.c_str())) {
         // What was parsed before the error is dropped; the file itself is kept as "<name>.bad".
         m_doc->Clear();
         return store::KeepBrokenFile(m_path.c_str(), store::kFileError);
@@ -430,8 +430,10 @@ TiXmlElement* XMLDeviceInfo::FindDeviceLocked(int devId) const
         return nullptr;
     for (TiXmlElement* element = devices->FirstChildElement(kDevice); element != nullptr;
          element = element->NextSiblingElement(kDevice)) {
-        DEVICE_INFO device;
-        if (ReadDevice(element, device) == store::kOk && device.ID == devId)
+        // The id alone names the device: an element that lacks a detail is still the device the
+        // list shows, and its edits and its removal must reach the file.
+        int32_t id = 0;
+        if (store::ReadNumber(element, "ID", id) && id == devId)
             return element;
     }
     return nullptr;

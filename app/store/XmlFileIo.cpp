@@ -62,6 +62,74 @@ bool Commit(FILE* file, int fd, const std::string& tempPath, const std::string& 
     return false;
 }
 
+// Bytes of the well-formed UTF-8 sequence at `at` (no overlong forms, surrogates or code points
+// past U+10FFFF); 0 when there is none.
+size_t Utf8SequenceLength(const std::string& bytes, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80;  // range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+bool ReadWholeFile(const char* path, std::string& bytes)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    char buffer[8192];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    const bool readAll = std::ferror(file) == 0;
+    std::fclose(file);
+    return readAll;
+}
+
+// Line ends as TinyXML's own file loading leaves them: CR LF and a lone CR become LF.
+std::string NormalizedNewlines(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void StartDocument(TiXmlDocument& doc)
@@ -75,7 +143,50 @@ bool LoadDocument(TiXmlDocument& doc, const char* path)
     struct stat info {};
     if (path == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    return doc.LoadFile(path);
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    if (IsValidUtf8(bytes))
+        return doc.LoadFile(path);
+    // TinyXML takes a UTF-8 lead byte as the start of a whole sequence and swallows the bytes after
+    // it, quotes and markup included, so one stray byte could shift every later value. The file
+    // reads with each stray byte as U+FFFD; its original bytes are kept as "<name>.bad".
+    WriteFileAtomically(std::string(path) + kBrokenSuffix, bytes);
+    doc.Clear();
+    doc.SetValue(path);
+    doc.Parse(NormalizedNewlines(RepairedUtf8(bytes)).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !doc.Error();
+}
+
+bool IsValidUtf8(const std::string& bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string RepairedUtf8(const std::string& bytes)
+{
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            out += kReplacement;
+            ++i;
+        } else {
+            out.append(bytes, i, length);
+            i += length;
+        }
+    }
+    return out;
 }
 
 bool SaveDocument(const TiXmlDocument& doc, const char* path)
@@ -122,17 +233,8 @@ int KeepBrokenFile(const char* path, int result)
 {
     if (result == kOk || result == kNoPath || !FileExists(path))
         return result;
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return result;
     std::string bytes;
-    char buffer[8192];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    const bool readAll = std::ferror(file) == 0;
-    std::fclose(file);
-    if (readAll)
+    if (ReadWholeFile(path, bytes))
         WriteFileAtomically(std::string(path) + kBrokenSuffix, bytes);
     return result;
 }

@@ -82,6 +82,41 @@ TEST(XmlFileIo, BrokenFilesAreCopiedAsideAndMissingOnesAreNot)
     EXPECT_FALSE(storetest::Exists(good + ".bad"));
 }
 
+TEST(XmlFileIo, StrayBytesReadAsReplacementCharactersWithoutShiftingLaterValues)
+{
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string first;   // attribute "a" of the root
+        std::string second;  // attribute "b" of the root
+        bool repaired;       // the original bytes are kept as .bad
+    } cases[] = {
+        {"lead byte before a quote", "<r a=\"x\xE9\" b=\"2\"/>", "x" + kReplacement, "2", true},
+        {"lone continuation byte", "<r a=\"\x80y\" b=\"2\"/>", kReplacement + "y", "2", true},
+        {"overlong slash", "<r a=\"\xC0\xAF\" b=\"\"/>", kReplacement + kReplacement, "", true},
+        {"surrogate", "<r a=\"\xED\xA0\x80\" b=\"3\"/>", kReplacement + kReplacement + kReplacement, "3", true},
+        {"lead byte before an entity", "<r a=\"\xEAh&amp;\" b=\"4\"/>", kReplacement + "h&", "4", true},
+        {"CR LF inside a value", "<r a=\"x\xFF\r\ny\" b=\"5\"/>", "x" + kReplacement + "\ny", "5", true},
+        {"well-formed text", "<r a=\"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\" b=\"6\"/>",
+         "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", "6", false},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        const std::string path = dir.Write("s.xml", c.text);
+        TiXmlDocument doc;
+        ASSERT_TRUE(store::LoadDocument(doc, path.c_str())) << c.name;
+        const TiXmlElement* root = doc.RootElement();
+        ASSERT_NE(root, nullptr) << c.name;
+        EXPECT_EQ(std::string(root->Attribute("a") ? root->Attribute("a") : "(none)"), c.first) << c.name;
+        EXPECT_EQ(std::string(root->Attribute("b") ? root->Attribute("b") : "(none)"), c.second) << c.name;
+        EXPECT_EQ(storetest::Exists(path + store::kBrokenSuffix), c.repaired) << c.name;
+        if (c.repaired) {
+            EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text) << c.name;
+        }
+    }
+}
+
 namespace {
 
 // A document large enough that writing it takes a while; `tag` tells the versions apart.
