@@ -2,9 +2,11 @@
 
 #include "app/store/StoreConstants.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +101,20 @@ size_t Utf8SequenceLength(const std::string& bytes, size_t at)
     return length;
 }
 
+// Position of the first byte at or after `from` that starts no well-formed sequence; npos when
+// there is none.
+size_t StrayUtf8Byte(const std::string& bytes, size_t from)
+{
+    size_t i = from;
+    while (i < bytes.size()) {
+        const size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
 bool ReadWholeFile(const char* path, std::string& bytes)
 {
     FILE* file = std::fopen(path, "rb");
@@ -111,6 +127,54 @@ bool ReadWholeFile(const char* path, std::string& bytes)
     const bool readAll = std::ferror(file) == 0;
     std::fclose(file);
     return readAll;
+}
+
+// Position just past `end` at or after `from`, or the text's size when it never comes.
+size_t After(const std::string& text, size_t from, const char* end)
+{
+    const size_t at = text.find(end, from);
+    return at == std::string::npos ? text.size() : at + std::strlen(end);
+}
+
+// The deepest element nesting of the text, counted from its tags: start tags not closed by "/>"
+// open a level, end tags close one; comments, CDATA, declarations and quoted attribute values
+// are passed over.
+size_t NestingDepth(const std::string& text)
+{
+    size_t depth = 0;
+    size_t deepest = 0;
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string::npos) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = After(text, i + 4, "-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = After(text, i + 9, "]]>");
+        } else if (next == '!' || next == '?') {
+            i = After(text, i + 2, ">");
+        } else if (next == '/') {
+            depth = depth > 0 ? depth - 1 : 0;
+            i = After(text, i + 2, ">");
+        } else {
+            char quote = '\0';
+            size_t j = i + 1;
+            for (; j < text.size(); ++j) {
+                const char c = text[j];
+                if (quote != '\0') {
+                    if (c == quote)
+                        quote = '\0';
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (j >= text.size() || text[j - 1] != '/')
+                deepest = std::max(deepest, ++depth);
+            i = j;
+        }
+    }
+    return deepest;
 }
 
 // Line ends as TinyXML's own file loading leaves them: CR LF and a lone CR become LF.
@@ -144,7 +208,7 @@ bool LoadDocument(TiXmlDocument& doc, const char* path)
     if (path == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadWholeFile(path, bytes) || NestingDepth(bytes) > kMaxXmlNesting)
         return false;
     if (IsValidUtf8(bytes))
         return doc.LoadFile(path);
@@ -160,14 +224,7 @@ bool LoadDocument(TiXmlDocument& doc, const char* path)
 
 bool IsValidUtf8(const std::string& bytes)
 {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const size_t length = Utf8SequenceLength(bytes, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
+    return StrayUtf8Byte(bytes, 0) == std::string::npos;
 }
 
 std::string RepairedUtf8(const std::string& bytes)
@@ -175,17 +232,12 @@ std::string RepairedUtf8(const std::string& bytes)
     static const char kReplacement[] = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const size_t length = Utf8SequenceLength(bytes, i);
-        if (length == 0) {
-            out += kReplacement;
-            ++i;
-        } else {
-            out.append(bytes, i, length);
-            i += length;
-        }
+    size_t from = 0;
+    for (size_t stray; (stray = StrayUtf8Byte(bytes, from)) != std::string::npos; from = stray + 1) {
+        out.append(bytes, from, stray - from);
+        out += kReplacement;
     }
+    out.append(bytes, from, std::string::npos);
     return out;
 }
 

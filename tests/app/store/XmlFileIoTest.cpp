@@ -23,6 +23,18 @@ TEST(XmlFileIo, ReadDecimalFollowsTheTextToIntegerRules)
         EXPECT_EQ(store::ReadDecimal(c.text), c.value) << c.text;
 }
 
+namespace {
+
+std::string Repeated(const std::string& text, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+}  // namespace
+
 TEST(XmlFileIo, LoadingRefusesFoldersMissingAndBrokenFiles)
 {
     ScratchDir dir;
@@ -34,6 +46,12 @@ TEST(XmlFileIo, LoadingRefusesFoldersMissingAndBrokenFiles)
         {dir.Path("none.xml"), false},
         {dir.Write("broken.xml", "<a><b></a>"), false},
         {dir.Write("good.xml", "<a><b/></a>"), true},
+        // Nesting deep enough to overflow the parser's recursion is refused before parsing.
+        {dir.Write("deep.xml", Repeated("<a>", 200000)), false},
+        {dir.Write("deepest.xml", Repeated("<a>", store::kMaxXmlNesting + 1) +
+                                      Repeated("</a>", store::kMaxXmlNesting + 1)), false},
+        {dir.Write("nested.xml", Repeated("<a x=\"/>\"><!-- <b> --><c/>", store::kMaxXmlNesting) +
+                                     Repeated("</a>", store::kMaxXmlNesting)), true},
     };
     for (const auto& c : cases) {
         TiXmlDocument doc;

@@ -5,29 +5,16 @@
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/widgets/TipsDlg.h"
+#include "tests/fuzz/support/FuzzApplication.h"
 #include "tests/fuzz/support/FuzzTarget.h"
 #include "tests/fuzz/support/RoundTrip.h"
 #include "tests/fuzz/support/TempFileInput.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <cstring>
 
 namespace {
-
-// The prompt about unusable entries is a dialog: widgets need the application object.
-void EnsureApplication()
-{
-    if (QApplication::instance() != nullptr)
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "sdk_info_fuzz";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    TipsDlg::SetAnswerer([](TipsDlg&) { return 1; });
-}
 
 bool Terminated(const char* field, size_t size)
 {
@@ -38,10 +25,17 @@ bool Terminated(const char* field, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    EnsureApplication();
+    // The prompt about unusable entries is a dialog, answered at once.
+    static const bool answered = [] {
+        fuzz::EnsureApplication();
+        TipsDlg::SetAnswerer([](TipsDlg&) { return 1; });
+        return true;
+    }();
+    (void)answered;
     static CDataCenter center;
     const QString list = fuzz::WriteScratchFile(data, size, QStringLiteral("SDK/SDKInfo.xml"));
-    // Two libraries of the shipped list are present, so the check of their dependencies runs.
+    // One library of the shipped list is present with its dependency and one without, so both
+    // outcomes of the dependency check run.
     fuzz::WriteScratchFile(nullptr, 0, QStringLiteral("SDK/Brisel/libBrisel.so"));
     fuzz::WriteScratchFile(nullptr, 0, QStringLiteral("SDK/Brisel/libgtnetsdk.so"));
     fuzz::WriteScratchFile(nullptr, 0, QStringLiteral("SDK/Corvane/libCorvane.so"));
@@ -50,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reader.LoadFile(list);
     for (const auto& [id, entry] : reader.NetSdkEntries()) {
         fuzz::Require(id == entry.ProtocolId && dc::IsProtocolId(id), "SDKInfo.xml: an adapter id out of range");
-        fuzz::Require(entry.PlayerId == kSdkNoDecoder || dc::IsProtocolId(entry.PlayerId), "SDKInfo.xml: a player id out of range");
+        fuzz::Require(entry.PlayerId == kSdkNoDecoder || dc::IsProtocolId(entry.PlayerId),
+                      "SDKInfo.xml: a player id out of range");
         fuzz::Require(Terminated(entry.path, sizeof entry.path) && Terminated(entry.Dirpath, sizeof entry.Dirpath) &&
                           Terminated(entry.Info, sizeof entry.Info),
                       "SDKInfo.xml: an adapter text is not terminated");

@@ -2,27 +2,15 @@
 // the application context reads them at start and as pages build their button styles. One input
 // stands for all three files.
 #include "app/core/AppContext.h"
+#include "tests/fuzz/support/FuzzApplication.h"
 #include "tests/fuzz/support/FuzzTarget.h"
 #include "tests/fuzz/support/TempFileInput.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QSettings>
 
 namespace {
-
-// Icons and colours need the application object.
-void EnsureApplication()
-{
-    if (QApplication::instance() != nullptr)
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "skin_files_fuzz";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The skin's picture groups are looked at up to this many.
 constexpr int kGroupsLooked = 8;
@@ -31,7 +19,7 @@ constexpr int kGroupsLooked = 8;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    EnsureApplication();
+    fuzz::EnsureApplication();
     fuzz::WriteScratchFile(data, size, QStringLiteral("skin/Resources/OEMStyle.conf"));
     fuzz::WriteScratchFile(data, size, QStringLiteral("skin/Resources/icons/IconSetting.Conf"));
     const QString pictures = fuzz::WriteScratchFile(data, size, QStringLiteral("skin/Resources/buttons/PicSetting.Conf"));

@@ -11,6 +11,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,8 +46,10 @@ std::string ReadAll(XMLDeviceInfo& file, std::vector<DEVICE_INFO>* devices)
         QSet<int> seen{root.ID};
         out += "root " + std::to_string(root.ID) + " " + root.OrgName + "\n";
         DescribeGroups(file, root.ID, seen, out);
+        // The pages list a group's whole subtree at once.
         QList<ORG_INFO> all;
         file.GetChildOrgs(root.ID, all, true);
+        out += "subtree " + std::to_string(all.size()) + "\n";
     }
     DEVICE_INFO device;
     for (int more = file.FirstDevice(device); more == store::kOk; more = file.NextDevice(device)) {
@@ -57,6 +60,7 @@ std::string ReadAll(XMLDeviceInfo& file, std::vector<DEVICE_INFO>* devices)
     }
     int nextId = 0;
     file.GetGlobalId(nextId);
+    out += "next id " + std::to_string(nextId) + "\n";
     Video_Channel video;
     for (int more = file.FirstVideo(video); more == store::kOk; more = file.NextVideo(video))
         out += "video " + std::to_string(video.DevID) + " " + std::to_string(video.OrgID) + " " +
