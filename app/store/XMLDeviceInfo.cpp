@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -80,7 +81,9 @@ int XMLDeviceInfo::LoadFile(const char* path)
         m_doc->Clear();
         return store::KeepBrokenFile(m_path.c_str(), store::kFileError);
     }
-    m_minNextId = HighestIdInFile() + 1;
+    // Ids stop at the largest int: a file that holds it leaves no id to give out after it.
+    const int highest = HighestIdInFile();
+    m_minNextId = highest < INT32_MAX ? highest + 1 : INT32_MAX;
     m_nextId = std::max(m_nextId, m_minNextId);
     return store::kOk;
 }
@@ -530,8 +533,11 @@ TiXmlElement* XMLDeviceInfo::AddOrg(ORG_INFO& org)
         newList = std::make_unique<TiXmlElement>(kOrgInfo);
         list = newList.get();
     }
-    if (org.ID == 0)
+    if (org.ID == 0) {
+        if (m_nextId == INT32_MAX)
+            return nullptr;  // no id left
         org.ID = m_nextId++;
+    }
 
     auto* element = new TiXmlElement(kOrg);
     WriteOrg(element, org);
@@ -575,8 +581,11 @@ TiXmlElement* XMLDeviceInfo::AddDevice(DEVICE_INFO& device)
         newList = std::make_unique<TiXmlElement>(kDeviceInfo);
         list = newList.get();
     }
-    if (device.ID == 0)
+    if (device.ID == 0) {
+        if (m_nextId == INT32_MAX)
+            return nullptr;  // no id left
         device.ID = m_nextId++;
+    }
 
     auto* element = new TiXmlElement(kDevice);
     WriteDevice(element, device);

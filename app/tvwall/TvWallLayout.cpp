@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <climits>
 #include <cstdint>
 
 namespace tvwall {
@@ -31,6 +32,11 @@ int ReadLayout(const TiXmlDocument& doc, WallLayout& layout)
             !store::ReadNumber(e, "WIDTH", w) || !store::ReadNumber(e, "HEIGHT", h) ||
             !store::ReadNumber(e, "DEVID", dev))
             return kLayoutMissingAttribute;
+        // A monitor whose far edge lies past the int range names no place on any wall.
+        const int64_t right = int64_t(left) + w - 1;
+        const int64_t bottom = int64_t(top) + h - 1;
+        if (right < INT32_MIN || right > INT32_MAX || bottom < INT32_MIN || bottom > INT32_MAX)
+            continue;
         MonitorEntry m;
         m.rect = QRect(left, top, w, h);
         m.devId = static_cast<uint32_t>(dev);

@@ -232,6 +232,22 @@ TEST(XMLDeviceInfo, IdsRisePastTheHighestIdInTheFile)
     }
 }
 
+TEST(XMLDeviceInfo, AFileHoldingTheLargestIdLeavesNoIdToAdd)
+{
+    ScratchDir dir;
+    const std::string path = dir.Write("ids.xml", "<DeviceInfo><Device ID=\"2147483647\" /></DeviceInfo>");
+    XMLDeviceInfo file;
+    ASSERT_EQ(store::kOk, file.LoadFile(path.c_str()));
+    DEVICE_INFO device;
+    EXPECT_EQ(nullptr, file.AddDevice(device));
+    EXPECT_EQ(0, device.ID);
+    ORG_INFO org = Org(0, 0, "G");
+    EXPECT_EQ(nullptr, file.AddOrg(org));
+    DEVICE_INFO named;
+    named.ID = 9;
+    EXPECT_NE(nullptr, file.AddDevice(named)) << "a record that brings its own id needs none";
+}
+
 TEST(XMLDeviceInfo, BrokenFileIsKeptAsBad)
 {
     ScratchDir dir;

@@ -1,9 +1,9 @@
 #pragma once
 // The round trip of a reader that also writes: what one load read, saved and loaded again, must
 // read the same. A difference ends the run like a crash, so the runner keeps the input.
-#include <string>
+#include <tinyxml.h>
 
-class TiXmlDocument;
+#include <string>
 
 namespace fuzz {
 
