@@ -202,6 +202,32 @@ void StartDocument(TiXmlDocument& doc)
     doc.LinkEndChild(new TiXmlDeclaration(kXmlVersion, kXmlEncoding, ""));
 }
 
+namespace {
+
+// TinyXML reads a declaration value whose quotes do not match on to the next such quote, taking
+// the markup after it into the value; it then writes that value back unescaped, and the saved
+// file no longer parses. A declaration that holds markup means the file is broken.
+bool DeclarationHoldsMarkup(const TiXmlDocument& doc)
+{
+    for (const TiXmlNode* node = doc.FirstChild(); node != nullptr; node = node->NextSibling()) {
+        const TiXmlDeclaration* declaration = node->ToDeclaration();
+        if (declaration == nullptr)
+            continue;
+        for (const char* value : {declaration->Version(), declaration->Encoding(), declaration->Standalone()}) {
+            if (value != nullptr && std::strpbrk(value, "<>\"'") != nullptr)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ParsedWell(const TiXmlDocument& doc)
+{
+    return !doc.Error() && !DeclarationHoldsMarkup(doc);
+}
+
+}  // namespace
+
 bool LoadDocument(TiXmlDocument& doc, const char* path)
 {
     struct stat info {};
@@ -211,7 +237,7 @@ bool LoadDocument(TiXmlDocument& doc, const char* path)
     if (!ReadWholeFile(path, bytes) || NestingDepth(bytes) > kMaxXmlNesting)
         return false;
     if (IsValidUtf8(bytes))
-        return doc.LoadFile(path);
+        return doc.LoadFile(path) && ParsedWell(doc);
     // TinyXML takes a UTF-8 lead byte as the start of a whole sequence and swallows the bytes after
     // it, quotes and markup included, so one stray byte could shift every later value. The file
     // reads with each stray byte as U+FFFD; its original bytes are kept as "<name>.bad".
@@ -219,7 +245,7 @@ bool LoadDocument(TiXmlDocument& doc, const char* path)
     doc.Clear();
     doc.SetValue(path);
     doc.Parse(NormalizedNewlines(RepairedUtf8(bytes)).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !doc.Error();
+    return ParsedWell(doc);
 }
 
 bool IsValidUtf8(const std::string& bytes)

@@ -14,7 +14,8 @@ namespace store {
 void StartDocument(TiXmlDocument& doc);
 
 // Loads `path` into the document; false when it is not a readable regular file or does not
-// parse, or nests its elements deeper than kMaxXmlNesting. (TinyXML itself must never be handed
+// parse (a declaration holding markup counts as not parsing), or nests its elements deeper than
+// kMaxXmlNesting. (TinyXML itself must never be handed
 // a folder: it aborts on one.) A file that is not
 // well-formed UTF-8 reads with each stray byte as U+FFFD, and its bytes are kept as "<name>.bad".
 bool LoadDocument(TiXmlDocument& doc, const char* path);

@@ -46,6 +46,9 @@ TEST(XmlFileIo, LoadingRefusesFoldersMissingAndBrokenFiles)
         {dir.Path("none.xml"), false},
         {dir.Write("broken.xml", "<a><b></a>"), false},
         {dir.Write("good.xml", "<a><b/></a>"), true},
+        // A declaration quote that never closes takes the rest of the file into its value.
+        {dir.Write("declaration.xml", "<?xml version=\"1.0\" encoding='UTF-8\" ?>\n<a><b/></a>"), false},
+        {dir.Write("declared.xml", "<?xml version='1.0' encoding='UTF-8' ?><a/>"), true},
         // Nesting deep enough to overflow the parser's recursion is refused before parsing.
         {dir.Write("deep.xml", Repeated("<a>", 200000)), false},
         {dir.Write("deepest.xml", Repeated("<a>", store::kMaxXmlNesting + 1) +

@@ -10,6 +10,27 @@
 #include <QDir>
 
 #include <set>
+#include <string>
+
+namespace {
+
+// Every element below `element` with its attributes, in document order: what the viewer and the
+// editor read. Text between elements is not, and TinyXML trims its blanks on each read.
+std::string Elements(const TiXmlElement* element)
+{
+    if (element == nullptr)
+        return std::string();
+    std::string out = std::string("<") + element->Value();
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+        out += std::string(" ") + a->Name() + "=[" + a->Value() + "]";
+    out += ">\n";
+    for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+        out += Elements(child);
+    return out;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -52,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     emap::CMapDocument again;
     fuzz::Require(again.Load(userFolder), "map.info: the saved document does not load");
-    fuzz::RequireSame(fuzz::PrintDocument(document.Document()), fuzz::PrintDocument(again.Document()), "map.info");
+    fuzz::RequireSame(Elements(document.Root()), Elements(again.Root()), "map.info");
     fuzz::Require(again.LastId() == document.LastId(), "map.info: the id counter changed in a save");
     return 0;
 }

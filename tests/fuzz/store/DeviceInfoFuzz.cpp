@@ -82,13 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<DEVICE_INFO> devices;
         read = ReadAll(file, &devices);
         // An edit rewrites the first element of an id from its record and saves the file. An
-        // element without an id reads as device 0, which no edit names.
+        // element without an id also reads as device 0, an id the program never gives out, so
+        // device 0 names no one element and is not edited here.
         std::set<int32_t> written;
         for (const DEVICE_INFO& device : devices) {
-            if (!written.insert(device.ID).second)
+            if (device.ID == 0 || !written.insert(device.ID).second)
                 continue;
-            fuzz::Require(file.UpdateDevice(device.ID, device) != nullptr || device.ID == 0,
-                          "data.xml: a device read is not found");
+            fuzz::Require(file.UpdateDevice(device.ID, device) != nullptr, "data.xml: a device read is not found");
         }
         fuzz::Require(file.saveFile() == store::kOk, "data.xml: save failed");
     }
