@@ -7,6 +7,13 @@ if(TAVREN_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "TAVREN_FUZZ needs clang: configure with CC=clang CXX=clang++")
 endif()
 
+# With TAVREN_FUZZ, fuzz_all builds every libFuzzer binary, and fuzz-targets.txt in the build
+# folder lists "<name> <corpus folder>" a line for scripts/fuzz.
+if(TAVREN_FUZZ)
+  add_custom_target(fuzz_all)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
+endif()
+
 # Usage: tavren_add_fuzz_target(NAME name SOURCES ... LIBS ... CORPUS folder [MUTATIONS n])
 # CORPUS is relative to tests/fuzz/corpus; MUTATIONS is the ctest run's count (default 100000).
 function(tavren_add_fuzz_target)
@@ -34,5 +41,7 @@ function(tavren_add_fuzz_target)
     target_compile_options(${F_NAME}_libfuzzer PRIVATE -fsanitize=fuzzer)
     target_link_options(${F_NAME}_libfuzzer PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${F_NAME}_libfuzzer PRIVATE ${F_LIBS})
+    add_dependencies(fuzz_all ${F_NAME}_libfuzzer)
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${F_NAME} ${corpus}\n")
   endif()
 endfunction()

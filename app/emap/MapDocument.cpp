@@ -180,7 +180,7 @@ std::vector<TiXmlElement*> CMapDocument::Scenes() const
 
 TiXmlElement* CMapDocument::AddSource(const QString& name, const QString& image, const QString& desc)
 {
-    if (m_lastId + 1 >= kKeyIdLimit || m_lastId + 1 < 0)
+    if (m_lastId >= kKeyIdLimit - 1 || m_lastId < -1)
         return nullptr;
     ++m_lastId;
     store::SetSigned(EnsureContainer(kGlobalIdTag), "id", m_lastId);

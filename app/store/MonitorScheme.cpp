@@ -88,7 +88,7 @@ int XMLMonitorScheme::ReadXml(const TiXmlDocument& doc)
                 if ((missing = ReadRequired(wnd, {{"wndNO", &wndNo}})) != nullptr)
                     break;
                 // A window outside the task's slots is dropped with its channels.
-                XMLWindow* window = task->GetWindow(wndNo - 1);
+                XMLWindow* window = wndNo > 0 ? task->GetWindow(wndNo - 1) : nullptr;
                 if (window == nullptr)
                     continue;
                 for (const TiXmlElement* ch = wnd->FirstChildElement("Channel"); ch != nullptr;

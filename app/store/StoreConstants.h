@@ -27,6 +27,11 @@ inline constexpr const char* kBackupFile = "backup.xml";
 inline constexpr const char* kBackupPeriodFile = "backupPeriod.xml";
 inline constexpr const char* kAlarmLinkFile = "alarmlink.xml";
 
+// Deepest element nesting a file may have. TinyXML parses nested elements by recursion, so a
+// file nested far deeper than any the program writes would overflow the stack; it is refused as
+// broken instead.
+inline constexpr size_t kMaxXmlNesting = 1000;
+
 // XML declaration written at the top of every file.
 inline constexpr const char* kXmlVersion = "1.0";
 inline constexpr const char* kXmlEncoding = "UTF-8";

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -75,12 +76,14 @@ int XMLDeviceInfo::LoadFile(const char* path)
         m_doc = std::make_unique<TiXmlDocument>();
     m_deviceCursor = nullptr;
     m_orgCursor = nullptr;
-    if (!m_doc->LoadFile(m_path.c_str())) {
+    if (!store::LoadDocument(*m_doc, m_path.c_str())) {
         // What was parsed before the error is dropped; the file itself is kept as "<name>.bad".
         m_doc->Clear();
         return store::KeepBrokenFile(m_path.c_str(), store::kFileError);
     }
-    m_minNextId = HighestIdInFile() + 1;
+    // Ids stop at the largest int: a file that holds it leaves no id to give out after it.
+    const int highest = HighestIdInFile();
+    m_minNextId = highest < INT32_MAX ? highest + 1 : INT32_MAX;
     m_nextId = std::max(m_nextId, m_minNextId);
     return store::kOk;
 }
@@ -430,8 +433,10 @@ TiXmlElement* XMLDeviceInfo::FindDeviceLocked(int devId) const
         return nullptr;
     for (TiXmlElement* element = devices->FirstChildElement(kDevice); element != nullptr;
          element = element->NextSiblingElement(kDevice)) {
-        DEVICE_INFO device;
-        if (ReadDevice(element, device) == store::kOk && device.ID == devId)
+        // The id alone names the device: an element that lacks a detail is still the device the
+        // list shows, and its edits and its removal must reach the file.
+        int32_t id = 0;
+        if (store::ReadNumber(element, "ID", id) && id == devId)
             return element;
     }
     return nullptr;
@@ -528,8 +533,11 @@ TiXmlElement* XMLDeviceInfo::AddOrg(ORG_INFO& org)
         newList = std::make_unique<TiXmlElement>(kOrgInfo);
         list = newList.get();
     }
-    if (org.ID == 0)
+    if (org.ID == 0) {
+        if (m_nextId == INT32_MAX)
+            return nullptr;  // no id left
         org.ID = m_nextId++;
+    }
 
     auto* element = new TiXmlElement(kOrg);
     WriteOrg(element, org);
@@ -573,8 +581,11 @@ TiXmlElement* XMLDeviceInfo::AddDevice(DEVICE_INFO& device)
         newList = std::make_unique<TiXmlElement>(kDeviceInfo);
         list = newList.get();
     }
-    if (device.ID == 0)
+    if (device.ID == 0) {
+        if (m_nextId == INT32_MAX)
+            return nullptr;  // no id left
         device.ID = m_nextId++;
+    }
 
     auto* element = new TiXmlElement(kDevice);
     WriteDevice(element, device);

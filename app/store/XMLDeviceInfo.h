@@ -71,7 +71,8 @@ public:
     bool HasDeviceMac(const char* mac);
     bool HasVideo(int devId, int orgId, int channel);
 
-    // Adds give a record with ID 0 the next id and write it back into the record.
+    // Adds give a record with ID 0 the next id and write it back into the record; null (nothing
+    // added) when the ids have reached the largest int.
     TiXmlElement* AddOrg(ORG_INFO& org);
     TiXmlElement* AddDevice(DEVICE_INFO& device);
     TiXmlElement* AddVideo(const Video_Channel& video);

@@ -2,9 +2,11 @@
 
 #include "app/store/StoreConstants.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +64,136 @@ bool Commit(FILE* file, int fd, const std::string& tempPath, const std::string& 
     return false;
 }
 
+// Bytes of the well-formed UTF-8 sequence at `at` (no overlong forms, surrogates or code points
+// past U+10FFFF); 0 when there is none.
+size_t Utf8SequenceLength(const std::string& bytes, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80;  // range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// Position of the first byte at or after `from` that starts no well-formed sequence; npos when
+// there is none.
+size_t StrayUtf8Byte(const std::string& bytes, size_t from)
+{
+    size_t i = from;
+    while (i < bytes.size()) {
+        const size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
+bool ReadWholeFile(const char* path, std::string& bytes)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    char buffer[8192];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    const bool readAll = std::ferror(file) == 0;
+    std::fclose(file);
+    return readAll;
+}
+
+// Position just past `end` at or after `from`, or the text's size when it never comes.
+size_t After(const std::string& text, size_t from, const char* end)
+{
+    const size_t at = text.find(end, from);
+    return at == std::string::npos ? text.size() : at + std::strlen(end);
+}
+
+// The deepest element nesting of the text, counted from its tags: start tags not closed by "/>"
+// open a level, end tags close one; comments, CDATA, declarations and quoted attribute values
+// are passed over.
+size_t NestingDepth(const std::string& text)
+{
+    size_t depth = 0;
+    size_t deepest = 0;
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string::npos) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = After(text, i + 4, "-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = After(text, i + 9, "]]>");
+        } else if (next == '!' || next == '?') {
+            i = After(text, i + 2, ">");
+        } else if (next == '/') {
+            depth = depth > 0 ? depth - 1 : 0;
+            i = After(text, i + 2, ">");
+        } else {
+            char quote = '\0';
+            size_t j = i + 1;
+            for (; j < text.size(); ++j) {
+                const char c = text[j];
+                if (quote != '\0') {
+                    if (c == quote)
+                        quote = '\0';
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (j >= text.size() || text[j - 1] != '/')
+                deepest = std::max(deepest, ++depth);
+            i = j;
+        }
+    }
+    return deepest;
+}
+
+// Line ends as TinyXML's own file loading leaves them: CR LF and a lone CR become LF.
+std::string NormalizedNewlines(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void StartDocument(TiXmlDocument& doc)
@@ -70,12 +202,69 @@ void StartDocument(TiXmlDocument& doc)
     doc.LinkEndChild(new TiXmlDeclaration(kXmlVersion, kXmlEncoding, ""));
 }
 
+namespace {
+
+// TinyXML reads a declaration value whose quotes do not match on to the next such quote, taking
+// the markup after it into the value; it then writes that value back unescaped, and the saved
+// file no longer parses. A declaration that holds markup means the file is broken.
+bool DeclarationHoldsMarkup(const TiXmlDocument& doc)
+{
+    for (const TiXmlNode* node = doc.FirstChild(); node != nullptr; node = node->NextSibling()) {
+        const TiXmlDeclaration* declaration = node->ToDeclaration();
+        if (declaration == nullptr)
+            continue;
+        for (const char* value : {declaration->Version(), declaration->Encoding(), declaration->Standalone()}) {
+            if (value != nullptr && std::strpbrk(value, "<>\"'") != nullptr)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ParsedWell(const TiXmlDocument& doc)
+{
+    return !doc.Error() && !DeclarationHoldsMarkup(doc);
+}
+
+}  // namespace
+
 bool LoadDocument(TiXmlDocument& doc, const char* path)
 {
     struct stat info {};
     if (path == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    return doc.LoadFile(path);
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes) || NestingDepth(bytes) > kMaxXmlNesting)
+        return false;
+    if (IsValidUtf8(bytes))
+        return doc.LoadFile(path) && ParsedWell(doc);
+    // TinyXML takes a UTF-8 lead byte as the start of a whole sequence and swallows the bytes after
+    // it, quotes and markup included, so one stray byte could shift every later value. The file
+    // reads with each stray byte as U+FFFD; its original bytes are kept as "<name>.bad".
+    WriteFileAtomically(std::string(path) + kBrokenSuffix, bytes);
+    doc.Clear();
+    doc.SetValue(path);
+    doc.Parse(NormalizedNewlines(RepairedUtf8(bytes)).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return ParsedWell(doc);
+}
+
+bool IsValidUtf8(const std::string& bytes)
+{
+    return StrayUtf8Byte(bytes, 0) == std::string::npos;
+}
+
+std::string RepairedUtf8(const std::string& bytes)
+{
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(bytes.size());
+    size_t from = 0;
+    for (size_t stray; (stray = StrayUtf8Byte(bytes, from)) != std::string::npos; from = stray + 1) {
+        out.append(bytes, from, stray - from);
+        out += kReplacement;
+    }
+    out.append(bytes, from, std::string::npos);
+    return out;
 }
 
 bool SaveDocument(const TiXmlDocument& doc, const char* path)
@@ -122,17 +311,8 @@ int KeepBrokenFile(const char* path, int result)
 {
     if (result == kOk || result == kNoPath || !FileExists(path))
         return result;
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return result;
     std::string bytes;
-    char buffer[8192];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    const bool readAll = std::ferror(file) == 0;
-    std::fclose(file);
-    if (readAll)
+    if (ReadWholeFile(path, bytes))
         WriteFileAtomically(std::string(path) + kBrokenSuffix, bytes);
     return result;
 }

@@ -14,8 +14,18 @@ namespace store {
 void StartDocument(TiXmlDocument& doc);
 
 // Loads `path` into the document; false when it is not a readable regular file or does not
-// parse. (TinyXML itself must never be handed a folder: it aborts on one.)
+// parse (a declaration holding markup counts as not parsing), or nests its elements deeper than
+// kMaxXmlNesting. (TinyXML itself must never be handed
+// a folder: it aborts on one.) A file that is not
+// well-formed UTF-8 reads with each stray byte as U+FFFD, and its bytes are kept as "<name>.bad".
 bool LoadDocument(TiXmlDocument& doc, const char* path);
+
+// Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool IsValidUtf8(const std::string& bytes);
+
+// `bytes` with every byte that starts no well-formed sequence replaced by U+FFFD.
+std::string RepairedUtf8(const std::string& bytes);
 
 // Writes the document to `path` through a temporary file and a rename. False on any failure;
 // the target is then untouched.

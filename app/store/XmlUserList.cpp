@@ -47,22 +47,28 @@ int CXmlUserList::ReadXml(const TiXmlDocument& doc)
             return store::kNoNumber;
     }
     int32_t highest = 0;
+    int result = store::kOk;
     for (const TiXmlElement* user = root->FirstChildElement("User"); user != nullptr;
          user = user->NextSiblingElement("User")) {
         USER_LIST_ITEM entry;
-        if (!store::ReadNumber(user, "UserID", entry.UserID))
-            return store::kNoNumber;
+        if (!store::ReadNumber(user, "UserID", entry.UserID)) {
+            result = store::kNoNumber;
+            break;
+        }
         const char* name = user->Attribute("UserName");
-        if (name == nullptr)
-            return store::kNoText;
+        if (name == nullptr) {
+            result = store::kNoText;
+            break;
+        }
         CopyFixedText(entry.UserName, name);
         m_entries[entry.UserID] = entry;
         highest = std::max(highest, entry.UserID);
     }
-    // A counter that lags behind the ids in the file would hand out an id twice.
+    // A counter that lags behind the ids kept would hand out an id twice, also when the walk
+    // stopped early.
     if (highest >= m_nextUserId && highest < INT32_MAX)
         m_nextUserId = highest + 1;
-    return store::kOk;
+    return result;
 }
 
 int CXmlUserList::WriteXml(TiXmlDocument& doc) const

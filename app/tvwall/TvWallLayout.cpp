@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <climits>
 #include <cstdint>
 
 namespace tvwall {
@@ -31,8 +32,15 @@ int ReadLayout(const TiXmlDocument& doc, WallLayout& layout)
             !store::ReadNumber(e, "WIDTH", w) || !store::ReadNumber(e, "HEIGHT", h) ||
             !store::ReadNumber(e, "DEVID", dev))
             return kLayoutMissingAttribute;
+        // A monitor whose far edge lies past the int range, or whose size has no int form once
+        // the rectangle is made, names no place on any wall.
+        const int64_t right = int64_t(left) + w - 1;
+        const int64_t bottom = int64_t(top) + h - 1;
+        if (right < INT32_MIN || right > INT32_MAX || bottom < INT32_MIN || bottom > INT32_MAX ||
+            w == INT32_MIN || h == INT32_MIN)
+            continue;
         MonitorEntry m;
-        m.rect = QRect(left, top, w, h);
+        m.rect = QRect(QPoint(left, top), QPoint(int(right), int(bottom)));
         m.devId = static_cast<uint32_t>(dev);
         layout.monitors.append(m);
     }

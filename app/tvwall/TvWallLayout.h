@@ -22,7 +22,8 @@ struct WallLayout {
     QList<MonitorEntry> monitors;  // the monitors read before the walk ended
 };
 
-// Reads the document: kLayoutOk, kLayoutNoWall or kLayoutMissingAttribute.
+// Reads the document: kLayoutOk, kLayoutNoWall or kLayoutMissingAttribute. A monitor whose
+// right or bottom edge falls outside the int range is passed over.
 int ReadLayout(const TiXmlDocument& doc, WallLayout& layout);
 // Fills a new document: declaration, TVWALL with the size, one MONITOR per monitor in order.
 void WriteLayout(const WallLayout& layout, TiXmlDocument& doc);

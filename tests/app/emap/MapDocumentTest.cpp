@@ -153,6 +153,26 @@ TEST_F(MapDocumentTest, NewIdsStartAboveTheHighestMapSource)
     }
 }
 
+TEST_F(MapDocumentTest, NoSourceIsAddedPastTheLastIdAKeyHolds)
+{
+    const struct {
+        const char* name;
+        const char* globalId;
+    } rows[] = {
+        {"largest int", "2147483647"},
+        {"last id a key holds", "2097151"},
+        {"smallest int", "-2147483648"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Write(MapFile(), QByteArray("<EMAPDATA><GlobalID id=\"") + row.globalId + "\"/><IMGINFO/><MAPINFO/></EMAPDATA>");
+        CMapDocument doc;
+        ASSERT_TRUE(doc.Load(User()));
+        EXPECT_EQ(doc.AddSource(QStringLiteral("n"), QStringLiteral("n.png"), QString()), nullptr);
+        EXPECT_EQ(doc.Sources().size(), 0u);
+    }
+}
+
 TEST_F(MapDocumentTest, SpecialAndNonAsciiTextsReadBackEqual)
 {
     const QString name = QStringLiteral("Tor <1> & \"Süd\" 北门");

@@ -42,7 +42,7 @@ TEST(MonitorScheme, RoundTripDropsWindowsOutsideTheTaskAndWritesEmptySlots)
         "<Channel id=\"7\" no=\"1\" subStream=\"2\" timeSpan=\"15\" presetPos=\"0\"/></Window>"
         "<Window wndNO=\"2\"/>"
         "<Window wndNO=\"7\"><Channel id=\"9\" no=\"0\" subStream=\"1\" timeSpan=\"5\" presetPos=\"0\"/></Window>"
-        "<Window wndNO=\"0\"/><Window wndNO=\"-3\"/><Window wndNO=\"65\"/></Task>"
+        "<Window wndNO=\"0\"/><Window wndNO=\"-3\"/><Window wndNO=\"65\"/><Window wndNO=\"-2147483648\"/></Task>"
         "<Task id=\"3\" name=\"wide\" windows=\"65\"><Window wndNO=\"1\"/></Task></Tasks>"
         "<Projects><Project name=\"day\"><ITask id=\"2\" beginTime=\"480\"/>"
         "<ITask id=\"3\" beginTime=\"600\" endTime=\"660\"/></Project></Projects></MonitorScheme>");

@@ -232,6 +232,22 @@ TEST(XMLDeviceInfo, IdsRisePastTheHighestIdInTheFile)
     }
 }
 
+TEST(XMLDeviceInfo, AFileHoldingTheLargestIdLeavesNoIdToAdd)
+{
+    ScratchDir dir;
+    const std::string path = dir.Write("ids.xml", "<DeviceInfo><Device ID=\"2147483647\" /></DeviceInfo>");
+    XMLDeviceInfo file;
+    ASSERT_EQ(store::kOk, file.LoadFile(path.c_str()));
+    DEVICE_INFO device;
+    EXPECT_EQ(nullptr, file.AddDevice(device));
+    EXPECT_EQ(0, device.ID);
+    ORG_INFO org = Org(0, 0, "G");
+    EXPECT_EQ(nullptr, file.AddOrg(org));
+    DEVICE_INFO named;
+    named.ID = 9;
+    EXPECT_NE(nullptr, file.AddDevice(named)) << "a record that brings its own id needs none";
+}
+
 TEST(XMLDeviceInfo, BrokenFileIsKeptAsBad)
 {
     ScratchDir dir;
@@ -301,7 +317,7 @@ TEST(XMLDeviceInfo, ReadDeviceStopsAtTheFirstMissingAttribute)
     ASSERT_EQ(store::kOk, file.NextDevice(device));
     EXPECT_STREQ("legacy", device.PassWord) << "an unmarked password is taken as it is";
     EXPECT_EQ(store::kRefused, file.NextDevice(device));
-    EXPECT_EQ(nullptr, file.FindDeviceNode(4)) << "lookups pass over unreadable elements";
+    EXPECT_EQ(incomplete, file.FindDeviceNode(4)) << "the id alone finds an incomplete element";
     EXPECT_TRUE(file.HasDeviceAddress("", 82));
 }
 
@@ -333,6 +349,29 @@ TEST(XMLDeviceInfo, UpdatesKeepAttributeOrderAndDetail)
     EXPECT_NE(nullptr, file.UpdateOrg(org));
     EXPECT_EQ(nullptr, file.UpdateOrg(Org(99, 0, "x")));
     EXPECT_STREQ("Renamed", file.FindOrgNode(3)->Attribute("OrgName"));
+}
+
+TEST(XMLDeviceInfo, ADeviceLackingADetailIsEditedAndRemovedByItsId)
+{
+    ScratchDir dir;
+    const std::string path = dir.Write("data.xml",
+        "<DeviceInfo><Device ID=\"7\" DevName=\"Old\" /><Device ID=\"8\" bIp=\"0\" /></DeviceInfo>");
+    XMLDeviceInfo file;
+    file.SetDetailMode(true);
+    ASSERT_EQ(store::kOk, file.LoadFile(path.c_str()));
+    DEVICE_INFO read;
+    ASSERT_EQ(store::kOk, file.FirstDevice(read));
+    EXPECT_EQ(7, read.ID);
+
+    DEVICE_INFO changed = Device("New", "10.0.0.7", 8000, 0);
+    changed.ID = 7;
+    ASSERT_NE(nullptr, file.UpdateDevice(7, changed));  // saves at once
+    TiXmlDocument saved;
+    ASSERT_TRUE(saved.LoadFile(path.c_str()));
+    EXPECT_STREQ("New", saved.FirstChildElement("DeviceInfo")->FirstChildElement("Device")->Attribute("DevName"));
+
+    EXPECT_EQ(store::kOk, file.RemoveDevice(8));
+    EXPECT_EQ(nullptr, file.FindDeviceNode(8));
 }
 
 TEST(XMLDeviceInfo, RemovingElements)

@@ -23,6 +23,18 @@ TEST(XmlFileIo, ReadDecimalFollowsTheTextToIntegerRules)
         EXPECT_EQ(store::ReadDecimal(c.text), c.value) << c.text;
 }
 
+namespace {
+
+std::string Repeated(const std::string& text, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+}  // namespace
+
 TEST(XmlFileIo, LoadingRefusesFoldersMissingAndBrokenFiles)
 {
     ScratchDir dir;
@@ -34,6 +46,15 @@ TEST(XmlFileIo, LoadingRefusesFoldersMissingAndBrokenFiles)
         {dir.Path("none.xml"), false},
         {dir.Write("broken.xml", "<a><b></a>"), false},
         {dir.Write("good.xml", "<a><b/></a>"), true},
+        // A declaration quote that never closes takes the rest of the file into its value.
+        {dir.Write("declaration.xml", "<?xml version=\"1.0\" encoding='UTF-8\" ?>\n<a><b/></a>"), false},
+        {dir.Write("declared.xml", "<?xml version='1.0' encoding='UTF-8' ?><a/>"), true},
+        // Nesting deep enough to overflow the parser's recursion is refused before parsing.
+        {dir.Write("deep.xml", Repeated("<a>", 200000)), false},
+        {dir.Write("deepest.xml", Repeated("<a>", store::kMaxXmlNesting + 1) +
+                                      Repeated("</a>", store::kMaxXmlNesting + 1)), false},
+        {dir.Write("nested.xml", Repeated("<a x=\"/>\"><!-- <b> --><c/>", store::kMaxXmlNesting) +
+                                     Repeated("</a>", store::kMaxXmlNesting)), true},
     };
     for (const auto& c : cases) {
         TiXmlDocument doc;
@@ -80,6 +101,41 @@ TEST(XmlFileIo, BrokenFilesAreCopiedAsideAndMissingOnesAreNot)
     const std::string good = dir.Write("g.xml", "<Root/>");
     store::KeepBrokenFile(good.c_str(), store::kOk);
     EXPECT_FALSE(storetest::Exists(good + ".bad"));
+}
+
+TEST(XmlFileIo, StrayBytesReadAsReplacementCharactersWithoutShiftingLaterValues)
+{
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string first;   // attribute "a" of the root
+        std::string second;  // attribute "b" of the root
+        bool repaired;       // the original bytes are kept as .bad
+    } cases[] = {
+        {"lead byte before a quote", "<r a=\"x\xE9\" b=\"2\"/>", "x" + kReplacement, "2", true},
+        {"lone continuation byte", "<r a=\"\x80y\" b=\"2\"/>", kReplacement + "y", "2", true},
+        {"overlong slash", "<r a=\"\xC0\xAF\" b=\"\"/>", kReplacement + kReplacement, "", true},
+        {"surrogate", "<r a=\"\xED\xA0\x80\" b=\"3\"/>", kReplacement + kReplacement + kReplacement, "3", true},
+        {"lead byte before an entity", "<r a=\"\xEAh&amp;\" b=\"4\"/>", kReplacement + "h&", "4", true},
+        {"CR LF inside a value", "<r a=\"x\xFF\r\ny\" b=\"5\"/>", "x" + kReplacement + "\ny", "5", true},
+        {"well-formed text", "<r a=\"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\" b=\"6\"/>",
+         "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", "6", false},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        const std::string path = dir.Write("s.xml", c.text);
+        TiXmlDocument doc;
+        ASSERT_TRUE(store::LoadDocument(doc, path.c_str())) << c.name;
+        const TiXmlElement* root = doc.RootElement();
+        ASSERT_NE(root, nullptr) << c.name;
+        EXPECT_EQ(std::string(root->Attribute("a") ? root->Attribute("a") : "(none)"), c.first) << c.name;
+        EXPECT_EQ(std::string(root->Attribute("b") ? root->Attribute("b") : "(none)"), c.second) << c.name;
+        EXPECT_EQ(storetest::Exists(path + store::kBrokenSuffix), c.repaired) << c.name;
+        if (c.repaired) {
+            EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text) << c.name;
+        }
+    }
 }
 
 namespace {

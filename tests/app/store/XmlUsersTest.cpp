@@ -211,6 +211,9 @@ TEST(XmlUsers, BrokenFilesGiveTheirCodeKeepACopyAndWhatWasReadBefore)
          {"1:a"}, 10},
         {"<Userinfo><User UserID=\"1\" UserName=\"a\"/><User UserID=\"2\"/></Userinfo>", store::kNoText, {"1:a"},
          10},
+        // The counter rises past the ids kept even when the walk stops early.
+        {"<Userinfo><GlobalID ID=\"1\"/><User UserID=\"5\" UserName=\"a\"/><User UserName=\"b\"/></Userinfo>",
+         store::kNoNumber, {"5:a"}, 6},
     };
     for (const auto& c : lists) {
         ScratchDir dir;

@@ -41,6 +41,13 @@ TEST(TvWallLayoutTest, ReadingFollowsTheFilesRules)
          "<MONITOR LEFT=\"0\" TOP=\"0\" WIDTH=\"61\" HEIGHT=\"61\" DEVID=\"7\"/>"
          "<SCREEN LEFT=\"80\" TOP=\"0\" WIDTH=\"61\" HEIGHT=\"61\" DEVID=\"8\"/></TVWALL>",
          kLayoutOk, true, 2},
+        {"monitor reaching past the int range",
+         "<TVWALL WIDTH=\"900\" HEIGHT=\"500\"><MONITOR LEFT=\"2147483647\" TOP=\"0\" WIDTH=\"10\" HEIGHT=\"61\" DEVID=\"7\"/>"
+         "<MONITOR LEFT=\"0\" TOP=\"-2147483648\" WIDTH=\"61\" HEIGHT=\"-5\" DEVID=\"7\"/>"
+         "<MONITOR LEFT=\"100\" TOP=\"0\" WIDTH=\"-2147483648\" HEIGHT=\"61\" DEVID=\"7\"/>"
+         "<MONITOR LEFT=\"2147483647\" TOP=\"0\" WIDTH=\"1\" HEIGHT=\"61\" DEVID=\"9\"/>"
+         "<MONITOR LEFT=\"0\" TOP=\"0\" WIDTH=\"61\" HEIGHT=\"61\" DEVID=\"8\"/></TVWALL>",
+         kLayoutOk, true, 2},
     };
     for (const Row& row : rows) {
         WallLayout layout;
