@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
+
+#include <algorithm>
 
 namespace settings {
 
@@ -66,14 +69,24 @@ void KeepUnreadableFile(const QSettings& file)
 void ClearTornLock(const QSettings& file)
 {
     const QString path = file.fileName() + QStringLiteral(".lock");
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (QLockFile(path).getLockInfo(&pid, &host, &application))
+    const auto namesNoProcess = [&path] {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        return !QLockFile(path).getLockInfo(&pid, &host, &application);
+    };
+    QFileInfo info(path);
+    if (!info.exists() || !namesNoProcess())
         return;
-    const QFileInfo info(path);
-    if (!info.exists() || info.lastModified().msecsTo(QDateTime::currentDateTime()) < kTornLockAgeMs)
-        return;
+    // A lock made a moment ago may be a live writer's that has not filled it yet: give it the
+    // time a live writer needs, then judge again.
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age < kTornLockAgeMs) {
+        QThread::msleep(static_cast<unsigned long>(kTornLockAgeMs - std::max<qint64>(age, 0)));
+        info.refresh();
+        if (!info.exists() || !namesNoProcess())
+            return;
+    }
     QFile::remove(path);
 }
 

@@ -23,10 +23,11 @@ void WriteTime(QSettings& file, const char* key, const QTime& value);
 // Keeps a file that QSettings could not parse as "<path>.bad" before it is written over.
 void KeepUnreadableFile(const QSettings& file);
 
-// Removes "<path>.lock" when it names no process and is older than kTornLockAgeMs: a writer
-// killed between making its lock file and filling it leaves such a lock, and QSettings would wait
-// for it to turn stale (half a minute) on the next write. A lock that names a process is left to
-// QSettings, which clears it at once when that process is gone. Call before writing.
+// Removes "<path>.lock" when it names no process once it is kTornLockAgeMs old (a younger one is
+// waited for, then judged again): a writer killed between making its lock file and filling it
+// leaves such a lock, and QSettings would wait for it to turn stale (half a minute) on the next
+// write. A lock that names a process is left to QSettings, which clears it at once when that
+// process is gone. Call before writing.
 void ClearTornLock(const QSettings& file);
 
 }  // namespace settings

@@ -211,8 +211,8 @@ TEST(ConfigSaveTest, MissingUserFolderIsNotCreated)
 }
 
 // A writer killed between making its lock file and filling it leaves an empty lock; the next
-// save must not wait for it to turn stale. A lock that names a process, or one made a moment
-// ago, is not ours to remove.
+// save must not wait for it to turn stale. A lock that names a process is not ours to remove; an
+// empty one made a moment ago is judged once it is old enough for a live writer to have filled it.
 TEST(ConfigSaveTest, TornLockOfAKilledWriterIsCleared)
 {
     struct Row {
@@ -223,7 +223,7 @@ TEST(ConfigSaveTest, TornLockOfAKilledWriterIsCleared)
     } rows[] = {
         {"empty and old", "", 5000, true},
         {"names a process (QSettings judges it)", "12345\n", 5000, false},
-        {"empty and fresh", "", 0, false},
+        {"empty and fresh, still empty a moment later", "", 0, true},
         {"held by this process", nullptr, 5000, false},
     };
     for (const Row& row : rows) {
