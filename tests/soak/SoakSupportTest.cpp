@@ -184,11 +184,10 @@ TEST(ActionTally, OnlyAStartAndStopWithoutAFaultCountsAsSuccess)
     for (const auto& row : rows) {
         ActionTally tally;
         tally.Count(UserAction::Talk, row.outcome, row.underFault, QStringLiteral("x"));
-        EXPECT_EQ(row.succeeded, !tally.NeverSucceededClean().contains(QStringLiteral("talk")))
-            << static_cast<int>(row.outcome) << row.underFault;
+        EXPECT_EQ(row.succeeded, tally.SucceededClean(UserAction::Talk)) << static_cast<int>(row.outcome) << row.underFault;
         // The other actions never ran, so none of them succeeded.
-        EXPECT_TRUE(tally.NeverSucceededClean().contains(QStringLiteral("playback")));
-        EXPECT_TRUE(tally.NeverSucceededClean().contains(QStringLiteral("download")));
+        EXPECT_FALSE(tally.SucceededClean(UserAction::Playback));
+        EXPECT_FALSE(tally.SucceededClean(UserAction::Download));
     }
 }
 

@@ -36,15 +36,6 @@ void ActionTally::Count(UserAction action, ActionOutcome outcome, bool underFaul
     }
 }
 
-QStringList ActionTally::NeverSucceededClean() const
-{
-    QStringList never;
-    for (int i = 0; i < kUserActions; ++i)
-        if (m_counts[static_cast<size_t>(i)].cleanStopped == 0)
-            never << QLatin1String(UserActionName(static_cast<UserAction>(i)));
-    return never;
-}
-
 QStringList ActionTally::ReportLines() const
 {
     QStringList lines;

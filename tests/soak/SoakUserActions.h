@@ -29,8 +29,8 @@ public:
     int CleanFailures(UserAction action) const { return At(action).cleanFailed; }
     const QStringList& FailureReasons() const { return m_reasons; }
 
-    // The actions that never went through start and stop on a device without a fault.
-    QStringList NeverSucceededClean() const;
+    // The action went through start and stop at least once on a device without a fault.
+    bool SucceededClean(UserAction action) const { return At(action).cleanStopped > 0; }
     // One line per action for the report.
     QStringList ReportLines() const;
 
