@@ -37,6 +37,11 @@ void FaultRunner::EndAll(qint64 nowMs)
             End(active, nowMs);
 }
 
+bool FaultRunner::UnderFault(const QString& device) const
+{
+    return std::any_of(m_active.cbegin(), m_active.cend(), [&](const Active& a) { return a.fault.device == device; });
+}
+
 void FaultRunner::End(Active& active, qint64 nowMs)
 {
     const QString line = EndCommand(active.fault);

@@ -33,6 +33,8 @@ public:
     void EndAll(qint64 nowMs);
     // No fault runs and every device that had one has come back or was given up.
     bool Settled() const { return m_active.empty(); }
+    // The device has a fault running, or has not yet come back from one.
+    bool UnderFault(const QString& device) const;
 
     int Started() const { return m_started; }
     const std::vector<Recovery>& Recoveries() const { return m_recoveries; }

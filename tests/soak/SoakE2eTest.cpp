@@ -13,6 +13,8 @@
 #include "tests/soak/FaultRunner.h"
 #include "tests/soak/GuiProbe.h"
 #include "tests/soak/SoakFigures.h"
+#include "tests/soak/SoakTalk.h"
+#include "tests/soak/SoakUserActions.h"
 #include "tests/soak/SoakWorld.h"
 #include "tests/support/ProcessSampler.h"
 
@@ -67,6 +69,10 @@ constexpr int kD1Height = 576;
 constexpr int kD1Fps = 25;
 // Reboots still running when the faults stop end by themselves within their longest while.
 constexpr int kRebootAllowanceMs = soak::kFaultMaxSeconds * 1000;
+// The user talks to the demo recorder now and then, from its row in the device tree.
+const QString kTalkDevice = QStringLiteral("SK-NVR-Hall");
+const QPoint kTalkDeviceRow(104, 141);
+constexpr qint64 kTalkEveryMs = 20000;
 
 double EnvNumber(const char* name, double fallback)
 {
@@ -116,6 +122,7 @@ protected:
         run.SetDevsimLifetime(static_cast<int>(minutes * 60.0) + kRunAllowanceSeconds);
         QString error;
         ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("soak1"), &error)) << error.toStdString();
+        ASSERT_TRUE(soak::InstallTonePlayer(run.RunTree(), QStringLiteral(TONE_PLAYER), &error)) << error.toStdString();
         const seed::SeedResult preview = seed::SeedPreview(run.RunTree(), QStringLiteral("admin"), {});
         ASSERT_TRUE(preview.ok) << preview.error.toStdString();
         names = run.DeviceNames();
@@ -277,6 +284,9 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     const qint64 startMs = elapsed.elapsed();
     const qint64 runMs = static_cast<qint64>(minutes * 60000.0);
     qint64 nextSampleMs = startMs;
+    soak::TalkStep talk(run, main, main.geometry.topLeft() + kTalkDeviceRow);
+    soak::ActionTally actions;
+    qint64 nextTalkMs = startMs + kTalkEveryMs / 2;
     int alarmErrors = 0;
     std::vector<std::pair<qint64, testsupport::ProcessSample>> samples;
     QString csv = QStringLiteral("seconds,rss_kb,threads,descriptors,cpu_seconds,frames_total,logins_total\n");
@@ -286,6 +296,10 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
         for (const QString& answer : line.Send(alarms.Due(now - startMs)))
             alarmErrors += !answer.startsWith(QLatin1String("OK"));
         faults.Tick(now, true);
+        if (now >= nextTalkMs) {
+            talk.Run(actions, faults.UnderFault(kTalkDevice));
+            nextTalkMs = elapsed.elapsed() + kTalkEveryMs;
+        }
         if (now >= nextSampleMs) {
             nextSampleMs = now + kSampleEveryMs;
             const testsupport::ProcessSample sample = Sample();
@@ -453,12 +467,16 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     Report(QStringLiteral("shutdown after the run: %1 s, exit code %2").arg(shutdownSeconds, 0, 'f', 1).arg(program->exitCode()));
     for (const QString& failure : faults.Failures())
         Report(QStringLiteral("fault driver: ") + failure);
+    for (const QString& line : actions.ReportLines() + actions.FailureReasons())
+        Report(QStringLiteral("user action ") + line);
     WriteFile(QStringLiteral("report.txt"), report);
     SaveSeries(csv, deviceCsv, faults);
 
     EXPECT_TRUE(faults.Failures().isEmpty());
     EXPECT_EQ(0, unanswered) << "the program's window did not answer within " << kPingDeadlineMs << " ms";
     EXPECT_EQ(0, alarmErrors);
+    EXPECT_TRUE(actions.SucceededClean(soak::UserAction::Talk)) << "no talk started and stopped on " << kTalkDevice.toStdString();
+    EXPECT_EQ(0, actions.CleanFailures(soak::UserAction::Talk));
     EXPECT_TRUE(silentAfter.isEmpty()) << "no video from " << silentAfter.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(stillAfter.empty()) << stillAfter.size() << " windows stand still after the faults";
     EXPECT_TRUE(closed) << "live streams stay open after every window was closed";

@@ -5,6 +5,7 @@
 #include "tests/soak/FaultPlan.h"
 #include "tests/soak/FaultRunner.h"
 #include "tests/soak/SoakFigures.h"
+#include "tests/soak/SoakUserActions.h"
 #include "tests/soak/SoakWorld.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,47 @@ TEST(SoakFigures, GrowthIsAShareOfTheStart)
     EXPECT_DOUBLE_EQ(0.05, Growth(100, 105));
     EXPECT_DOUBLE_EQ(-0.5, Growth(100, 50));
     EXPECT_DOUBLE_EQ(0.0, Growth(0, 50));
+}
+
+TEST(ActionTally, OnlyAStartAndStopWithoutAFaultCountsAsSuccess)
+{
+    const struct {
+        ActionOutcome outcome;
+        bool underFault;
+        bool succeeded;
+    } rows[] = {{ActionOutcome::Started, false, false},
+                {ActionOutcome::Failed, false, false},
+                {ActionOutcome::Stopped, true, false},
+                {ActionOutcome::Stopped, false, true}};
+    for (const auto& row : rows) {
+        ActionTally tally;
+        tally.Count(UserAction::Talk, row.outcome, row.underFault, QStringLiteral("x"));
+        EXPECT_EQ(row.succeeded, tally.SucceededClean(UserAction::Talk)) << static_cast<int>(row.outcome) << row.underFault;
+        // The other actions never ran, so none of them succeeded.
+        EXPECT_FALSE(tally.SucceededClean(UserAction::Playback));
+        EXPECT_FALSE(tally.SucceededClean(UserAction::Download));
+    }
+}
+
+TEST(ActionTally, CountsEachActionApartAndKeepsTheReasons)
+{
+    ActionTally tally;
+    tally.Count(UserAction::Playback, ActionOutcome::Started, false);
+    tally.Count(UserAction::Playback, ActionOutcome::Stopped, false);
+    tally.Count(UserAction::Playback, ActionOutcome::Failed, true, QStringLiteral("no result list"));
+    tally.Count(UserAction::Download, ActionOutcome::Failed, false, QStringLiteral("no file"));
+    EXPECT_EQ(1, tally.Started(UserAction::Playback));
+    EXPECT_EQ(1, tally.Stopped(UserAction::Playback));
+    EXPECT_EQ(1, tally.Failed(UserAction::Playback));
+    EXPECT_EQ(0, tally.CleanFailures(UserAction::Playback));
+    EXPECT_EQ(1, tally.CleanFailures(UserAction::Download));
+    EXPECT_EQ(0, tally.Started(UserAction::Talk));
+    EXPECT_EQ((QStringList{QStringLiteral("playback (under a fault): no result list"), QStringLiteral("download: no file")}),
+              tally.FailureReasons());
+    const QStringList lines = tally.ReportLines();
+    ASSERT_EQ(kUserActions, lines.size());
+    EXPECT_EQ(QStringLiteral("playback: 1 started, 1 stopped, 1 failed (0 on a device without a fault)"), lines[0]);
+    EXPECT_EQ(QStringLiteral("download: 0 started, 0 stopped, 1 failed (1 on a device without a fault)"), lines[1]);
 }
 
 }  // namespace
