@@ -91,6 +91,8 @@ public:
     DEVICE_INFO* NextDevice();
 
     // Edits of the device table and the user's file.
+    // The new device's id; 0 when its address (or serial) is taken, -1 when its group is unknown
+    // or the file refuses it (no id left), the table then unchanged.
     int AddDevice(DEVICE_INFO& device);
     int UpdateDevice(int id, const DEVICE_INFO& device);
     static int CompareDeviceInfo(const DEVICE_INFO& newInfo, const DEVICE_INFO& oldInfo);

@@ -156,7 +156,9 @@ int CDataCenter::AddDevice(DEVICE_INFO& device)
                                : m_deviceFile->HasDeviceAddress(device.Adress, device.Port);
     if (duplicate)
         return 0;
-    m_deviceFile->AddDevice(device);
+    // Refused by the file (no id left): the device must not appear without being in the file.
+    if (m_deviceFile->AddDevice(device) == nullptr)
+        return -1;
     {
         std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
         auto existing = m_devices.find(device.ID);

@@ -4,6 +4,7 @@
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/util/FixedText.h"
+#include "app/store/XmlFileIo.h"
 #include "app/widgets/TipsDlg.h"
 
 #include <QFileInfo>
@@ -94,8 +95,10 @@ void CSdkInfoReader::LoadFile(const QString& fileName)
     m_netEntries.clear();
     if (fileName.isEmpty())
         return;
+    // The stores' loader: a folder in the file's place, runaway nesting or stray UTF-8 bytes never
+    // reach the parser as they are.
     TiXmlDocument document;
-    if (!document.LoadFile(fileName.toUtf8().constData()))
+    if (!store::LoadDocument(document, fileName.toUtf8().constData()))
         return;
     Parse(document);
 }

@@ -35,8 +35,9 @@ public:
     CSdkInfoReader(const CSdkInfoReader&) = delete;
     CSdkInfoReader& operator=(const CSdkInfoReader&) = delete;
 
-    // Empties the adapter entries and reads the file; a missing or malformed file leaves the
-    // lists empty and shows nothing.
+    // Empties the adapter entries and reads the file; a missing or malformed file (a folder, or
+    // elements nested past the stores' limit, included) leaves the lists empty and shows nothing.
+    // Stray UTF-8 bytes read as U+FFFD, the original kept as "<name>.bad".
     void LoadFile(const QString& fileName);
     // -201 without NetSDK or PlaySDK (nothing read, nothing shown), else 0.
     int Parse(TiXmlDocument& document);

@@ -132,6 +132,20 @@ TEST_F(DataCenterTest, AddDeviceChecksGroupAndDuplicates)
     added->Release();
 }
 
+TEST(DataCenterAdd, NoIdLeftIsRefusedAndAddsNothing)
+{
+    const char* list = R"(<GlobalID ID="2147483647" />
+<OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo>
+<DeviceInfo />
+)";
+    CDataCenter center;
+    coretest::LoadedDataCenter loaded(center, list);
+    DEVICE_INFO device = Device(0, "10.0.0.9", 8000, "", 0);
+    EXPECT_EQ(-1, center.AddDevice(device));
+    EXPECT_EQ(nullptr, center.FirstDevice());
+    EXPECT_EQ(nullptr, center.FindDeviceByAddress("10.0.0.9:8000"));
+}
+
 struct UpdateRow {
     const char* name;
     int id;

@@ -2,9 +2,13 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/store/StoreConstants.h"
 #include "tests/app/bus/sdk/SdkTestTree.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <tinyxml.h>
 
@@ -141,33 +145,61 @@ TEST_F(SdkInfoReaderTest, PlayerEntriesAreKeptByTheirId)
 TEST_F(SdkInfoReaderTest, BadFilesLoadNothingAndShowNothing)
 {
     const std::string valid = ListXml("1", Entry(1, "A"));
+    // Deep enough to overflow the parser's stack were it handed the file as it is.
+    const size_t deep = store::kMaxXmlNesting + 1;
+    std::string nested;
+    for (size_t i = 0; i < deep; ++i)
+        nested += "<n>";
+    for (size_t i = 0; i < deep; ++i)
+        nested += "</n>";
+    enum class Put { Nothing, File, Folder };
     struct Row {
         const char* name;
         std::string xml;
-        bool write;
+        Put put;
     };
     const Row rows[] = {
-        {"missing file", "", false},
-        {"truncated", valid.substr(0, valid.size() / 2), true},
-        {"not XML", "this is no list", true},
-        {"no PlaySDK", "<NetSDK><Total Number=\"1\">" + Entry(1, "A") + "</Total></NetSDK>", true},
-        {"no NetSDK", "<PlaySDK><Total Number=\"1\"/></PlaySDK>", true},
-        {"Number abc", ListXml("abc", Entry(1, "A")), true},
-        {"no Number", "<NetSDK><Total>" + Entry(1, "A") + "</Total></NetSDK><PlaySDK/>", true},
-        {"no Total", "<NetSDK>" + Entry(1, "A") + "</NetSDK><PlaySDK/>", true},
+        {"missing file", "", Put::Nothing},
+        {"folder named like the list", "", Put::Folder},
+        {"truncated", valid.substr(0, valid.size() / 2), Put::File},
+        {"not XML", "this is no list", Put::File},
+        {"nested past the limit", ListXml("1", NetEntry("path=\"A/a.so\" fac=\"1\" Dirpath=\"A\" Info=\"A\" decode=\"1\"", nested)),
+         Put::File},
+        {"declaration swallowing the list", "<?xml version=\"1.0 ?>" + valid.substr(valid.find("?>") + 2), Put::File},
+        {"no PlaySDK", "<NetSDK><Total Number=\"1\">" + Entry(1, "A") + "</Total></NetSDK>", Put::File},
+        {"no NetSDK", "<PlaySDK><Total Number=\"1\"/></PlaySDK>", Put::File},
+        {"Number abc", ListXml("abc", Entry(1, "A")), Put::File},
+        {"no Number", "<NetSDK><Total>" + Entry(1, "A") + "</Total></NetSDK><PlaySDK/>", Put::File},
+        {"no Total", "<NetSDK>" + Entry(1, "A") + "</NetSDK><PlaySDK/>", Put::File},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SdkTestTree rowTree;
         CDataCenter rowCenter;
         CSdkInfoReader rowReader(rowTree.Root() + QStringLiteral("/SDK"), &rowCenter);
-        if (row.write)
+        if (row.put == Put::File)
             rowTree.WriteList(QByteArray::fromStdString(row.xml));
+        if (row.put == Put::Folder) {
+            ASSERT_TRUE(QDir().mkpath(rowTree.SdkPath(QStringLiteral("SDKInfo.xml"))));
+        }
         rowReader.LoadFile(rowTree.SdkPath(QStringLiteral("SDKInfo.xml")));
         EXPECT_TRUE(rowReader.NetSdkEntries().empty());
         EXPECT_NE(rowCenter.GetSdkInfo(1, nullptr), 0);
         EXPECT_EQ(rowTree.Prompts(), 0);
     }
+}
+
+TEST_F(SdkInfoReaderTest, StrayUtf8ByteReadsAsReplacementAndKeepsTheOriginal)
+{
+    // A lone lead byte must not swallow the closing quote and shift the later attributes.
+    const std::string xml = ListXml("1", NetEntry("path=\"X/libX.so\" fac=\"3\" Dirpath=\"X\" Info=\"A\xE0\" decode=\"1\""));
+    Load(xml);
+    ASSERT_EQ(NetIds(), std::vector<int>{3});
+    EXPECT_STREQ(reader.NetSdkEntries().at(3).Info, "A\xEF\xBF\xBD");
+    EXPECT_EQ(reader.NetSdkEntries().at(3).PlayerId, 1);
+    QFile kept(tree.SdkPath(QStringLiteral("SDKInfo.xml") + QLatin1String(store::kBrokenSuffix)));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), xml);
 }
 
 TEST_F(SdkInfoReaderTest, ParseWithoutPlaySdkAnswersMinus201)
