@@ -1,0 +1,363 @@
+// Alarm linkage against devsim on the real router, hub, login and real-time video modules: a
+// device's alarm opens its camera in the alarm pop-up, plays one sound, asks for one snapshot,
+// and the window closes when its stay runs out on the injected clock.
+#include "app/alarm/AlarmConstants.h"
+#include "app/alarm/AlarmPagesLink.h"
+#include "app/alarm/AlarmVideoDlg.h"
+#include "app/bus/HandleTable.h"
+#include "app/bus/IdleMdl.h"
+#include "app/bus/LogicMdl.h"
+#include "app/bus/handles/AlarmHandle.h"
+#include "app/bus/handles/HandleConstants.h"
+#include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/login/LoginDeviceMdl.h"
+#include "app/bus/realplay/RealPlayMdl.h"
+#include "app/bus/sdk/SdkManager.h"
+#include "app/core/AppContext.h"
+#include "app/core/DataCenter.h"
+#include "app/core/InitLanguage.h"
+#include "app/core/PlayWndInfo.h"
+#include "app/mainwnd/hub/CommandHub.h"
+#include "app/media/DecodeChannel.h"
+#include "app/media/DecodeChannelPool.h"
+#include "app/media/MediaConstants.h"
+#include "app/media/NewPlayer.h"
+#include "app/store/AlarmLinkManager.h"
+#include "app/store/AlarmLinkRule.h"
+#include "app/store/AlarmLinkSource.h"
+#include "tests/app/bus/handles/HandleDoubles.h"
+#include "tests/app/core/DataCenterTestUtil.h"
+#include "tests/app/media/FakePlayer.h"
+#include "tests/app/media/MediaTestApp.h"
+#include "tests/sim/support/DevsimProcess.h"
+#include "tests/support/StagedSdkManager.h"
+
+#include <Mosaro.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace handletest;
+
+namespace {
+
+constexpr int kSkId = 1;
+constexpr int kSkProtocol = 11;
+constexpr int kPlayerId = 7;
+constexpr int kChannel = 2;  // devsim's motion input 3
+constexpr int kStay = 30;
+constexpr int64_t kClockBase = 1700000000;
+constexpr unsigned long kAutoLoginPassTestMs = 60000;
+
+// Hands requests to the hub and counts each command code it saw.
+class CountingPoster : public IBusPoster {
+public:
+    explicit CountingPoster(CCommandHub& hub) : m_hub(hub) {}
+    int PostCommand(COMMAND_MSG* msg) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_codes.push_back(msg->Code);
+        }
+        return m_hub.PostCommand(msg);
+    }
+    int Count(int code)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::count(m_codes.begin(), m_codes.end(), code));
+    }
+
+private:
+    CCommandHub& m_hub;
+    std::mutex m_mutex;
+    std::vector<int> m_codes;
+};
+
+class AlarmDevsimTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sim = new simtest::DevsimProcess;
+        const std::string channels =
+            "<Channels count=\"4\" width=\"352\" height=\"288\" fps=\"25\" subWidth=\"176\" subHeight=\"144\" "
+            "subFps=\"10\"/>";
+        std::string error;
+        if (!sim->start("<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels) + "</DevSim>", &error)) {
+            startError = new std::string(error);
+            return;
+        }
+        manager = testsupport::NewStagedSdkManager();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete manager;
+        manager = nullptr;
+        delete startError;
+        startError = nullptr;
+        delete sim;
+        sim = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(startError, nullptr) << *startError;
+        const simtest::Endpoint at = sim->device("SK-NVR-Hall");
+        deviceList = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
+            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)"
+                     "<Device ID=\"1\" bIp=\"0\" MAC=\"\" DevName=\"SK-NVR-Hall\" Adress=\"" + at.ip +
+                     "\" Port=\"" + std::to_string(at.port) +
+                     "\" UserName=\"admin\" PassWord=\"right\" TotalChannel=\"4\" DigitChannel=\"0\" "
+                     "AlarmChannel=\"2\" DevFac=\"11\" DevType=\"1\" OrgID=\"0\" /></DeviceInfo>";
+        loaded = std::make_unique<coretest::LoadedDataCenter>(center, deviceList.c_str());
+
+        mediatest::ResetFakePlayer();
+        players.AddPlayer(kPlayerId);
+        players.SetDecode(kSkProtocol, kPlayerId);
+        NewPlayer::GetInstance();
+        pool = std::make_unique<CDecodeChannelPool>(players, [] { return int64_t{0}; }, &context);
+        pool->CreateChannels(media::kChannelCount);
+        for (int n = 0; n < 4; ++n)
+            context.SetWndSurface(&cells[n], cells[n].winId(), n);
+
+        const std::function<int64_t()> now = [this] { return kClockBase + offset.load(); };
+        LOGIN_ENVIRONMENT login;
+        login.center = &center;
+        login.sdk = manager;
+        login.clock.now = now;
+        login.autoLoginPassMs = kAutoLoginPassTestMs;
+        login.clock.sleep = [](unsigned long ms) { QThread::msleep(ms == kAutoLoginPassTestMs ? 2000 : 20); };
+        REALPLAY_ENVIRONMENT live;
+        live.center = &center;
+        live.sdk = manager;
+        live.handles = &CHandleTable::GetInstance();
+        live.language = CInitLanguage::GetInstance();
+        live.clock.now = now;
+        live.clock.sleep = [](unsigned long) { QThread::msleep(20); };
+        live.session.pool = pool.get();
+        live.session.center = &center;
+        live.session.adapter = [](int protocol) { return manager->GetNetSdk(protocol); };
+        live.session.now = now;
+        router = std::make_unique<CLogicMdl>([login, live](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
+            if (id == MODULE_LOGIN)
+                return new CLoginDeviceMdl(logic, login);
+            if (id == MODULE_REALPLAY)
+                return new CRealPlayMdl(logic, live);
+            return new CIdleMdl(logic);
+        });
+
+        BusClock clock;
+        clock.now = now;
+        clock.sleep = [](unsigned long) {};
+        handle = std::make_unique<CRealPlayHandle>(context, center, clock);
+
+        ALARM_LINK_SEAMS seams;
+        seams.post = [this](COMMAND_MSG* msg) { return poster.PostCommand(msg); };
+        seams.park = [this](const COMMAND_MSG& open) { return handle->SaveContext(open); };
+        seams.now = now;
+        dialog = std::make_unique<CAlarmVideoDlg>(nullptr, context, center, seams,
+                                                  [this](const QString&) { ++sounds; }, tree.ProgramFolder());
+        pages = std::make_unique<CAlarmPagesLink>(dialog.get(), nullptr);
+
+        HANDLE_HOST host;
+        host.poster = &poster;
+        host.relay = &relay;
+        host.liveView = &liveView;
+        host.alarmPages = pages.get();
+        host.recordIndex = &index;
+        handle->SetHost(host);
+        alarms = std::make_unique<CAlarmHandle>(context, center, clock);
+        alarms->StartThread(handles::kInheritPriority);
+
+        hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
+            if (request != nullptr)
+                handle->OnCommandResult(*request, msg);
+            else
+                handle->OnNotify(msg);
+        });
+        hub.SetReceiver(mainwnd::Receiver::AlarmHandle,
+                        [this](const COMMAND_MSG& msg, const COMMAND_MSG*) { alarms->PushAlarm(msg); });
+        hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+            log.Add(QStringLiteral("AlarmNotice %1:%2 type %3 state %4")
+                        .arg(msg.DeviceID).arg(msg.Channel).arg(msg.SubType).arg(msg.Param1));
+        });
+        hub.RegisterCallbacks(router.get());
+        hub.StartDispatchThread();
+        handle->AddAutoLogin(kSkId);
+    }
+
+    void TearDown() override
+    {
+        hub.StopDispatchThread();
+        hub.DetachRouter();
+        router.reset();
+        alarms.reset();
+        pages.reset();
+        dialog.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // A rule on the device's motion input: its camera in window 1 for `kStay` seconds, with a
+    // snapshot and a sound.
+    void AddRule()
+    {
+        center.LockAlarmLink();
+        CAlarmLinkRule* rule = center.GetAlarmLinkManager()->AddSource(kSkId, kChannel, 0)->AddRule(alarms::kMotion);
+        rule->Capture = 1;
+        rule->Sound = 1;
+        ALARM_LINK_POLICY policy;
+        policy.DevID = kSkId;
+        policy.Channel = kChannel;
+        policy.window = 0;
+        policy.stayTime = kStay;
+        rule->AddPolicy(policy);
+        center.UnlockAlarmLink();
+        center.GetConfig().Modify([](CONFIG_INFO& c) { c.alarm.bPopDialog = true; });
+    }
+
+    bool Wait(const std::function<bool()>& done, int limitMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < limitMs) {
+            for (const QString& line : log.Take())
+                seen << line;
+            {
+                std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+                if (done())
+                    return true;
+            }
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    bool WaitLine(const QString& prefix)
+    {
+        return Wait([this, prefix] {
+            return std::any_of(seen.begin(), seen.end(), [&](const QString& l) { return l.startsWith(prefix); });
+        });
+    }
+    // devsim's count of the device's open live streams.
+    int OpenStreams()
+    {
+        const std::string stats = sim->command("stats SK-NVR-Hall");
+        const std::string key = " streams=";
+        const size_t at = stats.find(key);
+        return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
+    }
+    // How many decode channels draw on the pop-up's cell.
+    int DecodersDrawingOn(int window)
+    {
+        void* surface = dialog->Grid()->GetHWND(window);
+        int count = 0;
+        for (int port = 0; port < media::kChannelCount; ++port) {
+            CDecodeChannel* channel = pool->GetChannel(port);
+            if (channel != nullptr && channel->HasWindow(surface))
+                ++count;
+        }
+        return count;
+    }
+    // Lets the dialog's one-second pass and the bus run for a while.
+    void Pump(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+
+    static simtest::DevsimProcess* sim;
+    static std::string* startError;
+    static CSdkManager* manager;
+
+    CDataCenter center;
+    std::string deviceList;
+    std::unique_ptr<coretest::LoadedDataCenter> loaded;
+    coretest::TempTree tree;
+    CAppContext context{tree.ProgramFolder()};
+    mediatest::FakePlayers players;
+    std::unique_ptr<CDecodeChannelPool> pool;
+    mediatest::FakeSurface cells[4];
+    std::atomic<int64_t> offset{0};
+    std::atomic<int> sounds{0};
+    CallLog log;
+    QStringList seen;
+    RecordingRelay relay{log};
+    RecordingLiveView liveView{log};
+    RecordingIndex index{log};
+    CCommandHub hub{context};
+    CountingPoster poster{hub};
+    std::unique_ptr<CLogicMdl> router;
+    std::unique_ptr<CRealPlayHandle> handle;
+    std::unique_ptr<CAlarmVideoDlg> dialog;
+    std::unique_ptr<CAlarmPagesLink> pages;
+    std::unique_ptr<CAlarmHandle> alarms;
+};
+
+simtest::DevsimProcess* AlarmDevsimTest::sim = nullptr;
+std::string* AlarmDevsimTest::startError = nullptr;
+CSdkManager* AlarmDevsimTest::manager = nullptr;
+
+TEST_F(AlarmDevsimTest, AMotionAlarmOpensItsCameraOnceAndTheStayCloses)
+{
+    AddRule();
+    handle->LoginDevice(kSkId);
+    ASSERT_TRUE(WaitLine("NotifyDeviceLogined 1"));
+    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
+    ASSERT_TRUE(WaitLine(QStringLiteral("AlarmNotice 1:%1 type %2").arg(kChannel).arg(alarms::kMotion)))
+        << seen.join(" | ").toStdString();
+    ASSERT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->nState == 1; })) << seen.join(" | ").toStdString();
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        const CPlayWndInfo* cell = context.GetAlarmWndInfo(0);
+        EXPECT_EQ(kSkId, cell->nDevID);
+        EXPECT_EQ(kChannel, cell->nChannelNo);
+        EXPECT_EQ(alarms::kAlarmWindowKind, cell->nOpenMode);
+        EXPECT_EQ(kStay, cell->nAlarmStay);
+        for (int n = 1; n < alarms::kAlarmWindows; ++n)
+            EXPECT_EQ(0, context.GetAlarmWndInfo(n)->nState) << n;
+    }
+    ASSERT_TRUE(Wait([this] { return OpenStreams() == 1; }));
+    Pump(200);
+    EXPECT_EQ(1, sounds.load());
+    EXPECT_EQ(1u, mediatest::FakePlayerCalls("PlayApi_CatchPic").size());
+    EXPECT_EQ(1, poster.Count(CMD_OPEN_VIDEO));
+    // The pictures go to the pop-up's first cell.
+    EXPECT_EQ(1, DecodersDrawingOn(0));
+
+    // The alarm's end reopens nothing.
+    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 off").substr(0, 2), "OK");
+    Pump(1500);
+    EXPECT_EQ(1, poster.Count(CMD_OPEN_VIDEO));
+    EXPECT_EQ(1, sounds.load());
+    EXPECT_EQ(1u, mediatest::FakePlayerCalls("PlayApi_CatchPic").size());
+    EXPECT_EQ(1, OpenStreams());
+
+    // One second short of the stay the window stays; past it the pass closes it and the stream ends.
+    offset = kStay - 1;
+    Pump(1500);
+    EXPECT_EQ(0, poster.Count(CMD_CLOSE_VIDEO_BY_WND));
+    offset = kStay + 1;
+    ASSERT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->nState == 0; }));
+    EXPECT_EQ(1, poster.Count(CMD_CLOSE_VIDEO_BY_WND));
+    EXPECT_TRUE(Wait([this] { return OpenStreams() == 0; }));
+    EXPECT_EQ(0, DecodersDrawingOn(0));
+}
+
+}  // namespace
