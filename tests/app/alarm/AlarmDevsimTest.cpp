@@ -2,6 +2,9 @@
 // device's alarm opens its camera in the alarm pop-up, plays one sound, asks for one snapshot,
 // and the window closes when its stay runs out on the injected clock.
 #include "app/alarm/AlarmConstants.h"
+#include "app/alarm/AlarmNoticeBar.h"
+#include "app/alarm/AlarmNoticeForm.h"
+#include "app/alarm/AlarmNoticeWidget.h"
 #include "app/alarm/AlarmPagesLink.h"
 #include "app/alarm/AlarmVideoDlg.h"
 #include "app/bus/HandleTable.h"
@@ -18,6 +21,7 @@
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/mediator/Notices.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/MediaConstants.h"
@@ -25,6 +29,8 @@
 #include "app/store/AlarmLinkManager.h"
 #include "app/store/AlarmLinkRule.h"
 #include "app/store/AlarmLinkSource.h"
+#include "app/store/LogDatabase.h"
+#include "app/widgets/TipsDlg.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"
@@ -37,7 +43,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QComboBox>
+#include <QMetaObject>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -45,6 +57,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -172,6 +185,19 @@ protected:
                                                   [this](const QString&) { ++sounds; }, tree.ProgramFolder());
         pages = std::make_unique<CAlarmPagesLink>(dialog.get(), nullptr);
 
+        logSettings.strUserName = QStringLiteral("admin");
+        database = std::make_unique<CLogDatabase>([this] { return logSettings; }, logDir.path(),
+                                                  store::StoreClock{now, [](unsigned long) { QThread::msleep(1); }});
+        ASSERT_TRUE(database->Open());
+        database->StopPurgeThread();
+        database->CreateTables();
+        TipsDlg::SetAnswerer([this](TipsDlg& tips) {
+            prompts << tips.Text();
+            return 1;
+        });
+        notices = std::make_unique<CAlarmNoticeWidget>(nullptr, context, center, [this] { return database.get(); });
+        bar = std::make_unique<CAlarmNoticeBar>(nullptr, context, center, now);
+
         HANDLE_HOST host;
         host.poster = &poster;
         host.relay = &relay;
@@ -190,9 +216,17 @@ protected:
         });
         hub.SetReceiver(mainwnd::Receiver::AlarmHandle,
                         [this](const COMMAND_MSG& msg, const COMMAND_MSG*) { alarms->PushAlarm(msg); });
+        // As the main window does: the notice is filled on the dispatch thread, the information
+        // dialog and the bar take it on the GUI thread.
         hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) {
-            log.Add(QStringLiteral("AlarmNotice %1:%2 type %3 state %4")
-                        .arg(msg.DeviceID).arg(msg.Channel).arg(msg.SubType).arg(msg.Param1));
+            log.Add(QStringLiteral("AlarmNotice %1:%2 type %3").arg(msg.DeviceID).arg(msg.Channel).arg(msg.SubType));
+            ALARM_NOTICE_ITEM* item = context.AllocAlarmNotice();
+            if (item == nullptr)
+                return;
+            mainwnd::FillNotice(*item, msg, true);
+            const long id = item->nID;
+            QMetaObject::invokeMethod(notices.get(), [this, id] { notices->slot_InsertOneAlarmToTalbe(id); });
+            QMetaObject::invokeMethod(bar.get(), [this, id] { bar->slot_InsertOneAlarmToTalbe(id); });
         });
         hub.RegisterCallbacks(router.get());
         hub.StartDispatchThread();
@@ -208,6 +242,10 @@ protected:
         pages.reset();
         dialog.reset();
         QCoreApplication::processEvents();
+        bar.reset();
+        notices.reset();
+        TipsDlg::SetAnswerer(TipsDlg::Answerer());
+        database->Close();
     }
 
     // A rule on the device's motion input: its camera in window 1 for `kStay` seconds, with a
@@ -259,6 +297,19 @@ protected:
         const size_t at = stats.find(key);
         return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
     }
+    QTableWidget* NoticeTable() const { return notices->Form()->m_tableAlarm; }
+    int MotionRowsInLog()
+    {
+        notices->FlushLog();
+        std::vector<ALARM_NOTICE_ITEM> out(16);
+        ALARM_LOG_QUERY query;
+        query.nAlarmType = alarms::kMotion;
+        query.tFrom = 0;
+        query.tTo = std::numeric_limits<int32_t>::max();
+        query.nLimit = static_cast<int>(out.size());
+        query.pResult = out.data();
+        return database->QueryAlarms(query);
+    }
     // How many decode channels draw on the pop-up's cell.
     int DecodersDrawingOn(int window)
     {
@@ -308,6 +359,12 @@ protected:
     std::unique_ptr<CAlarmVideoDlg> dialog;
     std::unique_ptr<CAlarmPagesLink> pages;
     std::unique_ptr<CAlarmHandle> alarms;
+    QTemporaryDir logDir;
+    LOG_DB_SETTINGS logSettings;
+    std::unique_ptr<CLogDatabase> database;
+    std::unique_ptr<CAlarmNoticeWidget> notices;
+    std::unique_ptr<CAlarmNoticeBar> bar;
+    QStringList prompts;
 };
 
 simtest::DevsimProcess* AlarmDevsimTest::sim = nullptr;
@@ -333,6 +390,13 @@ TEST_F(AlarmDevsimTest, AMotionAlarmOpensItsCameraOnceAndTheStayCloses)
         for (int n = 1; n < alarms::kAlarmWindows; ++n)
             EXPECT_EQ(0, context.GetAlarmWndInfo(n)->nState) << n;
     }
+    ASSERT_TRUE(Wait([this] { return NoticeTable()->rowCount() == 1; }));
+    const QString row = NoticeTable()->item(0, 1)->text();
+    EXPECT_TRUE(row.contains(QStringLiteral("[SK-NVR-Hall]")) && row.contains(QStringLiteral("[3]"))) << row.toStdString();
+    EXPECT_EQ(QColor(Qt::red), NoticeTable()->item(0, 0)->foreground().color());
+    bar->slot_nextItem();
+    EXPECT_TRUE(bar->RollingText().contains(QStringLiteral("SK-NVR-Hall"))) << bar->RollingText().toStdString();
+    EXPECT_EQ(1, MotionRowsInLog());
     ASSERT_TRUE(Wait([this] { return OpenStreams() == 1; }));
     Pump(200);
     EXPECT_EQ(1, sounds.load());
@@ -348,6 +412,8 @@ TEST_F(AlarmDevsimTest, AMotionAlarmOpensItsCameraOnceAndTheStayCloses)
     EXPECT_EQ(1, sounds.load());
     EXPECT_EQ(1u, mediatest::FakePlayerCalls("PlayApi_CatchPic").size());
     EXPECT_EQ(1, OpenStreams());
+    EXPECT_EQ(1, NoticeTable()->rowCount());
+    EXPECT_EQ(1, MotionRowsInLog());
 
     // One second short of the stay the window stays; past it the pass closes it and the stream ends.
     offset = kStay - 1;
@@ -358,6 +424,22 @@ TEST_F(AlarmDevsimTest, AMotionAlarmOpensItsCameraOnceAndTheStayCloses)
     EXPECT_EQ(1, poster.Count(CMD_CLOSE_VIDEO_BY_WND));
     EXPECT_TRUE(Wait([this] { return OpenStreams() == 0; }));
     EXPECT_EQ(0, DecodersDrawingOn(0));
+
+    // The log search over the device's third channel finds the one motion row.
+    notices->slot_ChangeBtnSelect(alarms::kViewSearch);
+    Ui_CAlarmNoticeWidget* ui = notices->Form();
+    ui->m_cmbAlarmType->setCurrentIndex(alarms::kMotion);
+    ui->m_cmbDevice->setCurrentIndex(ui->m_cmbDevice->findData(kSkId));
+    notices->slot_cmbDevChange(ui->m_cmbDevice->currentIndex());
+    ui->m_cmbChannel->setCurrentIndex(kChannel);
+    const int64_t real = QDateTime::currentSecsSinceEpoch();
+    ui->m_timeBeg->setDateTime(QDateTime::fromSecsSinceEpoch(std::min(real, kClockBase) - 86400));
+    ui->m_timeEnd->setDateTime(QDateTime::fromSecsSinceEpoch(std::max(real, kClockBase) + 86400));
+    prompts.clear();  // the view's user list finds no users folder in the test's tree
+    notices->slot_btnSearchClicked();
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(" | ").toStdString();
+    ASSERT_EQ(1, NoticeTable()->rowCount());
+    EXPECT_TRUE(NoticeTable()->item(0, 1)->text().contains(QStringLiteral("[3]")));
 }
 
 }  // namespace
