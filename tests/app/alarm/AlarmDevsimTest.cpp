@@ -61,6 +61,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace handletest;
@@ -68,14 +69,17 @@ using namespace handletest;
 namespace {
 
 constexpr int kSkId = 1;
+constexpr int kGtId = 2;
 constexpr int kSkProtocol = 11;
+constexpr int kGtProtocol = 9;
 constexpr int kPlayerId = 7;
 constexpr int kChannel = 2;  // devsim's motion input 3
 constexpr int kStay = 30;
 constexpr int64_t kClockBase = 1700000000;
 constexpr unsigned long kAutoLoginPassTestMs = 60000;
+constexpr unsigned long kSliceMs = 20;
 
-// Hands requests to the hub and counts each command code it saw.
+// Hands requests to the hub and counts them by command code and device.
 class CountingPoster : public IBusPoster {
 public:
     explicit CountingPoster(CCommandHub& hub) : m_hub(hub) {}
@@ -83,20 +87,38 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_codes.push_back(msg->Code);
+            m_posted.emplace_back(msg->Code, msg->DeviceID);
         }
         return m_hub.PostCommand(msg);
     }
-    int Count(int code)
+    // Requests of `code`, for every device when `devId` is 0.
+    int Count(int code, int devId = 0)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(std::count(m_codes.begin(), m_codes.end(), code));
+        return static_cast<int>(std::count_if(m_posted.begin(), m_posted.end(), [&](const std::pair<int, int>& p) {
+            return p.first == code && (devId == 0 || p.second == devId);
+        }));
     }
 
 private:
     CCommandHub& m_hub;
     std::mutex m_mutex;
-    std::vector<int> m_codes;
+    std::vector<std::pair<int, int>> m_posted;
+};
+
+// Sets a devsim switch for one test and puts it back at the end, whatever the test's outcome.
+class DevsimSwitch {
+public:
+    DevsimSwitch(simtest::DevsimProcess& sim, std::string command, bool on) : m_sim(sim), m_command(std::move(command))
+    {
+        ok = m_sim.command(m_command + (on ? " on" : " off")).substr(0, 2) == "OK";
+    }
+    ~DevsimSwitch() { m_sim.command(m_command + " off"); }
+    bool ok = false;
+
+private:
+    simtest::DevsimProcess& m_sim;
+    std::string m_command;
 };
 
 class AlarmDevsimTest : public ::testing::Test {
@@ -108,7 +130,9 @@ protected:
             "<Channels count=\"4\" width=\"352\" height=\"288\" fps=\"25\" subWidth=\"176\" subHeight=\"144\" "
             "subFps=\"10\"/>";
         std::string error;
-        if (!sim->start("<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels) + "</DevSim>", &error)) {
+        if (!sim->start("<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels) +
+                            simtest::DeviceXml("GT-Lobby", "GT", "", channels) + "</DevSim>",
+                        &error)) {
             startError = new std::string(error);
             return;
         }
@@ -128,18 +152,27 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(startError, nullptr) << *startError;
-        const simtest::Endpoint at = sim->device("SK-NVR-Hall");
         deviceList = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
-            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)"
-                     "<Device ID=\"1\" bIp=\"0\" MAC=\"\" DevName=\"SK-NVR-Hall\" Adress=\"" + at.ip +
-                     "\" Port=\"" + std::to_string(at.port) +
-                     "\" UserName=\"admin\" PassWord=\"right\" TotalChannel=\"4\" DigitChannel=\"0\" "
-                     "AlarmChannel=\"2\" DevFac=\"11\" DevType=\"1\" OrgID=\"0\" /></DeviceInfo>";
+            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
+        const struct {
+            int id;
+            const char* name;
+            int protocol;
+        } devices[] = {{kSkId, "SK-NVR-Hall", kSkProtocol}, {kGtId, "GT-Lobby", kGtProtocol}};
+        for (const auto& d : devices) {
+            const simtest::Endpoint at = sim->device(d.name);
+            deviceList += "<Device ID=\"" + std::to_string(d.id) + "\" bIp=\"0\" MAC=\"\" DevName=\"" + d.name +
+                          "\" Adress=\"" + at.ip + "\" Port=\"" + std::to_string(at.port) +
+                          "\" UserName=\"admin\" PassWord=\"right\" TotalChannel=\"4\" DigitChannel=\"0\" "
+                          "AlarmChannel=\"2\" DevFac=\"" + std::to_string(d.protocol) + "\" DevType=\"1\" OrgID=\"0\" />";
+        }
+        deviceList += "</DeviceInfo>";
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, deviceList.c_str());
 
         mediatest::ResetFakePlayer();
         players.AddPlayer(kPlayerId);
         players.SetDecode(kSkProtocol, kPlayerId);
+        players.SetDecode(kGtProtocol, kPlayerId);
         NewPlayer::GetInstance();
         pool = std::make_unique<CDecodeChannelPool>(players, [] { return int64_t{0}; }, &context);
         pool->CreateChannels(media::kChannelCount);
@@ -151,8 +184,11 @@ protected:
         login.center = &center;
         login.sdk = manager;
         login.clock.now = now;
+        // The automatic login pass comes round once a minute, so within a test a device queued
+        // for it logs in only when asked; every wait ends within a short slice of the stop.
         login.autoLoginPassMs = kAutoLoginPassTestMs;
-        login.clock.sleep = [](unsigned long ms) { QThread::msleep(ms == kAutoLoginPassTestMs ? 2000 : 20); };
+        login.clock.stopSliceMs = kSliceMs;
+        login.clock.sleep = [](unsigned long ms) { QThread::msleep(ms); };
         REALPLAY_ENVIRONMENT live;
         live.center = &center;
         live.sdk = manager;
@@ -230,7 +266,10 @@ protected:
         });
         hub.RegisterCallbacks(router.get());
         hub.StartDispatchThread();
+        // The main window queues every device for automatic login at start; a login request
+        // logs in only a queued device.
         handle->AddAutoLogin(kSkId);
+        handle->AddAutoLogin(kGtId);
     }
 
     void TearDown() override
@@ -239,25 +278,29 @@ protected:
         hub.DetachRouter();
         router.reset();
         alarms.reset();
+        // A stream's first picture queues its cell to the GUI thread; that must run while the
+        // pop-up's cells still stand.
+        QCoreApplication::processEvents();
         pages.reset();
         dialog.reset();
         QCoreApplication::processEvents();
         bar.reset();
         notices.reset();
         TipsDlg::SetAnswerer(TipsDlg::Answerer());
-        database->Close();
+        if (database)
+            database->Close();
     }
 
-    // A rule on the device's motion input: its camera in window 1 for `kStay` seconds, with a
-    // snapshot and a sound.
-    void AddRule()
+    // A rule on the hall's motion input: a camera (by default the input's own) in window 1 for
+    // `kStay` seconds, with a snapshot and a sound.
+    void AddRule(int cameraDevId = kSkId)
     {
         center.LockAlarmLink();
         CAlarmLinkRule* rule = center.GetAlarmLinkManager()->AddSource(kSkId, kChannel, 0)->AddRule(alarms::kMotion);
         rule->Capture = 1;
         rule->Sound = 1;
         ALARM_LINK_POLICY policy;
-        policy.DevID = kSkId;
+        policy.DevID = cameraDevId;
         policy.Channel = kChannel;
         policy.window = 0;
         policy.stayTime = kStay;
@@ -289,13 +332,27 @@ protected:
             return std::any_of(seen.begin(), seen.end(), [&](const QString& l) { return l.startsWith(prefix); });
         });
     }
-    // devsim's count of the device's open live streams.
-    int OpenStreams()
+    // A figure of devsim's stats line for a device.
+    static int Stat(const char* device, const std::string& name)
     {
-        const std::string stats = sim->command("stats SK-NVR-Hall");
-        const std::string key = " streams=";
+        const std::string stats = sim->command(std::string("stats ") + device);
+        const std::string key = " " + name + "=";
         const size_t at = stats.find(key);
         return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
+    }
+    static int OpenStreams(const char* device = "SK-NVR-Hall") { return Stat(device, "streams"); }
+    // Logs the hall in and raises its motion input.
+    void RaiseMotion()
+    {
+        handle->LoginDevice(kSkId);
+        ASSERT_TRUE(WaitLine("NotifyDeviceLogined 1"));
+        ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
+        ASSERT_TRUE(WaitLine(QStringLiteral("AlarmNotice 1:%1 type %2").arg(kChannel).arg(alarms::kMotion)));
+    }
+    uint32_t AlarmStart()
+    {
+        std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+        return context.GetAlarmWndInfo(0)->tAlarmStart;
     }
     QTableWidget* NoticeTable() const { return notices->Form()->m_tableAlarm; }
     int MotionRowsInLog()
@@ -440,6 +497,78 @@ TEST_F(AlarmDevsimTest, AMotionAlarmOpensItsCameraOnceAndTheStayCloses)
     EXPECT_TRUE(prompts.isEmpty()) << prompts.join(" | ").toStdString();
     ASSERT_EQ(1, NoticeTable()->rowCount());
     EXPECT_TRUE(NoticeTable()->item(0, 1)->text().contains(QStringLiteral("[3]")));
+}
+
+TEST_F(AlarmDevsimTest, ARepeatedAlarmRestartsTheCountdownWithoutANewOpen)
+{
+    AddRule();
+    RaiseMotion();
+    ASSERT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->nState == 1; }));
+    ASSERT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->tAlarmStart != 0; }));
+    EXPECT_EQ(static_cast<uint32_t>(kClockBase), AlarmStart());
+
+    offset = 20;
+    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 off").substr(0, 2), "OK");
+    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
+    ASSERT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->tAlarmStart == kClockBase + 20; }));
+    EXPECT_EQ(1, poster.Count(CMD_OPEN_VIDEO));
+
+    // Past the first alarm's stay, inside the second's: still open.
+    offset = kStay + 5;
+    Pump(1500);
+    EXPECT_EQ(1, context.GetAlarmWndInfo(0)->nState);
+    EXPECT_EQ(0, poster.Count(CMD_CLOSE_VIDEO_BY_WND));
+    offset = 20 + kStay + 1;
+    EXPECT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->nState == 0; }));
+    EXPECT_EQ(1, poster.Count(CMD_OPEN_VIDEO));
+    // One snapshot with the open, one asked for by the repeat.
+    EXPECT_EQ(1, poster.Count(CMD_CAPTURE));
+    EXPECT_EQ(2u, mediatest::FakePlayerCalls("PlayApi_CatchPic").size());
+}
+
+// A policy's camera on a device not logged in: the open waits for the device's login and
+// follows it.
+TEST_F(AlarmDevsimTest, APolicyCameraOfflineIsLoggedInThenOpened)
+{
+    AddRule(kGtId);
+    RaiseMotion();
+    ASSERT_TRUE(Wait([this] { return poster.Count(CMD_LOGIN_DEVICE, kGtId) == 1; }));
+    ASSERT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->nState == 1; })) << seen.join(" | ").toStdString();
+    EXPECT_EQ(kGtId, context.GetAlarmWndInfo(0)->nDevID);
+    EXPECT_EQ(kChannel, context.GetAlarmWndInfo(0)->nChannelNo);
+    EXPECT_TRUE(Wait([] { return OpenStreams("GT-Lobby") == 1; }));
+    EXPECT_EQ(1, DecodersDrawingOn(0));
+}
+
+// The same camera on a device that refuses the login: the window stays idle.
+TEST_F(AlarmDevsimTest, APolicyCameraWhoseDeviceRefusesStaysIdle)
+{
+    DevsimSwitch refusing(*sim, "refuse GT-Lobby", true);
+    ASSERT_TRUE(refusing.ok);
+    const int failedBefore = Stat("GT-Lobby", "failed");
+    AddRule(kGtId);
+    RaiseMotion();
+    ASSERT_TRUE(Wait([this] { return poster.Count(CMD_LOGIN_DEVICE, kGtId) == 1; }));
+    ASSERT_TRUE(Wait([&] { return Stat("GT-Lobby", "failed") > failedBefore; }));
+    Pump(1000);
+    EXPECT_EQ(0, context.GetAlarmWndInfo(0)->nState);
+    EXPECT_EQ(0, poster.Count(CMD_OPEN_VIDEO, kGtId));
+    EXPECT_EQ(0, OpenStreams("GT-Lobby"));
+    EXPECT_EQ(0, DecodersDrawingOn(0));
+}
+
+TEST_F(AlarmDevsimTest, AFullDiskGivesARowInTheOtherViewWithoutAChannel)
+{
+    notices->slot_ChangeBtnSelect(alarms::kViewOther);
+    handle->LoginDevice(kGtId);
+    ASSERT_TRUE(WaitLine("NotifyDeviceLogined 2"));
+    DevsimSwitch full(*sim, "diskfull GT-Lobby", true);
+    ASSERT_TRUE(full.ok);
+    ASSERT_TRUE(Wait([this] { return NoticeTable()->rowCount() >= 1; })) << seen.join(" | ").toStdString();
+    const QString row = NoticeTable()->item(0, 1)->text();
+    EXPECT_TRUE(row.contains(QStringLiteral("[GT-Lobby]"))) << row.toStdString();
+    EXPECT_FALSE(row.contains(QStringLiteral("Channel"))) << row.toStdString();
+    EXPECT_EQ(0, context.GetAlarmWndInfo(0)->nState);
 }
 
 }  // namespace
