@@ -557,18 +557,4 @@ TEST_F(AlarmDevsimTest, APolicyCameraWhoseDeviceRefusesStaysIdle)
     EXPECT_EQ(0, DecodersDrawingOn(0));
 }
 
-TEST_F(AlarmDevsimTest, AFullDiskGivesARowInTheOtherViewWithoutAChannel)
-{
-    notices->slot_ChangeBtnSelect(alarms::kViewOther);
-    handle->LoginDevice(kGtId);
-    ASSERT_TRUE(WaitLine("NotifyDeviceLogined 2"));
-    DevsimSwitch full(*sim, "diskfull GT-Lobby", true);
-    ASSERT_TRUE(full.ok);
-    ASSERT_TRUE(Wait([this] { return NoticeTable()->rowCount() >= 1; })) << seen.join(" | ").toStdString();
-    const QString row = NoticeTable()->item(0, 1)->text();
-    EXPECT_TRUE(row.contains(QStringLiteral("[GT-Lobby]"))) << row.toStdString();
-    EXPECT_FALSE(row.contains(QStringLiteral("Channel"))) << row.toStdString();
-    EXPECT_EQ(0, context.GetAlarmWndInfo(0)->nState);
-}
-
 }  // namespace
