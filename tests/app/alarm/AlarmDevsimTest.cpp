@@ -2,6 +2,9 @@
 // device's alarm opens its camera in the alarm pop-up, plays one sound, asks for one snapshot,
 // and the window closes when its stay runs out on the injected clock.
 #include "app/alarm/AlarmConstants.h"
+#include "app/alarm/AlarmLinkageForm.h"
+#include "app/alarm/AlarmLinkagePage.h"
+#include "app/alarm/AlarmSourceList.h"
 #include "app/alarm/AlarmNoticeBar.h"
 #include "app/alarm/AlarmNoticeForm.h"
 #include "app/alarm/AlarmNoticeWidget.h"
@@ -31,6 +34,8 @@
 #include "app/store/AlarmLinkSource.h"
 #include "app/store/LogDatabase.h"
 #include "app/widgets/TipsDlg.h"
+#include "app/widgets/models/MyDeviceListModel.h"
+#include "tests/app/alarm/LinkageTestBench.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"
@@ -45,6 +50,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
 #include <QElapsedTimer>
 #include <QComboBox>
 #include <QMetaObject>
@@ -75,6 +84,7 @@ constexpr int kGtProtocol = 9;
 constexpr int kPlayerId = 7;
 constexpr int kChannel = 2;  // devsim's motion input 3
 constexpr int kStay = 30;
+constexpr int kChannelNode = 2;  // a channel's node in the device tree
 constexpr int64_t kClockBase = 1700000000;
 constexpr unsigned long kAutoLoginPassTestMs = 60000;
 constexpr unsigned long kSliceMs = 20;
@@ -291,21 +301,43 @@ protected:
             database->Close();
     }
 
-    // A rule on the hall's motion input: a camera (by default the input's own) in window 1 for
-    // `kStay` seconds, with a snapshot and a sound.
+    // A rule on the hall's motion input made on the linkage page as a user makes it: a camera (by
+    // default the input's own) in window 1 for `kStay` seconds, with a snapshot and a sound.
     void AddRule(int cameraDevId = kSkId)
     {
+        prompts.clear();
+        CMyDeviceListModel tree(&center);
+        CAlarmSourceList list(nullptr, context, center, [](QWidget*, int& devId, int& channel, int& type) {
+            devId = kSkId;
+            channel = kChannel;
+            type = kLinkVideoChannel;
+            return true;
+        });
+        CAlarmLinkagePage page(nullptr, context, center, &tree);
+        QObject::connect(&list, &CAlarmSourceList::sig_ShowCurrentAlarmLinkInfo, &page,
+                         &CAlarmLinkagePage::slot_ShowCurrentAlarmLinkInfo);
+        QObject::connect(&list, &CAlarmSourceList::sig_ShowAlarmPage, &page, &CAlarmLinkagePage::slot_ShowAlarmPage);
+        QObject::connect(&page, &CAlarmLinkagePage::sig_saveAlarmSource, &list, &CAlarmSourceList::slot_saveAlarmSource);
+        list.newItem();
+        Ui_CAlarmLinkagePage& ui = *page.Form();
+        ui.m_editStayTime->setText(QString::number(kStay));
+        const QModelIndex camera = linkagetest::FindNode(tree, kChannelNode, cameraDevId, kChannel);
+        ASSERT_TRUE(camera.isValid());
+        emit ui.m_treeDevice->doubleClicked(camera);
+        ui.m_btnSound->setChecked(true);
+        ui.m_btnAlarmCap->setChecked(true);
+        ui.m_btnSave->click();
+        EXPECT_TRUE(prompts.isEmpty()) << prompts.join(" | ").toStdString();
+
         center.LockAlarmLink();
-        CAlarmLinkRule* rule = center.GetAlarmLinkManager()->AddSource(kSkId, kChannel, 0)->AddRule(alarms::kMotion);
-        rule->Capture = 1;
-        rule->Sound = 1;
+        CAlarmLinkSource* source = center.GetAlarmLinkManager()->FindSource(kSkId, kChannel, kLinkVideoChannel);
+        CAlarmLinkRule* rule = source != nullptr ? source->FindRule(kLinkMotion) : nullptr;
         ALARM_LINK_POLICY policy;
-        policy.DevID = cameraDevId;
-        policy.Channel = kChannel;
-        policy.window = 0;
-        policy.stayTime = kStay;
-        rule->AddPolicy(policy);
+        const bool made = rule != nullptr && rule->FirstPolicy(policy) == 0;
         center.UnlockAlarmLink();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(0, policy.window);
+        EXPECT_EQ(kStay, policy.stayTime);
         center.GetConfig().Modify([](CONFIG_INFO& c) { c.alarm.bPopDialog = true; });
     }
 
