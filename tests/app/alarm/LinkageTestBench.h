@@ -24,6 +24,22 @@
 
 namespace linkagetest {
 
+// The index of a device tree node (kind, device id, channel) under `parent`, invalid when there is none.
+inline QModelIndex FindNode(const QAbstractItemModel& tree, int kind, int devId, int channel,
+                            const QModelIndex& parent = QModelIndex())
+{
+    for (int row = 0; row < tree.rowCount(parent); ++row) {
+        const QModelIndex index = tree.index(row, 0, parent);
+        const TREE_NODE_INFO* node = treenode::RecordOf(index);
+        if (node != nullptr && node->type == kind && node->id == devId && (kind != 2 || node->channel == channel))
+            return index;
+        const QModelIndex inner = FindNode(tree, kind, devId, channel, index);
+        if (inner.isValid())
+            return inner;
+    }
+    return QModelIndex();
+}
+
 class LinkageBench {
 public:
     LinkageBench()
@@ -69,7 +85,7 @@ public:
     }
 
     // The tree index of a node (kind, device id, channel), invalid when there is none.
-    QModelIndex Node(int kind, int devId, int channel = 0) const { return Find(QModelIndex(), kind, devId, channel); }
+    QModelIndex Node(int kind, int devId, int channel = 0) const { return FindNode(*tree, kind, devId, channel); }
     void DoubleClick(int kind, int devId, int channel = 0)
     {
         const QModelIndex index = Node(kind, devId, channel);
@@ -101,21 +117,6 @@ public:
     int answer = 1;
     int pick[3] = {1, 0, 0};
     bool pickAnswer = true;
-
-private:
-    QModelIndex Find(const QModelIndex& parent, int kind, int devId, int channel) const
-    {
-        for (int row = 0; row < tree->rowCount(parent); ++row) {
-            const QModelIndex index = tree->index(row, 0, parent);
-            const TREE_NODE_INFO* node = treenode::RecordOf(index);
-            if (node != nullptr && node->type == kind && node->id == devId && (kind != 2 || node->channel == channel))
-                return index;
-            const QModelIndex inner = Find(index, kind, devId, channel);
-            if (inner.isValid())
-                return inner;
-        }
-        return QModelIndex();
-    }
 };
 
 }  // namespace linkagetest
