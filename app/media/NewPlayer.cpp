@@ -15,10 +15,12 @@ NewPlayer* NewPlayer::GetInstance() {
 }
 
 NewPlayer::NewPlayer(QObject* parent) : QObject(parent) {
-  connect(this, &NewPlayer::sig_addWindow, this, &NewPlayer::slot_AddWindow);
-  connect(this, &NewPlayer::sig_RemovWindow, this, &NewPlayer::slot_RemWindow);
-  connect(this, &NewPlayer::sig_PlayWnd, this, &NewPlayer::slot_PlayWnd);
-  connect(this, &NewPlayer::sig_PauseWnd, this, &NewPlayer::slot_PauseWnd);
+  // Queued even from the GUI thread: a removal must not overtake an add or start still queued
+  // from a module thread, or the stale add would bring the window back on a surface that is gone.
+  connect(this, &NewPlayer::sig_addWindow, this, &NewPlayer::slot_AddWindow, Qt::QueuedConnection);
+  connect(this, &NewPlayer::sig_RemovWindow, this, &NewPlayer::slot_RemWindow, Qt::QueuedConnection);
+  connect(this, &NewPlayer::sig_PlayWnd, this, &NewPlayer::slot_PlayWnd, Qt::QueuedConnection);
+  connect(this, &NewPlayer::sig_PauseWnd, this, &NewPlayer::slot_PauseWnd, Qt::QueuedConnection);
 }
 
 NewPlayer::~NewPlayer() {
@@ -69,6 +71,10 @@ int NewPlayer::StopWindow(WindowEntry* entry) {
 
 int NewPlayer::RemoveWindow(WindowEntry* entry) {
   media::AddRefWindowEntry(entry);
+  {
+    std::lock_guard<std::mutex> removing(m_removingLock);
+    m_removing.insert(entry);
+  }
   emit sig_RemovWindow(entry);
   return 0;
 }
@@ -132,7 +138,12 @@ void NewPlayer::slot_AddWindow(void* data) {
 
 void NewPlayer::slot_PlayWnd(void* data) {
   auto* entry = static_cast<WindowEntry*>(data);
+  bool removing = false;
   {
+    std::lock_guard<std::mutex> guard(m_removingLock);
+    removing = m_removing.count(entry) != 0;
+  }
+  if (!removing) {
     std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
     const auto it = m_windows.find(entry);
     if (it != m_windows.end() && it->second->State() != media::kStatePlaying) it->second->CreateRenderer();
@@ -166,6 +177,11 @@ void NewPlayer::slot_RemWindow(void* data) {
       delete info;
       media::ReleaseWindowEntry(entry);
     }
+  }
+  {
+    std::lock_guard<std::mutex> removing(m_removingLock);
+    const auto pending = m_removing.find(entry);
+    if (pending != m_removing.end()) m_removing.erase(pending);
   }
   media::ReleaseWindowEntry(entry);
 }

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QPoint>
 #include <map>
+#include <mutex>
+#include <set>
 #include <shared_mutex>
 
 #include "app/media/WindowEntry.h"
@@ -61,4 +63,8 @@ class NewPlayer : public QObject {
 
   mutable media::WriterFirstSharedMutex m_lock;
   std::map<media::WindowEntry*, CWndInfo*> m_windows;
+  // Entries whose removal is queued: their surface may be gone already (a cell destroyed with
+  // its start still queued), so a start that comes before the removal must not touch it.
+  std::mutex m_removingLock;
+  std::multiset<media::WindowEntry*> m_removing;
 };

@@ -189,6 +189,43 @@ TEST(NewPlayer, WithoutADrawingDeviceTheWindowDrawsWithQImage) {
   media::ReleaseWindowEntry(entry);
 }
 
+// A cell destroyed while its start, sent from a module thread, is still queued: its removal
+// follows, and the start must not reach the surface, which may be gone (the address sanitizer
+// build sees a freed one touched).
+TEST(NewPlayer, AStartQueuedBeforeARemovalNeverReachesTheSurface) {
+  NewPlayer player;
+  mediatest::FakeSurface kept;
+  auto* gone = new mediatest::FakeSurface;
+  WindowEntry* entries[] = {media::NewWindowEntry(&kept), media::NewWindowEntry(gone)};
+  // Started from a module thread, so the starts wait for the GUI thread.
+  std::thread module([&] {
+    for (WindowEntry* entry : entries) {
+      player.AddWindow(entry);
+      player.PlayWindow(entry);
+    }
+  });
+  module.join();
+  delete gone;
+  for (WindowEntry* entry : entries) player.RemoveWindow(entry);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(kept.announcements.empty());
+  EXPECT_EQ(player.WindowCount(), 0);
+  // Once its removal has run, the entry starts again as usual.
+  WindowEntry* entry = entries[0];
+  player.AddWindow(entry);
+  player.PlayWindow(entry);
+  QCoreApplication::processEvents();
+  ASSERT_NE(player.FindWindow(entry), nullptr);
+  EXPECT_EQ(player.FindWindow(entry)->State(), media::kStatePlaying);
+  EXPECT_FALSE(kept.announcements.empty());
+  player.RemoveWindow(entry);
+  QCoreApplication::processEvents();
+  for (WindowEntry* e : entries) {
+    EXPECT_EQ(e->refCount.load(), 1);
+    media::ReleaseWindowEntry(e);
+  }
+}
+
 TEST(NewPlayer, SignalsForUnknownWindowsOnlyReleaseTheirReference) {
   NewPlayer player;
   WindowEntry* entry = media::NewWindowEntry(nullptr);
