@@ -26,6 +26,7 @@ NewPlayer::NewPlayer(QObject* parent) : QObject(parent) {
 NewPlayer::~NewPlayer() {
   std::unique_lock<media::WriterFirstSharedMutex> lock(m_lock);
   for (auto& [entry, info] : m_windows) {
+    info->Use().WaitUnused();
     delete info;
     media::ReleaseWindowEntry(entry);
   }
@@ -36,10 +37,18 @@ template <typename Fn>
 int NewPlayer::WithWindow(WindowEntry* entry, int unknown, Fn fn) {
   if (entry == nullptr) return unknown;
   media::WindowEntryRef hold(entry);
-  std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
-  const auto it = m_windows.find(entry);
-  if (it == m_windows.end()) return unknown;
-  return fn(*it->second);
+  CWndInfo* info = nullptr;
+  {
+    // The lock covers the lookup only; the window's own mutex covers its drawing.
+    std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
+    const auto it = m_windows.find(entry);
+    if (it == m_windows.end()) return unknown;
+    info = it->second;
+    info->Use().Enter();
+  }
+  const int result = fn(*info);
+  info->Use().Leave();
+  return result;
 }
 
 int NewPlayer::AddWindow(WindowEntry* entry) {
@@ -118,6 +127,14 @@ CWndInfo* NewPlayer::FindWindow(WindowEntry* entry) const {
   return it == m_windows.end() ? nullptr : it->second;
 }
 
+CWndInfo* NewPlayer::FindWindowOf(const void* surface) const {
+  std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
+  for (const auto& [entry, info] : m_windows) {
+    if (entry->window == surface) return info;
+  }
+  return nullptr;
+}
+
 int NewPlayer::WindowCount() const {
   std::shared_lock<media::WriterFirstSharedMutex> lock(m_lock);
   return static_cast<int>(m_windows.size());
@@ -173,10 +190,13 @@ void NewPlayer::slot_RemWindow(void* data) {
     if (it != m_windows.end()) {
       info = it->second;
       m_windows.erase(it);
-      // Deleted under the lock: no decoder thread is inside it now, and none can find it after.
-      delete info;
-      media::ReleaseWindowEntry(entry);
     }
+  }
+  if (info != nullptr) {
+    // Out of the registry no thread can find it; one still drawing into it is waited for.
+    info->Use().WaitUnused();
+    delete info;
+    media::ReleaseWindowEntry(entry);
   }
   {
     std::lock_guard<std::mutex> removing(m_removingLock);

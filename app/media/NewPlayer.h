@@ -5,9 +5,10 @@
 // frames are drawn on the decoder threads.
 //
 // Lock order: decode channel mutex, then the registry's lock, then the window's mutex. Decoder
-// threads take the registry's lock shared (lookups only), so windows draw side by side; a
-// window state is erased only under the exclusive lock, never while it is being drawn. The
-// GUI thread's exclusive lock goes before readers that come after it, so many drawing windows
+// threads take the registry's lock shared for the lookup only and draw under the window's
+// mutex, so windows draw side by side and the GUI thread's exclusive lock (add, remove) never
+// waits for a draw; a removed window state is deleted once no thread is inside it. The GUI
+// thread's exclusive lock goes before readers that come after it, so many drawing windows
 // cannot keep it waiting.
 #include <QObject>
 #include <QPoint>
@@ -43,6 +44,8 @@ class NewPlayer : public QObject {
 
   // The window state of an entry, or null; for inspection on the GUI thread.
   CWndInfo* FindWindow(media::WindowEntry* entry) const;
+  // The window state drawing into this surface (an entry's window key), or null; the same use.
+  CWndInfo* FindWindowOf(const void* surface) const;
   int WindowCount() const;
 
  signals:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/media/DDrawRander.h"
+#include "app/media/DrawTimes.h"
 #include "app/media/MediaConstants.h"
 #include "app/media/QImageRender.h"
 
@@ -87,6 +88,13 @@ void CWndInfo::InputFrame(const unsigned char* frame, int length) {
   DrawFrame(length);
 }
 
+std::vector<unsigned char> CWndInfo::LastFrame(int* width, int* height) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  *width = m_nWidth;
+  *height = m_nHeight;
+  return m_lastFrame;
+}
+
 void CWndInfo::DrawFrame(int length) {
   if (!m_pRender) return;
   if (m_nState == kStateStopped || (m_nState == kStatePlaying && length < 1)) return;
@@ -94,6 +102,7 @@ void CWndInfo::DrawFrame(int length) {
   const size_t pixels = static_cast<size_t>(m_nWidth) * m_nHeight;
   const bool zoomed = m_zoom.right != 0 && m_zoom.bottom != 0;
   m_pRender->Draw(y, y + pixels, y + pixels * 5 / 4, m_nWidth, m_nHeight, zoomed ? &m_zoom : nullptr);
+  if (m_nState == kStatePlaying) NoteDraw(m_pEntry->window);
 }
 
 void CWndInfo::DrawRectangle(int x0, int y0, int x1, int y1) {

@@ -8,6 +8,7 @@
 
 #include "app/media/VideoRender.h"
 #include "app/media/WindowEntry.h"
+#include "app/media/WindowUse.h"
 
 class CWndInfo : public QObject {
   Q_OBJECT
@@ -30,9 +31,13 @@ class CWndInfo : public QObject {
   int State() const;
   int RendererKind() const;
   int FrameSize() const;
+  // A copy of the last frame drawn (planar YUV 4:2:0) and its size.
+  std::vector<unsigned char> LastFrame(int* width, int* height) const;
   media::ZoomRect ZoomRect() const;
   VideoRender* Renderer() const;
   int RedrawTimerId() const;
+  // The threads inside this state (the registry's lookups enter, the removal waits).
+  media::WindowUse& Use() { return m_use; }
 
  signals:
   void sig_StartTimer();
@@ -59,4 +64,5 @@ class CWndInfo : public QObject {
   std::unique_ptr<VideoRender> m_pRender;
   media::ZoomRect m_zoom;
   int m_nTimerId = 0;
+  media::WindowUse m_use;
 };

@@ -1,6 +1,7 @@
 // The drawing layer over X11: the "primary surface" is the window itself with a GC; the
 // video surface is YV12 in client memory; the RGB surface is an image of the client size that
 // the server reads from shared memory where it can. Stretching and conversion are software.
+// Putting a frame does not wait for the server: the next frame's window query answers for it.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ class RgbSurface : public DrawSurface {
   int Width() const override { return image_.Width(); }
   int Height() const override { return image_.Height(); }
   DrawResult Lock(uint8_t** memory, int* pitch) override {
+    image_.Settle();  // the server may still be reading the last put
     *memory = image_.Memory();
     *pitch = image_.Pitch();
     return DrawResult::kOk;
@@ -72,6 +74,7 @@ class X11DrawDevice : public DrawDevice {
   DrawResult SetCooperativeLevel(uintptr_t window) override {
     ReleaseGc();
     window_ = 0;
+    gone_ = false;
     if (window == 0 || window > UINT32_MAX) return DrawResult::kBadWindow;
     xcb_connection_t* c = connection_.get();
     const auto id = static_cast<xcb_window_t>(window);
@@ -132,6 +135,8 @@ class X11DrawDevice : public DrawDevice {
     free(geometry);
     free(attributes);
     free(place);
+    // A put into a window known to be gone would only fail later: refused at once.
+    gone_ = result == DrawResult::kBadWindow;
     return result;
   }
 
@@ -174,6 +179,7 @@ class X11DrawDevice : public DrawDevice {
     const uint8_t* v = src->V() + static_cast<size_t>(r.top / 2) * cpitch + r.left / 2;
     const int w = dst->Width();
     const int h = dst->Height();
+    dst->Image().Settle();  // the server may still be reading the last put
     uint8_t* out = dst->Image().Memory();
     const int outPitch = dst->Image().Pitch();
     dst->Outlines().clear();
@@ -203,8 +209,9 @@ class X11DrawDevice : public DrawDevice {
   DrawResult Present(DrawSurface& rgb) override {
     auto* src = dynamic_cast<RgbSurface*>(&rgb);
     if (src == nullptr) return DrawResult::kInvalid;
-    if (gc_ == 0) return DrawResult::kBadWindow;
+    if (gc_ == 0 || gone_) return DrawResult::kBadWindow;
     DrawResult result = src->Image().Put(window_, gc_, depth_);
+    gone_ = result == DrawResult::kBadWindow;
     if (result != DrawResult::kOk) return result;
     xcb_connection_t* c = connection_.get();
     for (const auto& [r, color] : src->Outlines()) {
@@ -234,6 +241,7 @@ class X11DrawDevice : public DrawDevice {
   xcb_window_t root_ = 0;
   xcb_gcontext_t gc_ = 0;
   uint8_t depth_ = 0;
+  bool gone_ = false;
   std::vector<uint8_t> scaled_;
 };
 

@@ -59,4 +59,8 @@ void XConnection::Sync() const {
   free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
+void XConnection::SyncShared() {
+  if (Instance()) Instance()->Sync();
+}
+
 }  // namespace platform

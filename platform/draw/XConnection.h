@@ -24,6 +24,8 @@ class XConnection {
 
   // Waits until the server has handled every request sent before.
   void Sync() const;
+  // The same on the shared connection when one is open (frames put are then on screen).
+  static void SyncShared();
 
   ~XConnection();
 

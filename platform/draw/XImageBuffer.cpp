@@ -68,6 +68,7 @@ bool XImageBuffer::AttachShared(size_t bytes) {
 }
 
 XImageBuffer::~XImageBuffer() {
+  Settle();
   if (segment_ != 0) {
     xcb_connection_t* c = connection_.get();
     CheckRequest(c, xcb_shm_detach_checked(c, segment_));
@@ -78,12 +79,27 @@ XImageBuffer::~XImageBuffer() {
 DrawResult XImageBuffer::Put(xcb_drawable_t drawable, xcb_gcontext_t gc, uint8_t depth) {
   if (memory_ == nullptr) return DrawResult::kNoMemory;
   if (segment_ == 0) return PutBands(drawable, gc, depth);
+  Settle();
+  const DrawResult previous = putResult_;
+  putResult_ = DrawResult::kOk;
+  if (previous != DrawResult::kOk) return previous;
   xcb_connection_t* c = connection_.get();
   const auto w = static_cast<uint16_t>(width_);
   const auto h = static_cast<uint16_t>(height_);
   // Checked: the answer also tells that the server is done reading the segment.
-  return CheckRequest(c, xcb_shm_put_image_checked(c, drawable, gc, w, h, 0, 0, w, h, 0, 0, depth,
-                                                   XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0));
+  put_ = xcb_shm_put_image_checked(c, drawable, gc, w, h, 0, 0, w, h, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                                   segment_, 0);
+  putPending_ = true;
+  xcb_flush(c);
+  return DrawResult::kOk;
+}
+
+DrawResult XImageBuffer::Settle() {
+  if (putPending_) {
+    putPending_ = false;
+    putResult_ = CheckRequest(connection_.get(), put_);
+  }
+  return putResult_;
 }
 
 DrawResult XImageBuffer::PutBands(xcb_drawable_t drawable, xcb_gcontext_t gc, uint8_t depth) {

@@ -25,9 +25,14 @@ class XImageBuffer {
   int Height() const { return height_; }
   int Pitch() const { return width_ * 4; }
 
-  // Puts the image at (0, 0) of the drawable and returns once the server has read it, so the
-  // memory may be written again.
+  // Puts the image at (0, 0) of the drawable. From shared memory the request is only sent:
+  // waiting for the server's answer would cost each frame a round trip, which on a loaded
+  // machine is many milliseconds. The answer is taken by Settle; a failure of the previous put
+  // is returned by the next one.
   DrawResult Put(xcb_drawable_t drawable, xcb_gcontext_t gc, uint8_t depth);
+  // Waits until the server has read the last put (free when a later answer already came), so
+  // the memory may be written again; the put's result, until the next put reports it.
+  DrawResult Settle();
 
  private:
   bool AttachShared(size_t bytes);
@@ -40,6 +45,9 @@ class XImageBuffer {
   std::vector<uint8_t> plain_;
   int shmId_ = -1;
   uint32_t segment_ = 0;  // xcb_shm_seg_t
+  bool putPending_ = false;
+  xcb_void_cookie_t put_{};
+  DrawResult putResult_ = DrawResult::kOk;  // of a put settled before it could be reported
 };
 
 // The error of a checked request, as a value.

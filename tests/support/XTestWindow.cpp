@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 
+#include "platform/draw/XConnection.h"
+
 namespace testsupport {
 
 namespace {
 
 std::vector<uint32_t> GetPixels(xcb_connection_t* connection, uint32_t window, int width, int height) {
+  // The drawing layer does not wait for its puts: they are on screen once its connection synced.
+  platform::XConnection::SyncShared();
   std::vector<uint32_t> out;
   xcb_get_image_reply_t* image = xcb_get_image_reply(
       connection,
@@ -71,6 +75,18 @@ std::vector<uint32_t> ReadWindowPixels(uint32_t window, int width, int height) {
   if (!xcb_connection_has_error(connection)) out = GetPixels(connection, window, width, height);
   xcb_disconnect(connection);
   return out;
+}
+
+bool WindowExists(uint32_t window) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  bool exists = false;
+  if (!xcb_connection_has_error(connection)) {
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    exists = geometry != nullptr;
+    free(geometry);
+  }
+  xcb_disconnect(connection);
+  return exists;
 }
 
 }  // namespace testsupport

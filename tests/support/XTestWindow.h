@@ -28,5 +28,7 @@ class XTestWindow {
 
 // The pixels of any window of the display (a Qt widget's native window, say), as above.
 std::vector<uint32_t> ReadWindowPixels(uint32_t window, int width, int height);
+// Whether the server still has the window (another client's destruction may still be on its way).
+bool WindowExists(uint32_t window);
 
 }  // namespace testsupport

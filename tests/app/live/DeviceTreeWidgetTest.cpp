@@ -24,6 +24,17 @@
 
 namespace {
 
+// A shown view is painted by the toolkit's raster engine, which spreads large fills over the
+// toolkit's own pooled threads behind locks the thread checker cannot see: every paint would be
+// reported inside the toolkit. The rows these tests click are all on the GUI thread.
+constexpr bool kPaintingHiddenFromThreadChecker =
+#if defined(__SANITIZE_THREAD__)
+    true;
+#else
+    false;
+#endif
+constexpr char kPaintingSkipped[] = "painting through the toolkit's pooled threads cannot be followed by the thread checker";
+
 class DeviceTreeTest : public ::testing::Test {
 protected:
     handletest::HandleTestBench bench;
@@ -138,6 +149,8 @@ TEST_F(DeviceTreeTest, TheViewShowsTheHiddenStoreThroughItsFilter)
 
 TEST_F(DeviceTreeTest, DoubleClicksOnViewRowsReachTheItemsBehindTheFilter)
 {
+    if (kPaintingHiddenFromThreadChecker)
+        GTEST_SKIP() << kPaintingSkipped;
     bench.Online(1);
     tree->RefreshDevice(1);
     bench.Online(4);
@@ -192,6 +205,8 @@ TEST_F(DeviceTreeTest, OpenRowsFollowBetweenStoreAndView)
 
 TEST_F(DeviceTreeTest, LeftClicksOpenAndCloseAreaGroups)
 {
+    if (kPaintingHiddenFromThreadChecker)
+        GTEST_SKIP() << kPaintingSkipped;
     bench.Online(1);
     tree->RefreshDevice(1);
     ShowView();

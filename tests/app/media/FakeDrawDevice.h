@@ -1,6 +1,7 @@
 #pragma once
 // A drawing device in memory, for the DirectDraw renderer without a display: it accepts the
 // video formats a test lists, can fail at a chosen step, and records what it was asked to do.
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -29,6 +30,7 @@ struct FakeDeviceLog {
   std::vector<uint32_t> outlineColors;
   std::vector<uint8_t> lastVideo;                // the video surface's bytes at the last blit
   int presents = 0;
+  std::function<void()> onPresent;  // runs inside each present (a test may hold a draw there)
 };
 
 class MemorySurface : public platform::DrawSurface {
@@ -108,6 +110,7 @@ class FakeDrawDevice : public platform::DrawDevice {
     return platform::DrawResult::kOk;
   }
   platform::DrawResult Present(platform::DrawSurface&) override {
+    if (log_->onPresent) log_->onPresent();
     ++log_->presents;
     return platform::DrawResult::kOk;
   }

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QImage>
 #include <QTimerEvent>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "app/media/DDrawRander.h"
@@ -179,6 +181,14 @@ TEST(NewPlayer, WithoutADrawingDeviceTheWindowDrawsWithQImage) {
   std::fill(red.begin() + 64 * 32 * 5 / 4, red.end(), 240);
   player.InputFrame(entry, red.data(), static_cast<int>(red.size()));
   QCoreApplication::processEvents();
+  // The registry finds the window by its surface and hands out the frame it drew.
+  ASSERT_EQ(player.FindWindowOf(&surface), info);
+  mediatest::FakeSurface other;
+  EXPECT_EQ(player.FindWindowOf(&other), nullptr);
+  int width = 0;
+  int height = 0;
+  EXPECT_EQ(info->LastFrame(&width, &height), red);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(64, 32));
   surface.resize(64, 32);
   const QImage shown = surface.grab().toImage();
   EXPECT_EQ(shown.pixelColor(32, 16), QColor(253, 0, 0));
@@ -280,6 +290,61 @@ TEST(NewPlayer, WindowsDrawOnDecoderThreadsWhileRemoved) {
   QCoreApplication::processEvents();
   EXPECT_EQ(player.WindowCount(), 0);
   for (WindowEntry* e : entries) {
+    EXPECT_EQ(e->refCount.load(), 1);
+    media::ReleaseWindowEntry(e);
+  }
+  media::SetDrawDeviceFactory(nullptr);
+}
+
+// A window held in its draw keeps no other window's removal waiting: the registry's lock
+// covers lookups only.
+TEST(NewPlayer, ARemovalDoesNotWaitForAnotherWindowsDraw) {
+  auto log = std::make_shared<mediatest::FakeDeviceLog>();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool drawing = false;
+  bool release = false;
+  log->onPresent = [&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    drawing = true;
+    changed.notify_all();
+    // Bounded, so a registry that waits for this draw fails the test instead of hanging it.
+    changed.wait_for(lock, std::chrono::seconds(3), [&] { return release; });
+    drawing = false;
+  };
+  media::SetDrawDeviceFactory(mediatest::FakeFactory(log));
+  NewPlayer player;
+  mediatest::FakeSurface surfaces[2];
+  WindowEntry* drawn = media::NewWindowEntry(&surfaces[0]);
+  WindowEntry* removed = media::NewWindowEntry(&surfaces[1]);
+  for (WindowEntry* e : {drawn, removed}) {
+    player.AddWindow(e);
+    player.PlayWindow(e);
+  }
+  QCoreApplication::processEvents();
+  std::thread decoder([&] {
+    const auto f = Frame(media::kInitialFrameWidth, media::kInitialFrameHeight);
+    player.InputFrame(drawn, f.data(), static_cast<int>(f.size()));
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(3), [&] { return drawing; }));
+  }
+  player.RemoveWindow(removed);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(player.FindWindow(removed), nullptr);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(drawing) << "the removal waited for the other window's draw";
+    release = true;
+    changed.notify_all();
+  }
+  decoder.join();
+  // The drawn window's own removal waits for its draw, then deletes it.
+  player.RemoveWindow(drawn);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(player.WindowCount(), 0);
+  for (WindowEntry* e : {drawn, removed}) {
     EXPECT_EQ(e->refCount.load(), 1);
     media::ReleaseWindowEntry(e);
   }

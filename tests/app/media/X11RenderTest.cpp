@@ -147,8 +147,10 @@ TEST_F(X11Render, HiddenOrDestroyedWindowsAreSkipped) {
   surface->hide();
   QCoreApplication::processEvents();
   EXPECT_EQ(Draw(), 0);
+  const auto id = static_cast<uint32_t>(surface->winId());
   surface.reset();
-  QCoreApplication::processEvents();
+  // Qt's own connection sends the destruction: wait until the server has carried it out.
+  EXPECT_TRUE(QTest::qWaitFor([id] { return !testsupport::WindowExists(id); }));
   EXPECT_EQ(Draw(), 0);
   EXPECT_EQ(render->Draw(frame.Y(), frame.U(), frame.V(), 64, 32, nullptr), -1);  // cannot set up again: refused
 }

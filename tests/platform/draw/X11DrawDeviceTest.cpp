@@ -175,4 +175,24 @@ TEST(X11DrawDevice, HiddenAndDestroyedWindowsAreValues) {
   EXPECT_NE(device->Present(*rgb), DrawResult::kOk);
 }
 
+// Puts are not waited for; a put that failed (its window destroyed meanwhile) is reported by the
+// next one, and one that succeeded is on screen once the connection synced.
+TEST(X11DrawDevice, APutsFailureComesWithTheNextPresent) {
+  if (!Display::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  auto window = std::make_unique<testsupport::XTestWindow>(64, 32);
+  Drawing d = Open(window->id(), true, 64, 32, 64, 32);
+  const Picture picture(64, 32);
+  picture.Write(*d.video);
+  ASSERT_EQ(d.device->Blt(*d.rgb, *d.video, nullptr), DrawResult::kOk);
+  ASSERT_EQ(d.device->Present(*d.rgb), DrawResult::kOk);
+  EXPECT_EQ(window->Pixels(64, 32), picture.Expected());
+  const uint32_t id = window->id();
+  window.reset();  // destroyed with its connection
+  for (int i = 0; i < 10000 && testsupport::WindowExists(id); ++i) {
+  }
+  d.device->Present(*d.rgb);  // reports the put sent before the destruction
+  EXPECT_EQ(d.device->Present(*d.rgb), DrawResult::kBadWindow);  // the one sent after it failed
+  EXPECT_EQ(d.device->Present(*d.rgb), DrawResult::kBadWindow);  // and the window counts as gone
+}
+
 }  // namespace

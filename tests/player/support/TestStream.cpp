@@ -14,7 +14,7 @@ extern "C" {
 
 namespace playtest {
 
-std::vector<EncodedFrame> EncodeH264(int width, int height, int count, int gop, int seed) {
+std::vector<EncodedFrame> EncodeH264With(int width, int height, int count, int gop, const Painter& paint) {
   std::vector<EncodedFrame> out;
   const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
   if (codec == nullptr) return out;
@@ -48,19 +48,7 @@ std::vector<EncodedFrame> EncodeH264(int width, int height, int count, int gop, 
   };
   for (int i = 0; i < count; ++i) {
     av_frame_make_writable(frame);
-    // A diagonal ramp that moves by frame, a block whose place depends on the seed.
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(x + y + i * 3 + seed * 40);
-      }
-    }
-    for (int y = 0; y < height / 2; ++y) {
-      for (int x = 0; x < width / 2; ++x) {
-        const bool block = (x / 8 + seed) % 4 == 0 && (y / 8 + i) % 4 == 0;
-        frame->data[1][y * frame->linesize[1] + x] = static_cast<uint8_t>(block ? 200 : 128 + seed);
-        frame->data[2][y * frame->linesize[2] + x] = static_cast<uint8_t>(block ? 60 : 128 - seed);
-      }
-    }
+    paint(i, frame->data, frame->linesize);
     frame->pts = i;
     frame->pict_type = (i % gop == 0) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     avcodec_send_frame(ctx, frame);
@@ -72,6 +60,57 @@ std::vector<EncodedFrame> EncodeH264(int width, int height, int count, int gop, 
   av_frame_free(&frame);
   avcodec_free_context(&ctx);
   return out;
+}
+
+std::vector<EncodedFrame> EncodeH264(int width, int height, int count, int gop, int seed) {
+  return EncodeH264With(width, height, count, gop, [&](int i, uint8_t* const* planes, const int* pitches) {
+    // A diagonal ramp that moves by frame, a block whose place depends on the seed.
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        planes[0][y * pitches[0] + x] = static_cast<uint8_t>(x + y + i * 3 + seed * 40);
+      }
+    }
+    for (int y = 0; y < height / 2; ++y) {
+      for (int x = 0; x < width / 2; ++x) {
+        const bool block = (x / 8 + seed) % 4 == 0 && (y / 8 + i) % 4 == 0;
+        planes[1][y * pitches[1] + x] = static_cast<uint8_t>(block ? 200 : 128 + seed);
+        planes[2][y * pitches[2] + x] = static_cast<uint8_t>(block ? 60 : 128 - seed);
+      }
+    }
+  });
+}
+
+namespace {
+
+// A fixed pseudo-random value per place.
+uint8_t Hash(int x, int y, int salt) {
+  uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
+               static_cast<uint32_t>(salt) * 83492791u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<uint8_t>(h);
+}
+
+}  // namespace
+
+std::vector<EncodedFrame> EncodeCameraLikeH264(int width, int height, int count, int gop, int seed) {
+  return EncodeH264With(width, height, count, gop, [&](int i, uint8_t* const* planes, const int* pitches) {
+    // Texture in 4x4 patches that pans two pixels a frame, with a little sensor noise on top.
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int texture = Hash((x + 2 * i) / 4, y / 4, seed) / 2 + 64;
+        const int noise = Hash(x, y, i + seed * 1000) % 13 - 6;
+        planes[0][y * pitches[0] + x] = static_cast<uint8_t>(texture + noise);
+      }
+    }
+    for (int y = 0; y < height / 2; ++y) {
+      for (int x = 0; x < width / 2; ++x) {
+        planes[1][y * pitches[1] + x] = static_cast<uint8_t>(Hash((x + i) / 4, y / 4, seed + 1) / 4 + 96);
+        planes[2][y * pitches[2] + x] = static_cast<uint8_t>(Hash((x + i) / 4, y / 4, seed + 2) / 4 + 96);
+      }
+    }
+  });
 }
 
 uint32_t TimeWord(int year, int month, int day, int hour, int minute, int second) {

@@ -2,6 +2,7 @@
 // Test streams: H.264 made with libavcodec's x264 encoder (moving content, so every picture
 // differs), wrapped in the adapters' framing, plus the I420 checksums of decoded pictures.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ struct EncodedFrame {
 
 // `count` frames of width x height; a key frame every `gop` frames. `seed` varies the content.
 std::vector<EncodedFrame> EncodeH264(int width, int height, int count, int gop = 10, int seed = 0);
+// The same with content that costs a decoder about what a camera's picture does: panning
+// texture with noise (the ramp above decodes many times faster).
+std::vector<EncodedFrame> EncodeCameraLikeH264(int width, int height, int count, int gop = 10, int seed = 0);
+// Frame i painted into the Y, U and V planes (rows `pitches` bytes apart) by the caller.
+using Painter = std::function<void(int i, uint8_t* const* planes, const int* pitches)>;
+std::vector<EncodedFrame> EncodeH264With(int width, int height, int count, int gop, const Painter& paint);
 
 // The time word of a local date and time.
 uint32_t TimeWord(int year, int month, int day, int hour, int minute, int second);

@@ -23,7 +23,7 @@ H264Decoder::~H264Decoder() {
   avcodec_free_context(&ctx_);
 }
 
-int H264Decoder::decode(const uint8_t* data, size_t size) {
+int H264Decoder::decode(const uint8_t* data, size_t size, const std::function<void(const AVFrame&)>& picture) {
   std::vector<uint8_t> padded(data, data + size);
   padded.resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
   packet_->data = padded.data();
@@ -37,6 +37,7 @@ int H264Decoder::decode(const uint8_t* data, size_t size) {
     width_ = frame_->width;
     height_ = frame_->height;
     if (frame_->decode_error_flags) ++errors_;
+    if (picture) picture(*frame_);
     ++got;
     ++pictures_;
     av_frame_unref(frame_);

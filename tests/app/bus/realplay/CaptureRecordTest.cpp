@@ -219,8 +219,11 @@ protected:
         ASSERT_EQ(bench.OpenResult(bench.Open(5, 0, 1)), 0);
         m_start = bench.clock.Now();
         ASSERT_EQ(bench.Run(StartRecord(1, 0)), 0);
-        ASSERT_EQ(bench.Run(StartRecord(5, 0)), 0);
+        // The first start runs the disk check's first pass, whose sleep moves the clock on; the
+        // second recording starts at the same time once that thread waits for its next pass.
         ASSERT_TRUE(bench.clock.WaitSleeps(1));
+        bench.clock.Set(m_start);
+        ASSERT_EQ(bench.Run(StartRecord(5, 0)), 0);
         ASSERT_TRUE(bench.Notices(NOTIFY_LOCAL_RECORD_STOPPED).empty());
     }
     // Lets the thread run one pass at the given time since the recordings started.
