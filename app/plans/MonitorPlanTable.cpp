@@ -57,11 +57,10 @@ bool CMonitorPlanTable::AddChannelRow(int deviceId, int channelNo, int timeSpan,
     if (!plans::LookUpDevice(deviceId, &device))
         return false;
     const plans::PlanRow texts = plans::MakePlanRow(device, channelNo, timeSpan, subStream);
-    auto* row = new CMyTableItem(this);
+    auto* row = new CMyTableItem(rowParent());
     addItem(row);
     row->setTexts(texts.texts);
     row->setValues(texts.values);
-    row->nameLabel()->setText(device.name);
     return true;
 }
 

@@ -390,26 +390,45 @@ void CMonitorPlanWidget::slot_updateTempTask()
     if (m_task == nullptr)
         return;
     m_task->SetWindowCount(m_windowCount);
-    UpdateTaskFromTables(m_task, m_windowCount);
+    // A drop or a removal changes one table: only its window is built again from the rows, and the
+    // other windows only lose the channels of devices deleted since, as a rebuild of all would do.
+    const int changed = m_tables.indexOf(qobject_cast<CMonitorPlanTable*>(sender()));
+    if (changed < 0) {
+        UpdateTaskFromTables(m_task, m_windowCount);
+        return;
+    }
+    const int windows = TableWindows(m_windowCount);
+    if (changed < windows)
+        UpdateWindowFromTable(m_task, changed);
+    plans::DropChannelsOfGoneDevices(m_task, windows, changed);
+}
+
+int CMonitorPlanWidget::TableWindows(int windowCount) const
+{
+    return qMin(qMin(m_tabBar->count() - 1, windowCount), static_cast<int>(m_tables.size()));
 }
 
 bool CMonitorPlanWidget::UpdateTaskFromTables(XMLTask* task, int windowCount)
 {
     if (task == nullptr)
         return false;
-    const int windows = qMin(qMin(m_tabBar->count() - 1, windowCount), static_cast<int>(m_tables.size()));
-    for (int k = 0; k < windows; ++k) {
-        XMLWindow* window = task->GetWindow(k);
-        if (window == nullptr)
-            continue;
-        window->ClearChannels();
-        for (CMyTableItem* row : m_tables.at(k)->items()) {
-            auto channel = std::make_unique<XMLChannel>();
-            if (plans::ChannelFromRow(row->texts(), channel.get()))
-                window->AddChannelObject(channel.release());
-        }
-    }
+    const int windows = TableWindows(windowCount);
+    for (int k = 0; k < windows; ++k)
+        UpdateWindowFromTable(task, k);
     return true;
+}
+
+void CMonitorPlanWidget::UpdateWindowFromTable(XMLTask* task, int index)
+{
+    XMLWindow* window = task->GetWindow(index);
+    if (window == nullptr)
+        return;
+    window->ClearChannels();
+    for (CMyTableItem* row : m_tables.at(index)->items()) {
+        auto channel = std::make_unique<XMLChannel>();
+        if (plans::ChannelFromRow(row->texts(), channel.get()))
+            window->AddChannelObject(channel.release());
+    }
 }
 
 void CMonitorPlanWidget::LoadTables(int windowCount)

@@ -34,6 +34,8 @@ public:
     void SetTask(bool isNew, XMLTask* task);
     bool SaveCurrentTask();
     bool UpdateTaskFromTables(XMLTask* task, int windowCount);
+    // Window `index` of the task becomes the rows of its table.
+    void UpdateWindowFromTable(XMLTask* task, int index);
     void LoadTables(int windowCount);
     void ClearTables();
 
@@ -80,6 +82,8 @@ private:
     CMonitorPlanTable* MakeWindowTable(int number);
     void AddCard(int number);
     void ShowView(QWidget* view);
+    // The windows a rebuild from the tables reaches: those that have a tab and a table.
+    int TableWindows(int windowCount) const;
     // Writes the store's file; on failure puts `undo` into effect and tells the operator.
     bool WriteStore(const std::function<void()>& undo);
 

@@ -7,6 +7,11 @@
 #include "app/plans/PlanConstants.h"
 #include "app/store/MonitorTask.h"
 #include "app/store/MonitorWindow.h"
+#include "app/store/StoreConstants.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
 
 #include <cstring>
 
@@ -72,6 +77,38 @@ bool ChannelFromRow(const QStringList& texts, XMLChannel* channel)
     channel->timeSpan = span;
     channel->presetPos = 0;
     return true;
+}
+
+int DropChannelsOfGoneDevices(XMLTask* task, int windows, int skip)
+{
+    if (task == nullptr)
+        return 0;
+    // Each device is looked up once: a task holds few devices in many channels.
+    QHash<int32_t, bool> exists;
+    const auto isGone = [&exists](int32_t id) {
+        auto found = exists.find(id);
+        if (found == exists.end()) {
+            DEVICE_INFO* device = CDataCenter::GetInstance()->FindDevice(id);
+            if (device != nullptr)
+                device->Release();
+            found = exists.insert(id, device != nullptr);
+        }
+        return !found.value();
+    };
+    int dropped = 0;
+    for (int k = 0; k < windows; ++k) {
+        XMLWindow* window = k == skip ? nullptr : task->GetWindow(k);
+        if (window == nullptr)
+            continue;
+        QList<QPair<int32_t, int32_t>> gone;
+        for (XMLChannel* channel = window->FirstChannel(); channel != nullptr; channel = window->NextChannel()) {
+            if (isGone(channel->id))
+                gone.append({channel->id, channel->no});
+        }
+        for (const auto& [id, no] : std::as_const(gone))
+            dropped += window->RemoveChannel(id, no) == store::kOk ? 1 : 0;
+    }
+    return dropped;
 }
 
 bool IsTaskRunning(const APP_RUN_STATE& state, const char* name)

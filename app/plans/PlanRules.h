@@ -38,6 +38,10 @@ PlanRow MakePlanRow(const DeviceView& device, int channelNo, int timeSpan, int s
 // malformed.
 bool ChannelFromRow(const QStringList& texts, XMLChannel* channel);
 
+// Removes from windows 0 .. windows-1 of the task, except window `skip`, the channels whose device
+// is gone, as turning every window's rows back into channels would. Returns how many went.
+int DropChannelsOfGoneDevices(XMLTask* task, int windows, int skip);
+
 // A task runs when a tour runs under exactly its name.
 bool IsTaskRunning(const APP_RUN_STATE& state, const char* name);
 bool IsTaskRunning(const char* name);

@@ -2,7 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
-#include "app/plans/CameraItem.h"
+#include "app/plans/CameraItemDelegate.h"
 #include "app/plans/PlanConstants.h"
 #include "app/plans/PlanPrompt.h"
 #include "app/plans/PlanRules.h"
@@ -145,8 +145,12 @@ void CStorePlanPage::BuildForm()
     CameraList->setStyleSheet(QStringLiteral(
         "QListWidget{border:0px;background:transparent;}"
         "QListWidget::item{border:1px solid rgb(204,204,204);background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-        "stop:0 rgba(255, 255, 255, 255),stop:1 rgba(241, 240, 240, 255));color:transparent;font-size:8px;}") +
-                              CCameraItem::ListStyle());
+        "stop:0 rgba(255, 255, 255, 255),stop:1 rgba(241, 240, 240, 255));color:transparent;font-size:8px;}"));
+    m_cameraDelegate = new CCameraItemDelegate(CameraList);
+    CameraList->setItemDelegate(m_cameraDelegate);
+    // The removal waits for the list to finish the click that asked for it.
+    connect(m_cameraDelegate, &CCameraItemDelegate::closeClicked, this, &CStorePlanPage::RemoveCamera,
+            Qt::QueuedConnection);
     camerasLayout->addWidget(m_lbCamersApply);
     camerasLayout->addWidget(CameraList);
     centerLayout->addWidget(top);
@@ -210,10 +214,10 @@ void CStorePlanPage::InitText()
     m_btnCancel->setText(Tr("Storage.Cancel"));
 }
 
-CCameraItem* CStorePlanPage::cameraWidget(int row) const
+QString CStorePlanPage::cameraText(int row) const
 {
     QListWidgetItem* item = CameraList->item(row);
-    return item != nullptr ? qobject_cast<CCameraItem*>(CameraList->itemWidget(item)) : nullptr;
+    return item != nullptr ? item->data(CCameraItemDelegate::kTextRole).toString() : QString();
 }
 
 void CStorePlanPage::AddCameraRow(int deviceId, int channel, int channelType, const QString& deviceName)
@@ -222,13 +226,23 @@ void CStorePlanPage::AddCameraRow(int deviceId, int channel, int channelType, co
     item->setSizeHint(QSize(153, 28));
     item->setData(kDeviceRole, deviceId);
     item->setData(kChannelRole, channel);
+    const QString text = CameraText(deviceName, channel);
+    item->setData(CCameraItemDelegate::kTextRole, text);
+    item->setToolTip(text);
     CameraList->addItem(item);
-    auto* widget = new CCameraItem(item, CameraList);
-    widget->SetText(CameraText(deviceName, channel));
-    CameraList->setItemWidget(item, widget);
     m_entries.push_back({deviceId, channel, channelType});
-    m_index.insert(deviceId, widget);
-    connect(widget, qOverload<QListWidgetItem*>(&CCameraItem::removeItem), this, &CStorePlanPage::slot_deleteChannel);
+    m_index.insert(deviceId, item);
+}
+
+void CStorePlanPage::RemoveCamera(const QPersistentModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    QListWidgetItem* item = CameraList->item(index.row());
+    if (item == nullptr)
+        return;
+    slot_deleteChannel(item);
+    delete item;
 }
 
 void CStorePlanPage::LoadStoragePlan()
@@ -308,7 +322,7 @@ void CStorePlanPage::slot_deleteChannel(QListWidgetItem* item)
         if (it->deviceId == deviceId && it->channel == channel) {
             m_entries.erase(it);
             for (auto found = m_index.find(deviceId); found != m_index.end() && found.key() == deviceId; ++found) {
-                if ((*found)->listItem() == item) {
+                if (*found == item) {
                     m_index.erase(found);
                     break;
                 }
@@ -323,8 +337,11 @@ void CStorePlanPage::slot_UpdateDevice(long lDevID)
     const int deviceId = static_cast<int>(lDevID);
     for (auto it = m_index.find(deviceId); it != m_index.end() && it.key() == deviceId; ++it) {
         plans::DeviceView device;
-        if (plans::LookUpDevice(deviceId, &device))
-            (*it)->SetText(CameraText(device.name, (*it)->listItem()->data(kChannelRole).toInt()));
+        if (!plans::LookUpDevice(deviceId, &device))
+            continue;
+        const QString text = CameraText(device.name, (*it)->data(kChannelRole).toInt());
+        (*it)->setData(CCameraItemDelegate::kTextRole, text);
+        (*it)->setToolTip(text);
     }
 }
 

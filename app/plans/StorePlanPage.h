@@ -2,12 +2,13 @@
 // The recording plan page: the cameras the backup program records and its week plan, saved to
 // the backup stores, after which the backup program may be restarted to take them.
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QMultiMap>
 #include <QWidget>
 
 #include <vector>
 
-class CCameraItem;
+class CCameraItemDelegate;
 class CMyFilterTreeView;
 class CPictureButton;
 class CStorePlanTable;
@@ -36,7 +37,9 @@ public:
     CStorePlanTable* grid() const { return m_grid; }
     QListWidget* cameraList() const { return CameraList; }
     const std::vector<CameraEntry>& entries() const { return m_entries; }
-    CCameraItem* cameraWidget(int row) const;
+    // The text shown by the camera entry in this row of the list.
+    QString cameraText(int row) const;
+    CCameraItemDelegate* cameraDelegate() const { return m_cameraDelegate; }
     CMyFilterTreeView* deviceTree() const { return m_TreeDevice; }
     QComboBox* packetTimeBox() const { return m_cmbPlanPackettime; }
 
@@ -61,6 +64,7 @@ private:
     void AddCameraRow(int deviceId, int channel, int channelType, const QString& deviceName);
     bool RememberNode(const QModelIndex& index);
     bool SaveStores();
+    void RemoveCamera(const QPersistentModelIndex& index);
 
     QWidget* search = nullptr;
     CMyFilterTreeView* m_TreeDevice = nullptr;
@@ -87,5 +91,6 @@ private:
     int m_nodeChannel = 0;
     int m_loadedPacketTime = 0;
     std::vector<CameraEntry> m_entries;
-    QMultiMap<int, CCameraItem*> m_index;
+    QMultiMap<int, QListWidgetItem*> m_index;
+    CCameraItemDelegate* m_cameraDelegate = nullptr;
 };

@@ -19,6 +19,7 @@ const char* const kOrgInfo = "OrgInfo";
 const char* const kOrg = "Org";
 const char* const kDeviceInfo = "DeviceInfo";
 const char* const kDevice = "Device";
+const char* const kDeviceId = "ID";
 const char* const kVideoChannelInfo = "VideoChannelInfo";
 const char* const kVideo = "Video";
 
@@ -323,29 +324,43 @@ int XMLDeviceInfo::GetGlobalId(int& id)
     return store::kOk;
 }
 
+namespace {
+
+// The element itself when it carries `key` (or no key is asked for), else its next such sibling.
+TiXmlElement* Keyed(TiXmlElement* element, const char* item, const char* key)
+{
+    while (key != nullptr && element != nullptr && element->Attribute(key) == nullptr)
+        element = element->NextSiblingElement(item);
+    return element;
+}
+
+}  // namespace
+
 template <typename Record>
 int XMLDeviceInfo::FirstEntry(const char* list, const char* item, TiXmlElement*& cursor, Record& out,
-                              int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const)
+                              int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const, const char* key)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     TiXmlElement* parent = ListElement(list);
-    TiXmlElement* first = parent != nullptr ? parent->FirstChildElement(item) : nullptr;
+    TiXmlElement* first = parent != nullptr ? Keyed(parent->FirstChildElement(item), item, key) : nullptr;
     if (first == nullptr)
         return store::kRefused;
     (this->*read)(first, out);
-    cursor = first->NextSiblingElement(item);
+    cursor = Keyed(first->NextSiblingElement(item), item, key);
     return store::kOk;
 }
 
 template <typename Record>
 int XMLDeviceInfo::NextEntry(const char* item, TiXmlElement*& cursor, Record& out,
-                             int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const)
+                             int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const, const char* key)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // A removal may have left the cursor on an element to pass over.
+    cursor = Keyed(cursor, item, key);
     if (cursor == nullptr)
         return store::kRefused;
     (this->*read)(cursor, out);
-    cursor = cursor->NextSiblingElement(item);
+    cursor = Keyed(cursor->NextSiblingElement(item), item, key);
     return store::kOk;
 }
 
@@ -359,14 +374,16 @@ int XMLDeviceInfo::NextOrg(ORG_INFO& org)
     return NextEntry(kOrg, m_orgCursor, org, &XMLDeviceInfo::ReadOrg);
 }
 
+// A device element without an id names no device: read as one it would be taken for device 0, and
+// edits or removals of that id would reach another element. It is passed over and kept in the file.
 int XMLDeviceInfo::FirstDevice(DEVICE_INFO& device)
 {
-    return FirstEntry(kDeviceInfo, kDevice, m_deviceCursor, device, &XMLDeviceInfo::ReadDevice);
+    return FirstEntry(kDeviceInfo, kDevice, m_deviceCursor, device, &XMLDeviceInfo::ReadDevice, kDeviceId);
 }
 
 int XMLDeviceInfo::NextDevice(DEVICE_INFO& device)
 {
-    return NextEntry(kDevice, m_deviceCursor, device, &XMLDeviceInfo::ReadDevice);
+    return NextEntry(kDevice, m_deviceCursor, device, &XMLDeviceInfo::ReadDevice, kDeviceId);
 }
 
 // Video channels walk with the device cursor: the file has one cursor for both lists.

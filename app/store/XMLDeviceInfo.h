@@ -93,13 +93,14 @@ protected:
 private:
     void EnsureDocument(bool withGlobalId);
     TiXmlElement* ListElement(const char* name) const;
-    // First and Next of one list: read the entry under the file lock and move `cursor` on.
+    // First and Next of one list: read the entry under the file lock and move `cursor` on. With
+    // `key` given, elements lacking that attribute are passed over.
     template <typename Record>
     int FirstEntry(const char* list, const char* item, TiXmlElement*& cursor, Record& out,
-                   int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const);
+                   int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const, const char* key = nullptr);
     template <typename Record>
     int NextEntry(const char* item, TiXmlElement*& cursor, Record& out,
-                  int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const);
+                  int (XMLDeviceInfo::*read)(const TiXmlElement*, Record&) const, const char* key = nullptr);
     TiXmlElement* FindOrgBelow(TiXmlElement* parent, int orgId) const;
     TiXmlElement* FindDeviceLocked(int devId) const;
     TiXmlElement* FindVideoLocked(int devId, int orgId, int channel) const;

@@ -163,6 +163,8 @@ inline constexpr const char* kTableBodyStyle =
     "249, 255),stop:1 rgba(221, 218, 217, 255));}";
 inline constexpr const char* kTableCellName = "header";
 inline constexpr const char* kTableCellStyle = "QFrame#header{padding:3px;}";
+inline constexpr const char* kTableDeleteName = "rowDelete";
+inline constexpr const char* kTableDeleteStyle = "QToolButton#rowDelete{border:0px;}";
 inline constexpr const char* kTableHeaderLabelStyle = "QLabel{padding:3px;}";
 inline constexpr const char* kItemModelMimeType = "application/x-qabstractitemmodeldatalist";
 

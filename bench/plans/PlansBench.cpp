@@ -157,6 +157,7 @@ void BM_StorePlanPageVsLoadFile(benchmark::State& state)
     CXmlBackUpManager* backup = CDataCenter::GetInstance()->GetBackupManager();
     backup->LoadFile(data.backupFile.toUtf8().constData());
     double ours = 0;
+    double reload = 0;
     double file = 0;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -169,10 +170,19 @@ void BM_StorePlanPageVsLoadFile(benchmark::State& state)
         CStorePlanPage page;
         ours += Seconds(Clock::now() - start);
         benchmark::DoNotOptimize(page.entries().size());
+
+        // The page's own loading of its cameras and week plan, as Cancel runs it, apart from
+        // building its form.
+        start = Clock::now();
+        page.slot_CancelStoragePlan();
+        reload += Seconds(Clock::now() - start);
+        benchmark::DoNotOptimize(page.entries().size());
     }
     state.counters["ms_page"] = ours * 1000 / double(state.iterations());
+    state.counters["ms_reload"] = reload * 1000 / double(state.iterations());
     state.counters["ms_file"] = file * 1000 / double(state.iterations());
     state.counters["x_file"] = ours / file;
+    state.counters["x_file_reload"] = reload / file;
 }
 
 }  // namespace

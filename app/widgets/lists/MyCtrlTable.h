@@ -23,6 +23,9 @@ public:
     void setEditing(bool editing);
     void clear();
     const QMap<int, CMyTableItem*>& items() const { return m_rows; }
+    // The widget rows live in: a row made with it as parent is not moved (and restyled) again
+    // when it is added.
+    QWidget* rowParent() const { return m_rowsWidget; }
     QStringList mimeTypes() const;
     CSplitter* headerSplitter() const { return m_header; }
     // The widths rows receive for these header widths: the outer columns lose 3 pixels each.

@@ -23,11 +23,9 @@ QString Tr(const char* key)
 
 }  // namespace
 
-CMyTableItem::CMyTableItem(QWidget* parent) : QFrame(parent)
+CMyTableItem::CMyTableItem(QWidget* parent) : QFrame(parent), m_hasDetails(true)
 {
     Build();
-    // A call from the constructor runs this class's cells; subclasses build theirs the same way.
-    CreateCells();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 
@@ -35,13 +33,14 @@ CMyTableItem::CMyTableItem(QWidget* extra, QWidget* parent) : QFrame(parent), m_
 {
     Build();
     if (m_extra != nullptr)
-        m_bodyLayout->addWidget(m_extra);
+        EnsureBody();
 }
 
 void CMyTableItem::Build()
 {
     setObjectName(QStringLiteral("item"));
-    setStyleSheet(QLatin1String(widgets::kTableRowStyle));
+    // One sheet for the row and its delete button.
+    setStyleSheet(QLatin1String(widgets::kTableRowStyle) + QLatin1String(widgets::kTableDeleteStyle));
     m_mainLayout = new QVBoxLayout(this);
     m_mainLayout->setContentsMargins(1, 1, 1, 1);
     m_mainLayout->setSpacing(0);
@@ -50,15 +49,21 @@ void CMyTableItem::Build()
     m_splitter = new QSplitter(this);
     m_splitter->setFixedHeight(widgets::kTableHeaderHeight);
     m_splitter->setHandleWidth(1);
-    m_splitter->setStyleSheet(QLatin1String(widgets::kTableCellSplitterStyle));
+    // The cells take their padding from here rather than from a sheet of their own each.
+    m_splitter->setStyleSheet(QLatin1String(widgets::kTableCellSplitterStyle) + QLatin1String(widgets::kTableCellStyle));
     m_mainLayout->addWidget(m_splitter);
 
     m_deleteButton = new QToolButton(this);
+    m_deleteButton->setObjectName(QLatin1String(widgets::kTableDeleteName));
     m_deleteButton->setText(QStringLiteral("X"));
     m_deleteButton->setFixedSize(widgets::kTableDeleteSize, widgets::kTableDeleteSize);
-    m_deleteButton->setStyleSheet(QStringLiteral("QToolButton{border:0px;}"));
     m_deleteButton->installEventFilter(this);
+}
 
+void CMyTableItem::EnsureBody()
+{
+    if (m_body != nullptr)
+        return;
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("center"));
     m_body->setStyleSheet(QLatin1String(widgets::kTableBodyStyle));
@@ -67,10 +72,26 @@ void CMyTableItem::Build()
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(6, 0, 6, 0);
     m_bodyLayout->setAlignment(Qt::AlignTop);
-    m_nameLabel = new QLabel(QStringLiteral("header"), m_body);
+    m_nameLabel = new QLabel(m_name, m_body);
     m_nameLabel->setMinimumHeight(kNameMinHeight);
     m_nameLabel->installEventFilter(this);
     m_bodyLayout->addWidget(m_nameLabel);
+    if (m_hasDetails)
+        CreateCells();
+    if (m_extra != nullptr)
+        m_bodyLayout->addWidget(m_extra);
+}
+
+QWidget* CMyTableItem::body()
+{
+    EnsureBody();
+    return m_body;
+}
+
+QLabel* CMyTableItem::nameLabel()
+{
+    EnsureBody();
+    return m_nameLabel;
 }
 
 void CMyTableItem::CreateCells()
@@ -80,7 +101,8 @@ void CMyTableItem::CreateCells()
     m_bodyLayout->addLayout(grid);
     for (int i = 0; i < 3; ++i) {
         m_captions[i] = new QLabel(Tr(kCaptionKeys[i]), m_body);
-        m_values[i] = new QLabel(Tr(kCaptionKeys[i]), m_body);
+        // A value not given yet shows its caption.
+        m_values[i] = new QLabel(i < m_valueTexts.size() ? m_valueTexts.at(i) : Tr(kCaptionKeys[i]), m_body);
         m_values[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         grid->addWidget(m_captions[i], i, 0);
         grid->addWidget(m_values[i], i, 1);
@@ -94,7 +116,6 @@ void CMyTableItem::setColumnCount(int n)
     for (int i = 0; i < n; ++i) {
         auto* cell = new CMyHeaderLabel(QString(), m_splitter);
         cell->setObjectName(QLatin1String(widgets::kTableCellName));
-        cell->setStyleSheet(QLatin1String(widgets::kTableCellStyle));
         cell->installEventFilter(this);
         m_splitter->addWidget(cell);
         m_cells.append(cell);
@@ -108,18 +129,25 @@ void CMyTableItem::setTexts(const QStringList& texts)
 {
     for (int i = 0; i < texts.size() && i < m_cells.size(); ++i)
         m_cells.at(i)->setText(texts.at(i));
-    if (texts.size() == 1)
-        m_nameLabel->setText(texts.at(0));
-    else if (texts.size() > 1)
-        m_nameLabel->setText(texts.at(1));
+    if (texts.isEmpty())
+        return;
+    m_name = texts.at(texts.size() == 1 ? 0 : 1);
+    if (m_nameLabel != nullptr)
+        m_nameLabel->setText(m_name);
 }
 
 void CMyTableItem::setValues(const QStringList& values)
 {
-    if (m_values[0] == nullptr)
+    if (!m_hasDetails)
         return;
-    for (int i = 0; i < 3 && i < values.size(); ++i)
-        m_values[i]->setText(values.at(i));
+    for (int i = 0; i < 3 && i < values.size(); ++i) {
+        if (i < m_valueTexts.size())
+            m_valueTexts[i] = values.at(i);
+        else
+            m_valueTexts.append(values.at(i));
+        if (m_values[i] != nullptr)
+            m_values[i]->setText(values.at(i));
+    }
 }
 
 QStringList CMyTableItem::texts() const
@@ -127,9 +155,9 @@ QStringList CMyTableItem::texts() const
     QStringList all;
     for (const CMyHeaderLabel* cell : m_cells)
         all << cell->text();
-    if (m_values[0] != nullptr) {
-        for (const QLabel* value : m_values)
-            all << value->text();
+    if (m_hasDetails) {
+        for (int i = 0; i < 3; ++i)
+            all << (i < m_valueTexts.size() ? m_valueTexts.at(i) : Tr(kCaptionKeys[i]));
     }
     return all;
 }
@@ -141,8 +169,11 @@ void CMyTableItem::setDeleteButtonVisible(bool visible)
 
 void CMyTableItem::setEditing(bool editing)
 {
+    if (editing)
+        EnsureBody();
     m_splitter->setVisible(!editing);
-    m_body->setVisible(editing);
+    if (m_body != nullptr)
+        m_body->setVisible(editing);
 }
 
 void CMyTableItem::setSizes(QList<int>& sizes)

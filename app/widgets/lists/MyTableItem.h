@@ -1,8 +1,10 @@
 #pragma once
 // One row of the splitter table: a strip of cells whose widths follow the table header, a body
-// that opens below them, and a small delete button.
+// that opens below them, and a small delete button. The body is built when first needed: most rows
+// are never opened, and a table may hold hundreds of them.
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 
 class CMyHeaderLabel;
 class QLabel;
@@ -16,6 +18,7 @@ public:
     explicit CMyTableItem(QWidget* parent = nullptr);
     CMyTableItem(QWidget* extra, QWidget* parent);
 
+    // Builds the detail grid of the body; runs when the body is built.
     virtual void CreateCells();
     void setColumnCount(int n);
     int columnCount() const { return m_cells.size(); }
@@ -28,8 +31,8 @@ public:
     int id() const { return m_id; }
     void setId(int id) { m_id = id; }
     QSplitter* cellSplitter() const { return m_splitter; }
-    QWidget* body() const { return m_body; }
-    QLabel* nameLabel() const { return m_nameLabel; }
+    QWidget* body();
+    QLabel* nameLabel();
     QToolButton* deleteButton() const { return m_deleteButton; }
     CMyHeaderLabel* cell(int index) const { return m_cells.value(index); }
 
@@ -47,11 +50,16 @@ protected:
 
 private:
     void Build();
+    void EnsureBody();
 
     QSplitter* m_splitter = nullptr;
     QList<CMyHeaderLabel*> m_cells;
     QWidget* m_body = nullptr;
     QLabel* m_nameLabel = nullptr;
+    // What the body shows, kept while it is not built.
+    QString m_name = QStringLiteral("header");
+    QStringList m_valueTexts;
+    bool m_hasDetails = false;
     QLabel* m_captions[3] = {};
     QLabel* m_values[3] = {};
     QWidget* m_extra = nullptr;

@@ -293,4 +293,57 @@ TEST(DataCenterLoad, OtherUsersTakeTheAdministratorsRecords)
     EXPECT_EQ(nullptr, file.FindDeviceNode(1)->Attribute("Adress")) << "ids only in a user's file";
 }
 
+// A device element without an id is no device: it neither stands in for device 0 nor makes a
+// user's file lose the device 0 that it does hold.
+TEST(DataCenterLoad, ADeviceElementWithoutIdIsNotLoaded)
+{
+    const char* details = R"(bIp="0" MAC="" Adress="10.0.0.9" Port="8000" UserName="u" PassWord="p" TotalChannel="1" DigitChannel="0" AlarmChannel="0" DevFac="9" DevType="1" OrgID="0")";
+    // The administrator's table keeps the first element of an id, a user's the last one read.
+    const QString zero = QStringLiteral(R"(<Device ID="0" DevName="Zero" %1 />)").arg(QLatin1String(details));
+    const QString ghost = QStringLiteral(R"(<Device DevName="Ghost" %1 />)").arg(QLatin1String(details));
+    struct Row {
+        const char* user;
+        QString devices;
+        const char* userList;
+    };
+    const Row rows[] = {
+        {"admin", ghost + zero, nullptr},
+        {"guard", zero + ghost, R"(<GlobalID ID="5" /><DeviceInfo><Device /><Device ID="0" /><Device ID="1" /></DeviceInfo>)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.user);
+        coretest::TempTree tree;
+        const QString admin = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" ?>
+<GlobalID ID="5" />
+<OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo>
+<DeviceInfo>%1<Device ID="1" DevName="One" %2 /></DeviceInfo>
+)").arg(row.devices, QLatin1String(details));
+        tree.Write(QStringLiteral("User/admin/data.xml"), admin.toUtf8());
+        const QString folder = QStringLiteral("User/") + QLatin1String(row.user);
+        if (row.userList != nullptr)
+            tree.Write(folder + QStringLiteral("/data.xml"), row.userList);
+        CDataCenter center;
+        center.SetCurrentUserName(QLatin1String(row.user));
+        center.SetUserFolder(tree.Path(folder));
+        center.LoadGroups();
+        center.LoadDevices();
+        QList<int> ids;
+        for (DEVICE_INFO* d = center.FirstDevice(); d != nullptr; d = center.NextDevice()) {
+            ids.append(d->ID);
+            d->Release();
+        }
+        EXPECT_EQ((QList<int>{0, 1}), ids);
+        DEVICE_INFO* zero = center.FindDevice(0);
+        ASSERT_NE(nullptr, zero);
+        EXPECT_STREQ("Zero", zero->DevName);
+        zero->Release();
+        if (row.userList != nullptr) {
+            center.SaveDevice(1);
+            XMLDeviceInfo file;
+            ASSERT_EQ(0, file.LoadFile(tree.Path(folder + QStringLiteral("/data.xml")).toUtf8().constData()));
+            EXPECT_NE(nullptr, file.FindDeviceNode(0)) << "device 0 stays in the user's file";
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The recording plan offscreen: the day dialog, the week grid and the page with its cameras,
 // settings, periods, restart question and log line.
-#include "app/plans/CameraItem.h"
+#include "app/plans/CameraItemDelegate.h"
 #include "app/plans/PlanConstants.h"
 #include "app/plans/StorePlanPage.h"
 #include "app/plans/StorePlanTable.h"
@@ -12,9 +12,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
-#include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <cstdlib>
@@ -199,18 +200,32 @@ protected:
     {
         QStringList texts;
         for (int row = 0; row < page.cameraList()->count(); ++row)
-            texts << page.cameraWidget(row)->Text();
+            texts << page.cameraText(row);
         texts.sort();  // the list sorts its items; the order shown is not the order saved
         return texts;
     }
 
-    static CCameraItem* Named(CStorePlanPage& page, const QString& text)
+    // Where the entry showing `text` lies in the list's viewport; empty when there is none.
+    static QRect EntryRect(CStorePlanPage& page, const QString& text)
     {
-        for (int row = 0; row < page.cameraList()->count(); ++row) {
-            if (page.cameraWidget(row)->Text() == text)
-                return page.cameraWidget(row);
+        QListWidget* list = page.cameraList();
+        list->doItemsLayout();
+        for (int row = 0; row < list->count(); ++row) {
+            if (page.cameraText(row) == text)
+                return list->visualItemRect(list->item(row));
         }
-        return nullptr;
+        return {};
+    }
+
+    // A press on the close mark of the entry showing `text` and a release at `release` (the
+    // mark itself when null), as the operator makes them; then the queued removal runs.
+    static void ClickClose(CStorePlanPage& page, const QString& text, QPoint release = {})
+    {
+        const QPoint mark = CCameraItemDelegate::CloseRect(EntryRect(page, text)).center();
+        QWidget* viewport = page.cameraList()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, mark);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, release.isNull() ? mark : release);
+        QCoreApplication::processEvents();
     }
 };
 
@@ -316,18 +331,41 @@ TEST_F(StorePlanPageTest, AFailedWriteOffersNoRestartAndLogsNothing)
 TEST_F(StorePlanPageTest, RemovingAndRenamingCameras)
 {
     CStorePlanPage page;
-    ASSERT_NE(Named(page, QStringLiteral("Gate_1")), nullptr);
-    Named(page, QStringLiteral("Gate_1"))->closeButton()->click();
-    widgettest::RunDeferredDeletes();
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_FALSE(EntryRect(page, QStringLiteral("Gate_1")).isEmpty());
+    // A press on the mark released elsewhere removes nothing.
+    ClickClose(page, QStringLiteral("Gate_1"), EntryRect(page, QStringLiteral("Gate_1")).topLeft() + QPoint(2, 2));
+    EXPECT_EQ(page.entries().size(), 3u);
+    ClickClose(page, QStringLiteral("Gate_1"));
     EXPECT_EQ(page.entries().size(), 2u);
     EXPECT_EQ(Texts(page), QStringList({"10.0.0.2_2", "Gate_3"}));
     CDataCenter::GetInstance()->EditDevice(1, [](DEVICE_INFO& d) { std::strcpy(d.DevName, "Porch"); });
     page.slot_UpdateDevice(1);
     EXPECT_EQ(Texts(page), QStringList({"10.0.0.2_2", "Porch_3"}));
+    EXPECT_EQ(page.cameraList()->item(0)->toolTip(), page.cameraText(0));
 
     // Cancel brings back what is stored.
     page.slot_CancelStoragePlan();
     EXPECT_EQ(Texts(page), QStringList({"10.0.0.2_2", "Porch_1", "Porch_3"}));
+}
+
+// Each entry is painted: its text stands between the camera picture and the close mark.
+TEST_F(StorePlanPageTest, EntriesArePaintedWithTheirText)
+{
+    CStorePlanPage page;
+    page.resize(1000, 700);
+    page.show();
+    const QRect entry = EntryRect(page, QStringLiteral("Gate_1"));
+    ASSERT_FALSE(entry.isEmpty());
+    const QImage shot = page.cameraList()->viewport()->grab().toImage();
+    const QRect text = CCameraItemDelegate::TextRect(entry).intersected(shot.rect());
+    QSet<QRgb> colours;
+    for (int y = text.top(); y <= text.bottom(); ++y) {
+        for (int x = text.left(); x <= text.right(); ++x)
+            colours.insert(shot.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 2) << "the camera text is drawn";
 }
 
 }  // namespace

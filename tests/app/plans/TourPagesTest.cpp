@@ -1,5 +1,6 @@
 // The tour-plan pages offscreen: the task list with its working copies, the window tables with
 // drops and removals, and the editor's saves, window counts, Clear and stay-time rule.
+#include "app/core/DataCenter.h"
 #include "app/plans/MonitorPlanTable.h"
 #include "app/plans/MonitorPlanWidget.h"
 #include "app/plans/MonitorTaskList.h"
@@ -259,6 +260,25 @@ TEST_F(TourPagesTest, DropsAddRowsThatBecomeTheTasksChannels)
     EXPECT_TRUE(ok);
     EXPECT_EQ(Stops(editor->editedTask(), 0).size(), 3u);
     EXPECT_EQ(std::get<0>(Stops(editor->editedTask(), 0).front()), 2);
+}
+
+// A drop rebuilds only its own window from the rows, yet every window loses the channels of a
+// device deleted since, as rebuilding all windows would.
+TEST_F(TourPagesTest, ADropRebuildsItsWindowAndDropsDeletedDevicesEverywhere)
+{
+    Build();
+    list->newItem();
+    editor->windowCountBox()->setCurrentIndex(editor->windowCountBox()->findText(QStringLiteral("4")));
+    Drop(editor->windowTable(0), {{1, 0}});
+    Drop(editor->windowTable(1), {{2, 0}, {3, 0}, {2, 1}});
+    Drop(editor->windowTable(2), {{3, 0}});
+    CDataCenter::GetInstance()->DeleteDevice(3);
+    Drop(editor->windowTable(0), {{1, 1}});
+    XMLTask* task = editor->editedTask();
+    EXPECT_EQ(Stops(task, 0), (std::vector<Stop>{{1, 0, 10, 1}, {1, 1, 10, 1}}));
+    EXPECT_EQ(Stops(task, 1), (std::vector<Stop>{{2, 0, 10, 1}, {2, 1, 10, 1}}));
+    EXPECT_TRUE(Stops(task, 2).empty());
+    EXPECT_EQ(editor->windowTable(1)->items().size(), 3) << "the other tables keep their rows";
 }
 
 TEST_F(TourPagesTest, ARunningTasksTablesRefuseDropsAndRemovals)

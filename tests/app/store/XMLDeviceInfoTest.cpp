@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 using storetest::ScratchDir;
@@ -372,6 +374,85 @@ TEST(XMLDeviceInfo, ADeviceLackingADetailIsEditedAndRemovedByItsId)
 
     EXPECT_EQ(store::kOk, file.RemoveDevice(8));
     EXPECT_EQ(nullptr, file.FindDeviceNode(8));
+}
+
+// Ids handed out by the device iteration, in order.
+std::vector<int> IteratedIds(XMLDeviceInfo& file)
+{
+    std::vector<int> ids;
+    DEVICE_INFO device;
+    for (int more = file.FirstDevice(device); more == store::kOk; more = file.NextDevice(device)) {
+        ids.push_back(device.ID);
+        device.Clear();
+    }
+    return ids;
+}
+
+TEST(XMLDeviceInfo, AnElementWithoutIdNamesNoDevice)
+{
+    struct Row {
+        const char* what;
+        const char* devices;
+        std::vector<int> ids;
+    };
+    const Row rows[] = {
+        {"alone", "<Device DevName=\"Ghost\" />", {}},
+        {"before a device 0", "<Device DevName=\"Ghost\" /><Device ID=\"0\" DevName=\"Zero\" />", {0}},
+        {"between devices", "<Device ID=\"1\" /><Device /><Device ID=\"3\" />", {1, 3}},
+        {"several at the end", "<Device ID=\"2\" /><Device /><Device Port=\"1\" />", {2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScratchDir dir;
+        const std::string path = dir.Write("data.xml", std::string("<DeviceInfo>") + row.devices + "</DeviceInfo>");
+        XMLDeviceInfo file;
+        file.SetDetailMode(false);
+        ASSERT_EQ(store::kOk, file.LoadFile(path.c_str()));
+        EXPECT_EQ(row.ids, IteratedIds(file));
+    }
+}
+
+TEST(XMLDeviceInfo, DeviceZeroIsEditedAndRemovedOnlyAsItsOwnElement)
+{
+    ScratchDir dir;
+    const std::string details = "bIp=\"0\" Port=\"1\" TotalChannel=\"1\" DigitChannel=\"0\" AlarmChannel=\"0\" "
+                                "DevFac=\"9\" DevType=\"1\" OrgID=\"0\"";
+    const std::string path = dir.Write("data.xml", "<DeviceInfo><Device DevName=\"Ghost\" " + details +
+                                                       " /><Device ID=\"0\" DevName=\"Zero\" " + details +
+                                                       " /></DeviceInfo>");
+    XMLDeviceInfo file;
+    file.SetDetailMode(true);
+    ASSERT_EQ(store::kOk, file.LoadFile(path.c_str()));
+    DEVICE_INFO read;
+    ASSERT_EQ(store::kOk, file.FirstDevice(read));
+    EXPECT_STREQ("Zero", read.DevName) << "device 0 is read from its own element";
+    DEVICE_INFO changed = Device("Renamed", "10.0.0.9", 8000, 0);
+    changed.ID = 0;
+    ASSERT_NE(nullptr, file.UpdateDevice(0, changed));
+    TiXmlDocument saved;
+    ASSERT_TRUE(saved.LoadFile(path.c_str()));
+    const TiXmlElement* first = saved.FirstChildElement("DeviceInfo")->FirstChildElement("Device");
+    EXPECT_STREQ("Ghost", first->Attribute("DevName")) << "the element without an id is kept as it was";
+    EXPECT_EQ(nullptr, first->Attribute("ID"));
+    EXPECT_STREQ("Renamed", first->NextSiblingElement("Device")->Attribute("DevName"));
+
+    EXPECT_EQ(store::kOk, file.RemoveDevice(0));
+    EXPECT_EQ(store::kRefused, file.RemoveDevice(0)) << "the element without an id is not device 0";
+    EXPECT_EQ(nullptr, file.UpdateDevice(0, changed));
+}
+
+TEST(XMLDeviceInfo, ARemovalNeverLeavesTheIterationOnAnElementWithoutId)
+{
+    ScratchDir dir;
+    const std::string path =
+        dir.Write("data.xml", "<DeviceInfo><Device ID=\"1\" /><Device ID=\"3\" /><Device /></DeviceInfo>");
+    XMLDeviceInfo file;
+    ASSERT_EQ(store::kOk, file.LoadFile(path.c_str()));
+    DEVICE_INFO device;
+    ASSERT_EQ(store::kOk, file.FirstDevice(device));
+    EXPECT_EQ(1, device.ID);
+    ASSERT_EQ(store::kOk, file.RemoveDevice(3));  // the cursor moves on to the element without id
+    EXPECT_EQ(store::kRefused, file.NextDevice(device));
 }
 
 TEST(XMLDeviceInfo, RemovingElements)

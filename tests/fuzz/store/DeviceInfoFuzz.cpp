@@ -81,12 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         std::vector<DEVICE_INFO> devices;
         read = ReadAll(file, &devices);
-        // An edit rewrites the first element of an id from its record and saves the file. An
-        // element without an id also reads as device 0, an id the program never gives out, so
-        // device 0 names no one element and is not edited here.
+        // An edit rewrites the first element of an id from its record and saves the file. Every
+        // device read has an element of its own, device 0 included: an element without an id is
+        // no device and stays as it was.
         std::set<int32_t> written;
         for (const DEVICE_INFO& device : devices) {
-            if (device.ID == 0 || !written.insert(device.ID).second)
+            if (!written.insert(device.ID).second)
                 continue;
             fuzz::Require(file.UpdateDevice(device.ID, device) != nullptr, "data.xml: a device read is not found");
         }

@@ -11,6 +11,8 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 using widgettest::RunDeferredDeletes;
@@ -96,6 +98,26 @@ TEST(MyTableItemTest, TextsGoToCellsAndName)
     EXPECT_EQ(row.nameLabel()->text(), "b");
     row.setValues({"M1", "10.0.0.1"});
     EXPECT_EQ(row.texts(), QStringList({"a", "b", "c", "M1", "10.0.0.1", "Monitor.Port:"}));
+}
+
+// The detail pane is built when the row first opens; what was set before shows in it then.
+TEST(MyTableItemTest, DetailsSetBeforeTheRowOpensShowWhenItOpens)
+{
+    CMyTableItem row;
+    row.setColumnCount(2);
+    row.setTexts({"7", "Gate"});
+    row.setValues({"Model", "10.0.0.7", "8000"});
+    row.setEditing(true);
+    QStringList shown;
+    for (const QLabel* label : row.body()->findChildren<QLabel*>())
+        shown << label->text();
+    for (const char* text : {"Gate", "Model", "10.0.0.7", "8000", "Monitor.Port:"})
+        EXPECT_TRUE(shown.contains(QLatin1String(text))) << text;
+    row.setValues({"Other"});
+    EXPECT_EQ(row.texts(), QStringList({"7", "Gate", "Other", "10.0.0.7", "8000"}));
+    const auto labels = row.body()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* l) { return l->text() == "Other"; }))
+        << "an open row shows a new value at once";
 }
 
 TEST(MyTableItemTest, RowWithExtraWidgetHasNoGrid)
