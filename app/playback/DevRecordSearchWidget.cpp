@@ -43,7 +43,7 @@ CDevRecordSearchWidget::CDevRecordSearchWidget(QWidget* parent, CPlaybackStore& 
 {
     BuildForm();
     m_tree = std::make_unique<CSearchTree>(
-        *m_form.tree, *CDataCenter::GetInstance(), [this](QTreeWidgetItem* item) { AddCheckBox(item); },
+        *m_form.tree, *CDataCenter::GetInstance(), [this](QTreeWidgetItem* item) { AddCheckMark(item); },
         [this](QTreeWidgetItem* item) { DropChannel(item); });
     m_tree->Populate();
 }
@@ -65,28 +65,42 @@ void CDevRecordSearchWidget::BuildForm()
     connect(m_form.kinds, &QButtonGroup::idClicked, this, &CDevRecordSearchWidget::slot_btnRecordOrPic);
     connect(m_form.multi, &QCheckBox::toggled, this, &CDevRecordSearchWidget::slot_MultiChecked);
     connect(m_form.tree, &QTreeWidget::itemClicked, this, &CDevRecordSearchWidget::slot_OnClickTree);
+    connect(m_form.tree, &QTreeWidget::itemChanged, this, &CDevRecordSearchWidget::slot_OnMarkChanged);
+    // A press on a check mark is the mark's alone (the tree reports no press); any other press,
+    // or the second press of a double click, starts a click of its own.
+    const auto pressed = [this] { m_markedByClick = nullptr; };
+    connect(m_form.tree, &QTreeWidget::itemPressed, this, pressed);
+    connect(m_form.tree, &QTreeWidget::itemDoubleClicked, this, pressed);
     connect(this, &CDevRecordSearchWidget::sig_EnableSearch, m_form.search, &CPictureButton::setEnabled);
     m_form.multi->hide();
     m_form.timeLoad->hide();
 }
 
-void CDevRecordSearchWidget::AddCheckBox(QTreeWidgetItem* channelItem)
+void CDevRecordSearchWidget::AddCheckMark(QTreeWidgetItem* channelItem)
 {
-    auto* box = new QCheckBox;
-    m_form.tree->setItemWidget(channelItem, 1, box);
-    m_checkBoxes.insert(box, channelItem);
-    connect(box, &QCheckBox::clicked, this, &CDevRecordSearchWidget::slot_OnCheckBox);
+    m_settingMark = true;
+    channelItem->setFlags(channelItem->flags() | Qt::ItemIsUserCheckable);
+    channelItem->setCheckState(kMarkColumn, Qt::Unchecked);
+    m_settingMark = false;
 }
 
-QCheckBox* CDevRecordSearchWidget::CheckBoxOf(QTreeWidgetItem* channelItem) const
+bool CDevRecordSearchWidget::IsTicked(const QTreeWidgetItem* channelItem)
 {
-    return qobject_cast<QCheckBox*>(m_form.tree->itemWidget(channelItem, 1));
+    return channelItem != nullptr && channelItem->data(kMarkColumn, Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+void CDevRecordSearchWidget::SetTick(QTreeWidgetItem* channelItem, bool ticked)
+{
+    m_settingMark = true;
+    channelItem->setCheckState(kMarkColumn, ticked ? Qt::Checked : Qt::Unchecked);
+    m_settingMark = false;
 }
 
 void CDevRecordSearchWidget::DropChannel(QTreeWidgetItem* item)
 {
     m_selection.Remove(item);
-    m_checkBoxes.remove(CheckBoxOf(item));
+    if (m_markedByClick == item)
+        m_markedByClick = nullptr;
 }
 
 void CDevRecordSearchWidget::InsertDevice(long devId)
@@ -120,39 +134,48 @@ void CDevRecordSearchWidget::slot_MultiChecked(bool single)
     emit sig_MultiChecked(single);
     if (single)
         return;
-    for (const SELECTED_CHANNEL& channel : m_selection.TakeAll()) {
-        if (auto* box = static_cast<QCheckBox*>(channel.box))
-            box->setChecked(false);
-    }
+    for (const SELECTED_CHANNEL& channel : m_selection.TakeAll())
+        SetTick(static_cast<QTreeWidgetItem*>(channel.item), false);
 }
 
 void CDevRecordSearchWidget::slot_OnClickTree(QTreeWidgetItem* item, int)
 {
     if (item == nullptr || item->type() == 0)
         return;
-    QCheckBox* box = CheckBoxOf(item);
-    if (box == nullptr)
+    if (item == m_markedByClick) {
+        m_markedByClick = nullptr;
         return;
+    }
     if (m_selection.Contains(item)) {
-        if (box->isChecked())
+        if (IsTicked(item))
             slot_chanelListChange(item);
         else
             m_selection.Remove(item);
         return;
     }
-    if (!box->isChecked())
-        return;
-    SELECTED_CHANNEL dropped;
-    if (m_selection.Add({CSearchTree::DeviceOf(item), CSearchTree::Id(item), item, box}, &dropped))
-        static_cast<QCheckBox*>(dropped.box)->setChecked(false);
+    if (IsTicked(item))
+        AddToSelection(item);
 }
 
-void CDevRecordSearchWidget::slot_OnCheckBox(bool)
+void CDevRecordSearchWidget::slot_OnMarkChanged(QTreeWidgetItem* item, int column)
 {
-    auto* box = qobject_cast<QCheckBox*>(sender());
-    const auto it = m_checkBoxes.constFind(box);
-    if (it != m_checkBoxes.constEnd())
-        slot_OnClickTree(it.value(), 0);
+    if (column != kMarkColumn || item == nullptr || item->type() == 0 || m_settingMark)
+        return;
+    m_markedByClick = item;
+    const bool ticked = IsTicked(item);
+    if (ticked == m_selection.Contains(item))
+        return;
+    if (ticked)
+        AddToSelection(item);
+    else
+        m_selection.Remove(item);
+}
+
+void CDevRecordSearchWidget::AddToSelection(QTreeWidgetItem* item)
+{
+    SELECTED_CHANNEL dropped;
+    if (m_selection.Add({CSearchTree::DeviceOf(item), CSearchTree::Id(item), item}, &dropped))
+        SetTick(static_cast<QTreeWidgetItem*>(dropped.item), false);
 }
 
 void CDevRecordSearchWidget::Prompt(const char* key)

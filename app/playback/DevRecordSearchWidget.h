@@ -1,5 +1,6 @@
 #pragma once
-// The "Playback.Device record" page: devices with their channels to tick (up to nine), a day, a
+// The "Playback.Device record" page: devices with their channels to tick (up to nine; the tick is
+// the channel item's own check mark, as thousands of check-box widgets cost too much), a day, a
 // time range, recordings or pictures and a record type. A search stores one query per ticked
 // channel and runs them one at a time through the playback handle; the playback window hands
 // each reply back with StartNextQuery.
@@ -9,7 +10,6 @@
 #include "app/playback/SearchRules.h"
 
 #include <QDateTime>
-#include <QMap>
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +21,6 @@ class CPlaybackStore;
 class CSearchTree;
 class QButtonGroup;
 class QCalendarWidget;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QRadioButton;
@@ -53,7 +52,7 @@ public:
 
     // For the window and the tests.
     QTreeWidget* Tree() const { return m_form.tree; }
-    QCheckBox* CheckBoxOf(QTreeWidgetItem* channelItem) const;
+    static bool IsTicked(const QTreeWidgetItem* channelItem);
     QCalendarWidget* Calendar() const { return m_form.calendar; }
     QTimeEdit* BeginEdit() const { return m_form.begin; }
     QTimeEdit* EndEdit() const { return m_form.end; }
@@ -83,7 +82,8 @@ public slots:
     void slot_btnRecordOrPic(int type);
     void slot_MultiChecked(bool single);
     void slot_OnClickTree(QTreeWidgetItem* item, int column);
-    void slot_OnCheckBox(bool checked);
+    // A channel's check mark changed (by the operator or by the panel).
+    void slot_OnMarkChanged(QTreeWidgetItem* item, int column);
     void slot_chanelListChange(QTreeWidgetItem* item);
     void slot_ShowLastQueryResult();
     void slot_ShowWndNo(int count) { m_shownWindows = count; }
@@ -91,7 +91,10 @@ public slots:
 
 private:
     void BuildForm();
-    void AddCheckBox(QTreeWidgetItem* channelItem);
+    void AddCheckMark(QTreeWidgetItem* channelItem);
+    void SetTick(QTreeWidgetItem* channelItem, bool ticked);
+    // Appends to the selection; a tenth tick unticks the oldest.
+    void AddToSelection(QTreeWidgetItem* channelItem);
     void DropChannel(QTreeWidgetItem* item);
     bool ReadRange();
     void ReleaseLastResults();
@@ -117,7 +120,12 @@ private:
     int m_chainIndex = 0;
     std::vector<KD_Record_Query_Info> m_chain;
     playback::CSelectionList m_selection;
-    QMap<QCheckBox*, QTreeWidgetItem*> m_checkBoxes;
+    // Set while the panel itself ticks or unticks a channel.
+    bool m_settingMark = false;
+    // The channel whose mark the operator changed since the last press elsewhere: the click that
+    // changed it only ticks, it does not also show the channel's results. Compared, never
+    // dereferenced.
+    QTreeWidgetItem* m_markedByClick = nullptr;
     int m_shownWindows = 9;
     bool m_noTimeBar = false;
 };

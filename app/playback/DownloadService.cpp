@@ -7,6 +7,7 @@
 #include "app/core/PlayWndInfo.h"
 #include "app/core/playbackstore/PlaybackRecords.h"
 #include "app/core/settings/ConfigInfo.h"
+#include "app/core/settings/SettingsRecord.h"
 #include "app/media/playback/PlaybackConstants.h"
 #include "app/playback/PlaybackNames.h"
 
@@ -59,8 +60,6 @@ int CDownloadService::Start(const playback::DOWNLOAD_TASK& task, const playback:
     if (task.nMode == media::kModeDownloadFile) {
         if (task.entries.empty())
             return 0;
-        STORAGE_CONFIG storage;
-        m_center.GetStorageConfig(&storage);
         playback::DOWNLOAD_NAME_SOURCE name;
         name.folder = folder;
         name.protocolId = device.protocolId;
@@ -68,7 +67,7 @@ int CDownloadService::Start(const playback::DOWNLOAD_TASK& task, const playback:
         name.channel = task.nChannel;
         name.begin = QDateTime::fromSecsSinceEpoch(task.entries.front().StartTime);
         name.picture = task.entries.front().bPicture != 0;
-        name.recordType = storage.nRecordType;
+        name.recordType = playback::RecordTypeSetting(m_center.GetConfig());
         const QString path = playback::DownloadFileName(name);
         if (path.isEmpty())
             return 0;

@@ -10,6 +10,7 @@
 #include "app/core/PlayWndInfo.h"
 #include "app/core/playbackstore/PlaybackStore.h"
 #include "app/core/settings/ConfigInfo.h"
+#include "app/core/settings/SettingsRecord.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/playback/PlaybackConstants.h"
@@ -247,11 +248,10 @@ void CPlayBackDlg::StepSpeed(int wnd, bool faster)
 
 void CPlayBackDlg::Capture(int wnd)
 {
-    STORAGE_CONFIG storage;
-    CDataCenter::GetInstance()->GetStorageConfig(&storage);
+    const int format = CaptureFormatSetting(CDataCenter::GetInstance()->GetConfig());
     QString path;
-    if (MakeCaptureFileName(kCaptureSnapshot, wnd, &path, storage.nCaptureFormat))
-        m_handle.CapturePicture(wnd, path, storage.nCaptureFormat);
+    if (MakeCaptureFileName(kCaptureSnapshot, wnd, &path, format))
+        m_handle.CapturePicture(wnd, path, format);
 }
 
 void CPlayBackDlg::Clip(int wnd)
@@ -267,13 +267,13 @@ void CPlayBackDlg::Clip(int wnd)
         SetWndBtnState(wnd, BTN_RECORD, 0);
         return;
     }
-    STORAGE_CONFIG storage;
-    CDataCenter::GetInstance()->GetStorageConfig(&storage);
+    const int recordType = RecordTypeSetting(CDataCenter::GetInstance()->GetConfig());
     QString path;
-    if (!MakeCaptureFileName(kCaptureClip, wnd, &path, storage.nRecordType))
+    // The tool bar checks its button on the press itself: a clip that does not start unchecks it.
+    if (!MakeCaptureFileName(kCaptureClip, wnd, &path, recordType) || !m_handle.RecordClip(wnd, path, recordType, 1)) {
+        SetWndBtnState(wnd, BTN_RECORD, 0);
         return;
-    if (!m_handle.RecordClip(wnd, path, storage.nRecordType, 1))
-        return;
+    }
     {
         std::lock_guard<std::recursive_mutex> lock(CAppContext::GetInstance()->WndLock());
         if (CPlayWndInfo* record = CAppContext::GetInstance()->GetPlaybackWndInfo(wnd))
@@ -453,13 +453,15 @@ void CPlayBackDlg::slot_onActiveWnd(int wnd)
         m_handle.SetSound(wnd, 0);
         m_grid->ResetWnd(wnd);
     } else if (cell.exists) {
+        bool soundOn = cell.sound;
         if (context->m_nTalkingDevice == 0) {
             m_handle.SetSound(previous, 0);
-            if (cell.sound && m_handle.SetSound(wnd, 1)) {
-                SetWndBtnState(wnd, BTN_AUDIO, 1);
-                m_grid->SetVoiceValue(wnd, m_handle.GetVolume(wnd));
-            }
+            soundOn = cell.sound && m_handle.SetSound(wnd, 1);
         }
+        // The tool bar is shared by the cells: it shows this cell's sound, not the previous one's.
+        SetWndBtnState(wnd, BTN_AUDIO, soundOn ? 1 : 0);
+        if (soundOn)
+            m_grid->SetVoiceValue(wnd, m_handle.GetVolume(wnd));
         if (cell.kind == kKindDevice && !cell.timeBar.empty())
             m_grid->SetTimerPeriod(cell.timeBar.data());
         SetWndBtnState(wnd, BTN_PLAY_PAUSE, cell.playState != kPlaying ? 1 : 0);

@@ -28,6 +28,8 @@ inline constexpr int kRoleKind = 35;
 inline constexpr int kNodeGroup = 0;
 inline constexpr int kNodeDevice = 1;
 inline constexpr int kNodeChannel = 2;
+// The column of a channel's check mark in the device search tree.
+inline constexpr int kMarkColumn = 1;
 // Tree icon kinds.
 inline constexpr int kIconArea = 0;
 inline constexpr int kIconDevice = 1;

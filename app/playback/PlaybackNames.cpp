@@ -2,8 +2,19 @@
 
 #include "app/media/RecordFileName.h"
 #include "app/playback/PlaybackConstants.h"
+#include "app/core/settings/SettingsRecord.h"
 
 namespace playback {
+
+int CaptureFormatSetting(const CSettingsRecord& config)
+{
+    return config.Read([](const CONFIG_INFO& c) { return c.storage.nCaptureFormat; });
+}
+
+int RecordTypeSetting(const CSettingsRecord& config)
+{
+    return config.Read([](const CONFIG_INFO& c) { return c.storage.nRecordType; });
+}
 
 namespace {
 

@@ -4,7 +4,15 @@
 #include <QDateTime>
 #include <QString>
 
+class CSettingsRecord;
+
 namespace playback {
+
+// The picture format ("Storage/PicBMP") and the record type ("Storyage/RecordType") of the files
+// the playback window writes. Both are read from the settings record itself: the storage copy
+// handed out for paths does not carry them.
+int CaptureFormatSetting(const CSettingsRecord& config);
+int RecordTypeSetting(const CSettingsRecord& config);
 
 // A snapshot (kind 1) or clip (kind 2) of a playback cell.
 struct CAPTURE_SOURCE {

@@ -17,12 +17,12 @@ int LocalTypeCode(int index, bool picture);
 // The code after a switch between recordings and pictures.
 int SwitchPictureMode(int code, bool picture);
 
-// One ticked channel of the device tree; `item` and `box` are the tree's own, never owned here.
+// One ticked channel of the device tree; `item` is the tree's own (it carries the tick), never
+// owned here.
 struct SELECTED_CHANNEL {
     int devId = 0;
     int channel = 0;
     void* item = nullptr;
-    void* box = nullptr;
 };
 
 // The ticked channels, oldest first, at most nine.

@@ -2,12 +2,15 @@
 // amount of plain work in the same run: a searched day of 320 recordings painted into the
 // per-second time bar and handed to the time line, against a memcpy of the bar's bytes; and the
 // device search tree of 256 devices with 32 channels each, with a check-box widget on every
-// channel as the search panel builds it, against the same tree with checkable items.
+// channel, against the same tree with checkable items; and the device search panel itself over
+// those devices, against the checkable-item tree of the same run.
 #include "Mosaro/PlaybackSliderWidget.h"
 #include "app/bus/handles/TimeBar.h"
 #include "app/core/DataCenter.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/playbackstore/PlaybackRecords.h"
+#include "app/core/playbackstore/PlaybackStore.h"
+#include "app/playback/DevRecordSearchWidget.h"
 #include "app/playback/SearchTree.h"
 #include "bench/support/OffscreenBenchMain.h"
 
@@ -101,6 +104,10 @@ void BM_TimeBarVsMemcpy(benchmark::State& state)
 // The administrator's 256 devices of 32 channels under the root, loaded into the data center.
 class TreeData {
 public:
+    // Once per process, whichever case runs first.
+    static void Load() { static TreeData data; }
+
+private:
     TreeData()
     {
         QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<GlobalID ID=\"900\" />\n<OrgInfo>\n"
@@ -129,7 +136,6 @@ public:
         center->LoadDevices();
     }
 
-private:
     QTemporaryDir m_dir;
 };
 
@@ -145,52 +151,83 @@ int BuildTree(QTreeWidget& tree, std::function<void(QTreeWidgetItem*)> newChanne
     return items;
 }
 
-void BM_SearchTreeBoxesVsCheckableItems(benchmark::State& state)
+// The tree with a checkable item in column 1 of every channel.
+std::unique_ptr<QWidget> CheckableTree()
 {
-    static TreeData data;
-    double boxes = 0;
-    double checkable = 0;
-    long boxesKb = 0;
-    long checkableKb = 0;
+    auto tree = std::make_unique<QTreeWidget>();
+    benchmark::DoNotOptimize(BuildTree(*tree, [](QTreeWidgetItem* item) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(1, Qt::Unchecked);
+    }));
+    return tree;
+}
+
+// The tree with a check-box widget in column 1 of every channel.
+std::unique_ptr<QWidget> CheckBoxTree()
+{
+    auto tree = std::make_unique<QTreeWidget>();
+    QTreeWidget* view = tree.get();
+    benchmark::DoNotOptimize(
+        BuildTree(*tree, [view](QTreeWidgetItem* item) { view->setItemWidget(item, 1, new QCheckBox); }));
+    return tree;
+}
+
+// The device search panel as the playback window makes it.
+std::unique_ptr<QWidget> DevicePanel()
+{
+    return std::make_unique<CDevRecordSearchWidget>(nullptr, *CPlaybackStore::GetInstance(), nullptr);
+}
+
+struct BuildCost {
+    const char* name;
+    std::unique_ptr<QWidget> (*build)();
+    double ms = 0;  // summed over the passes
+    long kb = 0;    // growth of the resident set in the first pass
+};
+
+// Builds `measured` and then `reference` in every pass over the 256 x 32 channels. Both stay until
+// the end of the pass, so the first pass's growth of the resident set is each one's own and not
+// memory the other one freed.
+void CompareBuilds(benchmark::State& state, BuildCost measured, BuildCost reference)
+{
+    TreeData::Load();
     bool first = true;
     for (auto _ : state) {
-        // Both trees stay until the end of the pass, so the first pass's growth of the resident
-        // set is each tree's own and not memory the other one freed.
-        long before = ResidentKb();
-        auto start = Clock::now();
-        auto plain = std::make_unique<QTreeWidget>();
-        benchmark::DoNotOptimize(BuildTree(*plain, [](QTreeWidgetItem* item) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(1, Qt::Unchecked);
-        }));
-        checkable += Seconds(Clock::now() - start);
-        long after = ResidentKb();
-        if (first)
-            checkableKb = after - before;
-
-        before = after;
-        start = Clock::now();
-        auto withBoxes = std::make_unique<QTreeWidget>();
-        QTreeWidget* view = withBoxes.get();
-        benchmark::DoNotOptimize(
-            BuildTree(*withBoxes, [view](QTreeWidgetItem* item) { view->setItemWidget(item, 1, new QCheckBox); }));
-        boxes += Seconds(Clock::now() - start);
-        if (first)
-            boxesKb = ResidentKb() - before;
+        std::unique_ptr<QWidget> built[2];
+        BuildCost* costs[2] = {&measured, &reference};
+        for (int n = 0; n < 2; ++n) {
+            const long before = ResidentKb();
+            const auto start = Clock::now();
+            built[n] = costs[n]->build();
+            costs[n]->ms += Seconds(Clock::now() - start) * 1000;
+            if (first)
+                costs[n]->kb = ResidentKb() - before;
+        }
         first = false;
     }
     const double runs = double(state.iterations());
-    state.counters["ms_boxes"] = boxes * 1000 / runs;
-    state.counters["ms_checkable"] = checkable * 1000 / runs;
-    state.counters["x_checkable"] = boxes / checkable;
-    state.counters["kb_boxes"] = double(boxesKb);
-    state.counters["kb_checkable"] = double(checkableKb);
+    for (const BuildCost* cost : {&measured, &reference}) {
+        state.counters[std::string("ms_") + cost->name] = cost->ms / runs;
+        state.counters[std::string("kb_") + cost->name] = double(cost->kb);
+    }
+    state.counters[std::string("x_") + reference.name] = measured.ms / reference.ms;
+}
+
+void BM_SearchTreeBoxesVsCheckableItems(benchmark::State& state)
+{
+    CompareBuilds(state, {"boxes", &CheckBoxTree}, {"checkable", &CheckableTree});
+}
+
+void BM_DevicePanelVsCheckableItems(benchmark::State& state)
+{
+    CompareBuilds(state, {"panel", &DevicePanel}, {"checkable", &CheckableTree});
 }
 
 }  // namespace
 
 BENCHMARK(BM_TimeBarVsMemcpy)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_SearchTreeBoxesVsCheckableItems)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DevicePanelVsCheckableItems)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

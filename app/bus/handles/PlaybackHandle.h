@@ -50,6 +50,7 @@ public:
 
     void SetPoster(IBusPoster* poster) { m_poster = poster; }
     void SetChannels(IPlaybackChannels* channels) { m_channels = channels; }
+    IPlaybackChannels* Channels() const { return m_channels; }
     void SetPlaybackDlg(IPlaybackPage* page) { m_page = page; }
     bool IsSyncPlay() const { return m_sync; }
 

@@ -1,6 +1,7 @@
 // The playback window offscreen: query replies, the time bar, the result and download lists,
 // progress and stall events, seek replies and the tab bar.
 #include "app/bus/handles/TimeBar.h"
+#include "app/core/settings/SettingsRecord.h"
 #include "app/media/playback/PlaybackConstants.h"
 #include "app/playback/DevRecordSearchWidget.h"
 #include "app/playback/DownloadList.h"
@@ -10,13 +11,12 @@
 #include "app/playback/SearchResultFrame.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/MyToolBox.h"
-#include "tests/app/playback/PlaybackTestBench.h"
+#include "tests/app/playback/PlayBackDlgFixture.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
-#include <QCheckBox>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -28,59 +28,9 @@ namespace {
 using namespace playback;
 using playbacktest::PlaybackTestBench;
 
-const QDateTime kTen(QDate(2026, 3, 2), QTime(10, 0));
+using playbacktest::kTen;
 
-class PlayBackDlgTest : public ::testing::Test {
-protected:
-    PlaybackTestBench bench;
-    std::unique_ptr<CPlayBackDlg> dlg = std::make_unique<CPlayBackDlg>(nullptr);
-
-    ~PlayBackDlgTest() override { dlg.reset(); }
-
-    // Ticks device 1 channel 0 and searches; returns the query id.
-    int Search()
-    {
-        dlg->DevicePanel()->Calendar()->setSelectedDate(kTen.date());
-        for (QTreeWidgetItem* item :
-             dlg->DevicePanel()->Tree()->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive)) {
-            if (item->data(0, kRoleKind).toInt() == kNodeChannel && item->data(0, kRoleDevice).toInt() == 1 &&
-                item->data(0, kRoleId).toInt() == 0 && !dlg->DevicePanel()->CheckBoxOf(item)->isChecked())
-                dlg->DevicePanel()->CheckBoxOf(item)->click();
-        }
-        dlg->DevicePanel()->slot_btnSearch();
-        return dlg->DevicePanel()->CurrentQueryId();
-    }
-    void Reply(int code, int channel, int result, int param6 = 0, int param2 = -1)
-    {
-        COMMAND_MSG request{};
-        request.Code = code;
-        request.Channel = channel;
-        request.Param6 = param6;
-        request.Param2 = param2;
-        COMMAND_MSG reply = request;
-        reply.Result = result;
-        dlg->OnPlaybackReply(request, reply);
-        PlaybackTestBench::Drain();
-    }
-    void Event(int event, int mode, int session, int position = 0)
-    {
-        COMMAND_MSG msg{};
-        msg.Code = 7;
-        msg.Channel = event;
-        msg.SubType = mode;
-        msg.DeviceID = session;
-        msg.Param5 = position;
-        dlg->OnPlaybackEvent(msg);
-        PlaybackTestBench::Drain();
-    }
-    void StoreList(int queryId, std::vector<KD_Record_Result_Info> entries)
-    {
-        RECORD_LIST list;
-        list.records = std::move(entries);
-        list.nCount = static_cast<int>(list.records.size());
-        bench.Store().SetRecordList(queryId, &list);
-    }
-};
+class PlayBackDlgTest : public playbacktest::PlayBackDlgFixture {};
 
 TEST_F(PlayBackDlgTest, TheWindowHoldsItsPagesAndTabs)
 {
@@ -313,6 +263,32 @@ TEST_F(PlayBackDlgTest, DownloadsRunFromTheResultRowsWithProgressAndStalls)
     EXPECT_EQ(row->StatusText(), QStringLiteral("Playback.Failed"));
     EXPECT_EQ(bench.Posted(CMD_STOP_PLAYBACK).size(), 1u);
     EXPECT_FALSE(list->Queue().Busy());
+}
+
+TEST_F(PlayBackDlgTest, DownloadNamesFollowTheRecordTypeSetting)
+{
+    CDataCenter::GetInstance()->EditDevice(1, [](DEVICE_INFO& d) { d.LoginHandle = 5; });
+    const struct {
+        int recordType;
+        const char* ending;
+    } cases[] = {{0, "/09_Gate_2_20130507_080910.h264"}, {1, "/09_Gate_2_20130507_080910.avi"}};
+    for (const auto& c : cases) {
+        CDataCenter::GetInstance()->GetConfig().Modify([&](CONFIG_INFO& info) { info.storage.nRecordType = c.recordType; });
+        const int id = Search();
+        StoreList(id, {PlaybackTestBench::Entry(1, 1, QDateTime(QDate(2013, 5, 7), QTime(8, 9, 10)), 600)});
+        Reply(CMD_SEARCH_RECORD, id, 0);
+        const size_t before = bench.Posted(CMD_START_PLAYBACK).size();
+        dlg->ResultList()->CellOfRow(0)->DownloadLink()->click();
+        CDownloadList* list = dlg->DownloadList();
+        list->Tick();
+        const auto starts = bench.Posted(CMD_START_PLAYBACK);
+        ASSERT_EQ(starts.size(), before + 1) << c.recordType;
+        EXPECT_TRUE(QString::fromUtf8(starts.back().Text1).endsWith(QLatin1String(c.ending)))
+            << c.recordType << ": " << starts.back().Text1;
+        // The finished task leaves the list free for the next case.
+        Event(media::kEventProgress, media::kModeDownloadFile, starts.back().Channel, media::kProgressFinished);
+    }
+    CDataCenter::GetInstance()->GetConfig().Modify([](CONFIG_INFO& info) { info.storage.nRecordType = 0; });
 }
 
 TEST_F(PlayBackDlgTest, DecodePasswordMessagesShowOnlyOnCellsInUse)

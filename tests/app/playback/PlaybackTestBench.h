@@ -6,12 +6,18 @@
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/core/playbackstore/PlaybackStore.h"
+#include "app/playback/PlaybackConstants.h"
 #include "app/widgets/TipsDlg.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <cstring>
 #include <memory>
@@ -89,5 +95,43 @@ public:
     std::vector<QString> prompts;
     int answer = 1;
 };
+
+// The channel item of a device in a search tree, or null.
+inline QTreeWidgetItem* ChannelItem(const QTreeWidget& tree, int devId, int channel)
+{
+    for (QTreeWidgetItem* item : tree.findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive)) {
+        if (item->data(0, playback::kRoleKind).toInt() == playback::kNodeChannel &&
+            item->data(0, playback::kRoleDevice).toInt() == devId && item->data(0, playback::kRoleId).toInt() == channel)
+            return item;
+    }
+    return nullptr;
+}
+
+// Where a column of an item lies in the tree's viewport (the tree is shown).
+inline QRect CellRect(QTreeWidget& tree, QTreeWidgetItem* item, int column)
+{
+    tree.scrollToItem(item);
+    const QRect row = tree.visualItemRect(item);
+    return QRect(tree.header()->sectionViewportPosition(column), row.y(), tree.header()->sectionSize(column),
+                 row.height());
+}
+
+// A left click of the operator on the check mark of a channel item.
+inline void ClickMark(QTreeWidget& tree, QTreeWidgetItem* item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree.viewport());
+    option.rect = CellRect(tree, item, playback::kMarkColumn);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect mark = tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tree);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, mark.center());
+}
+
+// A left click on the name of an item.
+inline void ClickText(QTreeWidget& tree, QTreeWidgetItem* item)
+{
+    const QRect cell = CellRect(tree, item, 0);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
 
 }  // namespace playbacktest

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -29,30 +29,35 @@ protected:
     CDevRecordSearchWidget panel{nullptr, playbacktest::PlaybackTestBench::Store(),
                                  [this](int id, int flag) { queries.push_back({id, flag}); }};
 
-    // The channel item of a device under the tree.
+    void SetUp() override
+    {
+        panel.resize(300, 900);
+        panel.show();
+    }
     QTreeWidgetItem* Channel(int devId, int channel)
     {
-        QList<QTreeWidgetItem*> items = panel.Tree()->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
-        for (QTreeWidgetItem* item : items) {
-            if (item->data(0, kRoleKind).toInt() == kNodeChannel && item->data(0, kRoleDevice).toInt() == devId &&
-                item->data(0, kRoleId).toInt() == channel)
-                return item;
-        }
-        return nullptr;
+        return playbacktest::ChannelItem(*panel.Tree(), devId, channel);
     }
+    // The operator clicks the channel's check mark.
     void Tick(int devId, int channel)
     {
         QTreeWidgetItem* item = Channel(devId, channel);
         ASSERT_NE(item, nullptr) << devId << ":" << channel;
-        panel.CheckBoxOf(item)->click();
+        playbacktest::ClickMark(*panel.Tree(), item);
     }
+    static bool Ticked(const QTreeWidgetItem* item) { return CDevRecordSearchWidget::IsTicked(item); }
 };
 
-TEST_F(SearchPanelsTest, TheTreeHoldsGroupsDevicesAndChannelsWithCheckBoxes)
+TEST_F(SearchPanelsTest, TheTreeHoldsGroupsDevicesAndChannelsWithCheckMarks)
 {
     ASSERT_NE(Channel(1, 3), nullptr);
     EXPECT_EQ(Channel(1, 4), nullptr);
-    EXPECT_NE(panel.CheckBoxOf(Channel(2, 7)), nullptr);
+    QTreeWidgetItem* channel = Channel(2, 7);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_TRUE(channel->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(channel->checkState(kMarkColumn), Qt::Unchecked);
+    // Groups and devices carry no mark.
+    EXPECT_FALSE(channel->parent()->data(kMarkColumn, Qt::CheckStateRole).isValid());
     // Without channel names: the translated word and the number.
     EXPECT_EQ(Channel(1, 1)->text(0), QStringLiteral("Playback.Channel2"));
     // Removing the only device of group 9, the only child of 7: both groups go, 5 stays.
@@ -75,7 +80,7 @@ TEST_F(SearchPanelsTest, FewerChannelsTakeTheirTicksWithThem)
     EXPECT_EQ(panel.Selection().Items().front().item, Channel(1, 0));
     // Turning the multi-channel box off unticks what is left.
     panel.slot_MultiChecked(false);
-    EXPECT_FALSE(panel.CheckBoxOf(Channel(1, 0))->isChecked());
+    EXPECT_FALSE(Ticked(Channel(1, 0)));
     CDataCenter::GetInstance()->EditDevice(1, [](DEVICE_INFO& d) { d.TotalChannel = 4; });
 }
 
@@ -143,11 +148,67 @@ TEST_F(SearchPanelsTest, TheTenthTickUnticksTheOldest)
     EXPECT_EQ(panel.Selection().Items().size(), 9u);
     Tick(1, 1);
     EXPECT_EQ(panel.Selection().Items().size(), 9u);
-    EXPECT_FALSE(panel.CheckBoxOf(Channel(2, 0))->isChecked());
-    EXPECT_TRUE(panel.CheckBoxOf(Channel(1, 1))->isChecked());
+    EXPECT_FALSE(Ticked(Channel(2, 0)));
+    EXPECT_TRUE(Ticked(Channel(1, 1)));
     // Unticking takes a channel out.
     Tick(1, 1);
     EXPECT_EQ(panel.Selection().Items().size(), 8u);
+    EXPECT_FALSE(Ticked(Channel(1, 1)));
+}
+
+TEST_F(SearchPanelsTest, AClickOnTheMarkOnlyTicksAndAClickOnTheNameShowsResults)
+{
+    Tick(1, 0);
+    Tick(2, 3);
+    panel.SearchButton()->click();
+    panel.StartNextQuery();
+    ASSERT_EQ(queries.size(), 2u);
+    QSignalSpy shown(&panel, &CDevRecordSearchWidget::sig_chanelListChange);
+    QSignalSpy cleared(&panel, &CDevRecordSearchWidget::sig_ClearResult);
+
+    struct Step {
+        const char* what;
+        int devId;
+        int channel;
+        bool onMark;
+        int shown;
+        size_t selected;
+        bool ticked;
+    };
+    const Step steps[] = {
+        {"tick a third channel", 1, 2, true, 0, 3, true},
+        {"name of a searched channel", 2, 3, false, 1, 3, true},
+        {"untick the searched channel", 2, 3, true, 1, 2, false},
+        {"name of the unticked channel", 2, 3, false, 1, 2, false},
+        {"tick it again", 2, 3, true, 1, 3, true},
+        {"its name again", 2, 3, false, 2, 3, true},
+        {"name of the unsearched ticked channel", 1, 2, false, 2, 3, true},
+    };
+    for (const Step& step : steps) {
+        QTreeWidgetItem* item = Channel(step.devId, step.channel);
+        ASSERT_NE(item, nullptr) << step.what;
+        if (step.onMark)
+            playbacktest::ClickMark(*panel.Tree(), item);
+        else
+            playbacktest::ClickText(*panel.Tree(), item);
+        EXPECT_EQ(shown.count(), step.shown) << step.what;
+        EXPECT_EQ(panel.Selection().Items().size(), step.selected) << step.what;
+        EXPECT_EQ(Ticked(item), step.ticked) << step.what;
+    }
+    EXPECT_EQ(shown.at(0).at(4).toInt(), queries[1].first);
+    EXPECT_EQ(cleared.count(), 0);
+}
+
+TEST_F(SearchPanelsTest, TheKeyboardTicksToo)
+{
+    QTreeWidgetItem* item = Channel(1, 2);
+    ASSERT_NE(item, nullptr);
+    panel.Tree()->setFocus();
+    panel.Tree()->setCurrentItem(item, 1);
+    QTest::keyClick(panel.Tree(), Qt::Key_Space);
+    EXPECT_TRUE(Ticked(item));
+    ASSERT_EQ(panel.Selection().Items().size(), 1u);
+    EXPECT_EQ(panel.Selection().Items().front().channel, 2);
 }
 
 TEST_F(SearchPanelsTest, BadRangesAndEmptySelectionsAreRefused)

@@ -45,8 +45,8 @@ TEST(SearchRules, TheTenthTickDropsTheOldest)
     int items[10];
     SELECTED_CHANNEL dropped;
     for (int i = 0; i < 9; ++i)
-        EXPECT_FALSE(list.Add({1, i, &items[i], nullptr}, &dropped));
-    EXPECT_TRUE(list.Add({2, 0, &items[9], nullptr}, &dropped));
+        EXPECT_FALSE(list.Add({1, i, &items[i]}, &dropped));
+    EXPECT_TRUE(list.Add({2, 0, &items[9]}, &dropped));
     EXPECT_EQ(dropped.item, &items[0]);
     EXPECT_EQ(list.Items().size(), 9u);
     EXPECT_EQ(list.Items().front().item, &items[1]);
