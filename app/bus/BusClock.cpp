@@ -11,6 +11,11 @@ void BusClock::SleepUnless(unsigned long ms, const std::atomic<bool>& stop) cons
     CMyThread::SleepUnless(sleep, ms, stopSliceMs, stop);
 }
 
+void BusClock::SleepUntil(unsigned long ms, const std::function<bool()>& done) const
+{
+    CMyThread::SleepUntil(sleep, ms, stopSliceMs, done);
+}
+
 BusClock BusClock::System()
 {
     BusClock clock;

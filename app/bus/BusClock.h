@@ -13,6 +13,8 @@ struct BusClock {
 
     // Sleeps `ms`, ending early once `stop` is set.
     void SleepUnless(unsigned long ms, const std::atomic<bool>& stop) const;
+    // Sleeps `ms`, ending early once `done` answers true.
+    void SleepUntil(unsigned long ms, const std::function<bool()>& done) const;
 
     static BusClock System();
 };

@@ -28,3 +28,9 @@ bool CDeviceMessageQueue::Pop(DEVICE_MESSAGE* message)
     }
     return true;
 }
+
+bool CDeviceMessageQueue::Empty()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_head == m_messages.size();
+}

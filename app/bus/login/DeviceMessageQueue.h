@@ -12,6 +12,7 @@ public:
     void Push(const DEVICE_MESSAGE& message);
     // The oldest message; false when the queue is empty.
     bool Pop(DEVICE_MESSAGE* message);
+    bool Empty();
 
 private:
     std::mutex m_mutex;

@@ -61,6 +61,8 @@ void CLoginDeviceMdl::StartThreads()
     m_autoLoginThread.sleepMs = m_env.autoLoginPassMs;
     m_messageThread.pass = [this] { return !ProcessDeviceMessage(); };
     m_messageThread.sleepMs = kDeviceMessageIdleMs;
+    // An alarm arriving on an idle queue is taken at the next slice, not after the whole idle wait.
+    m_messageThread.hasWork = [this] { return !m_messages.Empty(); };
     m_statusThread.pass = [this] {
         StatusPass();
         return true;
@@ -92,7 +94,11 @@ int CLoginDeviceMdl::RunPassThread(void* user)
 {
     auto* loop = static_cast<PassThread*>(user);
     while (!loop->stop) {
-        if (loop->pass())
+        if (!loop->pass())
+            continue;
+        if (loop->hasWork)
+            loop->clock->SleepUntil(loop->sleepMs, [loop] { return loop->stop.load() || loop->hasWork(); });
+        else
             loop->clock->SleepUnless(loop->sleepMs, loop->stop);
     }
     return 0;

@@ -81,6 +81,8 @@ private:
         std::atomic<bool> stop{false};
         std::function<bool()> pass;
         unsigned long sleepMs = 0;
+        // Work that ends the idle sleep early; empty: the sleep ends only for a stop.
+        std::function<bool()> hasWork;
         const BusClock* clock = nullptr;
         std::unique_ptr<CMyThread> thread;
     };

@@ -34,11 +34,17 @@ void CMyThread::Sleep(unsigned long milliseconds)
 void CMyThread::SleepUnless(const std::function<void(unsigned long)>& sleep, unsigned long milliseconds,
                             unsigned long slice, const std::atomic<bool>& stop)
 {
+    SleepUntil(sleep, milliseconds, slice, [&stop] { return stop.load(); });
+}
+
+void CMyThread::SleepUntil(const std::function<void(unsigned long)>& sleep, unsigned long milliseconds,
+                           unsigned long slice, const std::function<bool()>& done)
+{
     if (slice == 0) {
         sleep(milliseconds);
         return;
     }
-    for (unsigned long left = milliseconds; left > 0 && !stop.load();) {
+    for (unsigned long left = milliseconds; left > 0 && !done();) {
         const unsigned long part = std::min(left, slice);
         sleep(part);
         left -= part;

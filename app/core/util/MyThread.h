@@ -27,6 +27,9 @@ public:
     // which `stop` was set; a `slice` of 0 sleeps in one piece.
     static void SleepUnless(const std::function<void(unsigned long)>& sleep, unsigned long milliseconds,
                             unsigned long slice, const std::atomic<bool>& stop);
+    // The same, ending after the slice after which `done` answers true.
+    static void SleepUntil(const std::function<void(unsigned long)>& sleep, unsigned long milliseconds,
+                           unsigned long slice, const std::function<bool()>& done);
 
     // QThread::wait, after which everything the run function did is ordered before what the
     // caller does next also for the thread sanitizer, which cannot see Qt's own futex-based

@@ -88,4 +88,12 @@ TEST(MyThread, SleepUnlessEndsAfterTheSliceInWhichTheStopCame)
     }
 }
 
+TEST(MyThread, SleepUntilEndsAfterTheSliceAfterWhichWorkCame)
+{
+    int calls = 0;
+    std::vector<unsigned long> sleeps;
+    CMyThread::SleepUntil([&](unsigned long ms) { sleeps.push_back(ms); }, 1000, 20, [&calls] { return ++calls > 3; });
+    EXPECT_EQ(sleeps, (std::vector<unsigned long>{20, 20, 20}));
+}
+
 }  // namespace
