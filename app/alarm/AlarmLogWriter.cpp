@@ -32,11 +32,16 @@ CAlarmLogWriter::~CAlarmLogWriter()
 
 void CAlarmLogWriter::Queue(LOG_WRITE write)
 {
+    bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        wasEmpty = m_queue.empty();
         m_queue.push_back(std::move(write));
     }
-    m_wake.notify_one();
+    // The writer takes the whole queue each time: entries behind the first of a batch need no
+    // wake of their own, which spares the GUI thread a wake call per alarm in a storm.
+    if (wasEmpty)
+        m_wake.notify_one();
 }
 
 void CAlarmLogWriter::WriteAlarm(const ALARM_NOTICE_ITEM& item)

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 namespace alarms {
 namespace {
 
@@ -96,7 +98,15 @@ QString NoticeText(const ALARM_NOTICE_ITEM& item, const std::optional<QString>& 
 
 QString TimeOfDay(int64_t time)
 {
-    return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("hh:mm:ss"));
+    // Each local-time conversion reads the time zone again, and a storm brings many alarms of
+    // one second: the last second's text serves again.
+    thread_local int64_t lastTime = std::numeric_limits<int64_t>::min();
+    thread_local QString lastText;
+    if (time != lastTime) {
+        lastText = QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("hh:mm:ss"));
+        lastTime = time;
+    }
+    return lastText;
 }
 
 QString DateAndTime(int64_t time)

@@ -3,9 +3,11 @@
 // reaches the information dialog and the notice bar queued on the GUI thread, as the main window
 // passes them on; the dialog's writer logs them into a log database in the build folder.
 // Reported: the GUI thread's CPU over the wall time of the storm, the GUI cost of one alarm
-// against one row insert into a 500-row table measured in the same run, the log rows against the
-// alarms sent, and the longest hold of a list mutex by a trim of a full list. Each alarm wakes the
-// GUI thread on its own, so the GUI cost of a bare queued call at the same rate is reported too.
+// against one row insert into a 500-row table measured in the same run (as a whole, and less the
+// GUI thread's idle cost over the same time, measured right after the storm), the log rows against the
+// alarms sent, and the longest hold of a list mutex by a trim of a full list. The notices reach the
+// GUI thread in batches; its wakes are counted, and the GUI cost of a bare queued call per alarm at
+// the same rate is reported beside them (what every alarm paid when each woke the thread alone).
 #include "app/alarm/AlarmConstants.h"
 #include "app/alarm/AlarmNoticeBar.h"
 #include "app/alarm/AlarmNoticeWidget.h"
@@ -15,6 +17,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/mainwnd/hub/CommandHub.h"
+#include "app/mainwnd/mediator/NoticeBatch.h"
 #include "app/mainwnd/mediator/Notices.h"
 #include "app/store/LogDatabase.h"
 #include "app/widgets/TipsDlg.h"
@@ -46,6 +49,8 @@ constexpr int kAlarmsPerSecond = 1000;
 constexpr int kSeconds = 10;
 constexpr int kAlarms = kAlarmsPerSecond * kSeconds;
 constexpr int kTableRows = 500;
+constexpr int kEndCheckMs = 100;
+constexpr int kIdleSeconds = 3;
 constexpr int kReferenceInserts = 5000;
 constexpr int kTrimRounds = 200;
 constexpr int kHandledInTrim = 100;
@@ -132,12 +137,14 @@ double RowInsertSeconds()
 void RunEventLoopUntil(const std::atomic<int>& delivered, int count, int limitSeconds)
 {
     QEventLoop loop;
+    // The end check is the harness's own: it wakes the loop seldom, so that its cost stays small
+    // beside the program's.
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
         if (delivered.load() >= count)
             loop.quit();
     });
-    check.start(20);
+    check.start(kEndCheckMs);
     QTimer::singleShot(limitSeconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
 }
@@ -231,6 +238,8 @@ void BM_AlarmStorm(benchmark::State& state)
         double guiCpu = 0;
         double wall = 0;
         int dialogRows = 0;
+        int guiWakes = 0;
+        double idleCpuPerSecond = 0;
         {
             CAlarmNoticeWidget dialog(nullptr, context, center, [&db] { return &db; });
             CAlarmNoticeBar bar(nullptr, context, center, [] { return static_cast<int64_t>(std::time(nullptr)); });
@@ -241,21 +250,18 @@ void BM_AlarmStorm(benchmark::State& state)
             hub.SetReceiver(mainwnd::Receiver::AlarmHandle,
                             [&handle](const COMMAND_MSG& msg, const COMMAND_MSG*) { handle.PushAlarm(msg); });
             // The main window's part on its dispatch thread: a pooled item, filled, and its id to
-            // both widgets on the GUI thread.
+            // both widgets on the GUI thread, in batches.
+            mainwnd::CNoticeBatch batch([&dialog, &bar, &delivered](const mainwnd::QUEUED_NOTICE& notice) {
+                dialog.slot_InsertOneAlarmToTalbe(notice.id);
+                bar.slot_InsertOneAlarmToTalbe(notice.id);
+                ++delivered;
+            });
             hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [&](const COMMAND_MSG& msg, const COMMAND_MSG*) {
                 ALARM_NOTICE_ITEM* item = context.AllocAlarmNotice();
                 if (item == nullptr)
                     return;
                 mainwnd::FillNotice(*item, msg, true);
-                const long id = item->nID;
-                QMetaObject::invokeMethod(
-                    &dialog,
-                    [&dialog, &bar, &delivered, id] {
-                        dialog.slot_InsertOneAlarmToTalbe(id);
-                        bar.slot_InsertOneAlarmToTalbe(id);
-                        ++delivered;
-                    },
-                    Qt::QueuedConnection);
+                batch.Post({item->nID, true, QString()});
             });
             handle.StartThread(QThread::InheritPriority);
             hub.StartDispatchThread();
@@ -274,9 +280,15 @@ void BM_AlarmStorm(benchmark::State& state)
             guiCpu = ThreadCpuSeconds() - cpuBefore;
             wall = Seconds(Clock::now() - start);
             sender.join();
+            // The same GUI thread once the storm is over: the bar scrolls its text all the time,
+            // and that cost is not the alarms'.
+            const double idleBefore = ThreadCpuSeconds();
+            RunEventLoopUntil(delivered, kAlarms + 1, kIdleSeconds);
+            idleCpuPerSecond = (ThreadCpuSeconds() - idleBefore) / kIdleSeconds;
             hub.StopDispatchThread();
             handle.StopThread();
             dialogRows = dialog.Form() != nullptr ? dialog.Lists().AlarmCount() : 0;
+            guiWakes = batch.Wakes();
             dialog.FlushLog();
         }
         TipsDlg::SetAnswerer(TipsDlg::Answerer());
@@ -299,6 +311,12 @@ void BM_AlarmStorm(benchmark::State& state)
         state.counters["us_gui_per_alarm"] = guiCpu / kAlarms * 1e6;
         state.counters["us_row_insert_500"] = insert * 1e6;
         state.counters["x_row_insert"] = guiCpu / kAlarms / insert;
+        // Less what the GUI thread spends idle over the same wall time.
+        const double alarmCpu = guiCpu - idleCpuPerSecond * wall;
+        state.counters["gui_idle_cpu_per_s"] = idleCpuPerSecond;
+        state.counters["us_gui_per_alarm_over_idle"] = alarmCpu / kAlarms * 1e6;
+        state.counters["x_row_insert_over_idle"] = alarmCpu / kAlarms / insert;
+        state.counters["gui_wakes"] = guiWakes;
         state.counters["us_bare_delivery"] = bare * 1e6;
         state.counters["x_bare_delivery"] = guiCpu / kAlarms / bare;
         state.counters["us_trim_hold_max"] = longestTrim * 1e6;

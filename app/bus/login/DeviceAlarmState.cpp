@@ -122,9 +122,15 @@ void CDeviceAlarmState::ProcessMessage(const DEVICE_MESSAGE& message, int64_t no
         check(s.DiskError);
         break;
     case QELV_MSG_DISK_FULL:
-        if (message.Length == 1)
-            CheckAlarmState(message.DeviceId, message.Type, message.Data, 1, &s.DiskFullState, &s.DiskFullStart,
+        if (count > 0) {
+            // The device has one disk-full entry, while adapters pass their whole state block (one
+            // byte per disk): the entry is set while any disk is full.
+            const uint8_t* end = message.Data + count;
+            const uint8_t* full = std::find_if(message.Data, end, [](uint8_t b) { return b != 0; });
+            const uint8_t folded = full == end ? 0 : *full;
+            CheckAlarmState(message.DeviceId, message.Type, &folded, 1, &s.DiskFullState, &s.DiskFullStart,
                             &s.DiskFullEndReported, now);
+        }
         break;
     default:
         break;

@@ -63,6 +63,12 @@ QString Style(const char* key)
 CMainWidget::CMainWidget(QWidget* parent, bool connectBus) : QFrame(parent)
 {
     mainwnd::SetMainWindow(this);
+    m_notices = std::make_unique<mainwnd::CNoticeBatch>([this](const mainwnd::QUEUED_NOTICE& notice) {
+        if (notice.alarm)
+            emit sig_InsertAlarmInfo(notice.id);
+        else
+            emit sig_InsertOperateInfo(notice.id, notice.text);
+    });
     m_hub = std::make_unique<CCommandHub>(*CAppContext::GetInstance());
     // A deleted device's windows go idle before it is logged out.
     m_links = std::make_unique<mainwnd::CBusDeviceLinks>(

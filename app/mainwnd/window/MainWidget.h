@@ -16,6 +16,7 @@
 #include "app/mainwnd/MainWindowApi.h"
 #include "app/mainwnd/backup/BackupClientHost.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
+#include "app/mainwnd/mediator/NoticeBatch.h"
 #include "app/mainwnd/window/MainWidgetForm.h"
 
 #include <MosaroValues.h>
@@ -269,6 +270,8 @@ private:
 
     mainwnd::MainWidgetForm m_ui;
     std::unique_ptr<CCommandHub> m_hub;
+    // Alarm and operation notices reach the dialog and the bar in batches on the GUI thread.
+    std::unique_ptr<mainwnd::CNoticeBatch> m_notices;
     std::unique_ptr<mainwnd::IDeviceLinks> m_links;
     std::unique_ptr<mainwnd::CDeviceMediator> m_mediator;
     std::unique_ptr<mainwnd::CHandleLinks> m_handleLinks;

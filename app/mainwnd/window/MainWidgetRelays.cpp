@@ -131,7 +131,7 @@ void CMainWidget::InsertAlarmInfo(const COMMAND_MSG& msg)
     if (item == nullptr)
         return;
     mainwnd::FillNotice(*item, msg, true);
-    emit sig_InsertAlarmInfo(item->nID);
+    m_notices->Post({item->nID, true, QString()});
 }
 
 void CMainWidget::InsertOperateInfo(const COMMAND_MSG& msg)
@@ -140,7 +140,7 @@ void CMainWidget::InsertOperateInfo(const COMMAND_MSG& msg)
     if (item == nullptr)
         return;
     mainwnd::FillNotice(*item, msg, false);
-    emit sig_InsertOperateInfo(item->nID, mainwnd::NoticeText(msg));
+    m_notices->Post({item->nID, false, mainwnd::NoticeText(msg)});
 }
 
 void CMainWidget::slot_ShowEmap()

@@ -41,7 +41,7 @@
 #include "tests/app/media/FakePlayer.h"
 #include "tests/app/media/MediaTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
-#include "tests/support/StagedSdkManager.h"
+#include "tests/support/DevsimRig.h"
 
 #include <Mosaro.h>
 
@@ -135,48 +135,23 @@ class AlarmDevsimTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        sim = new simtest::DevsimProcess;
         const std::string channels =
             "<Channels count=\"4\" width=\"352\" height=\"288\" fps=\"25\" subWidth=\"176\" subHeight=\"144\" "
             "subFps=\"10\"/>";
-        std::string error;
-        if (!sim->start("<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels) +
-                            simtest::DeviceXml("GT-Lobby", "GT", "", channels) + "</DevSim>",
-                        &error)) {
-            startError = new std::string(error);
-            return;
-        }
-        manager = testsupport::NewStagedSdkManager();
+        rig = new testsupport::DevsimRig(simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels) +
+                                         simtest::DeviceXml("GT-Lobby", "GT", "", channels));
     }
 
     static void TearDownTestSuite()
     {
-        delete manager;
-        manager = nullptr;
-        delete startError;
-        startError = nullptr;
-        delete sim;
-        sim = nullptr;
+        delete rig;
+        rig = nullptr;
     }
 
     void SetUp() override
     {
-        ASSERT_EQ(startError, nullptr) << *startError;
-        deviceList = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
-            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
-        const struct {
-            int id;
-            const char* name;
-            int protocol;
-        } devices[] = {{kSkId, "SK-NVR-Hall", kSkProtocol}, {kGtId, "GT-Lobby", kGtProtocol}};
-        for (const auto& d : devices) {
-            const simtest::Endpoint at = sim->device(d.name);
-            deviceList += "<Device ID=\"" + std::to_string(d.id) + "\" bIp=\"0\" MAC=\"\" DevName=\"" + d.name +
-                          "\" Adress=\"" + at.ip + "\" Port=\"" + std::to_string(at.port) +
-                          "\" UserName=\"admin\" PassWord=\"right\" TotalChannel=\"4\" DigitChannel=\"0\" "
-                          "AlarmChannel=\"2\" DevFac=\"" + std::to_string(d.protocol) + "\" DevType=\"1\" OrgID=\"0\" />";
-        }
-        deviceList += "</DeviceInfo>";
+        ASSERT_TRUE(rig->error.empty()) << rig->error;
+        deviceList = rig->DeviceList({{kSkId, "SK-NVR-Hall", kSkProtocol, 4, 2}, {kGtId, "GT-Lobby", kGtProtocol, 4, 2}});
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, deviceList.c_str());
 
         mediatest::ResetFakePlayer();
@@ -192,7 +167,7 @@ protected:
         const std::function<int64_t()> now = [this] { return kClockBase + offset.load(); };
         LOGIN_ENVIRONMENT login;
         login.center = &center;
-        login.sdk = manager;
+        login.sdk = rig->manager;
         login.clock.now = now;
         // The automatic login pass comes round once a minute, so within a test a device queued
         // for it logs in only when asked; every wait ends within a short slice of the stop.
@@ -201,14 +176,14 @@ protected:
         login.clock.sleep = [](unsigned long ms) { QThread::msleep(ms); };
         REALPLAY_ENVIRONMENT live;
         live.center = &center;
-        live.sdk = manager;
+        live.sdk = rig->manager;
         live.handles = &CHandleTable::GetInstance();
         live.language = CInitLanguage::GetInstance();
         live.clock.now = now;
         live.clock.sleep = [](unsigned long) { QThread::msleep(20); };
         live.session.pool = pool.get();
         live.session.center = &center;
-        live.session.adapter = [](int protocol) { return manager->GetNetSdk(protocol); };
+        live.session.adapter = [](int protocol) { return rig->manager->GetNetSdk(protocol); };
         live.session.now = now;
         router = std::make_unique<CLogicMdl>([login, live](MODULE_ID id, CProcessBase* logic) -> CProcessBase* {
             if (id == MODULE_LOGIN)
@@ -367,7 +342,7 @@ protected:
     // A figure of devsim's stats line for a device.
     static int Stat(const char* device, const std::string& name)
     {
-        const std::string stats = sim->command(std::string("stats ") + device);
+        const std::string stats = rig->sim.command(std::string("stats ") + device);
         const std::string key = " " + name + "=";
         const size_t at = stats.find(key);
         return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
@@ -378,7 +353,7 @@ protected:
     {
         handle->LoginDevice(kSkId);
         ASSERT_TRUE(WaitLine("NotifyDeviceLogined 1"));
-        ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
+        ASSERT_EQ(rig->sim.command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
         ASSERT_TRUE(WaitLine(QStringLiteral("AlarmNotice 1:%1 type %2").arg(kChannel).arg(alarms::kMotion)));
     }
     uint32_t AlarmStart()
@@ -387,12 +362,13 @@ protected:
         return context.GetAlarmWndInfo(0)->tAlarmStart;
     }
     QTableWidget* NoticeTable() const { return notices->Form()->m_tableAlarm; }
-    int MotionRowsInLog()
+    int MotionRowsInLog() { return RowsInLog(alarms::kMotion); }
+    int RowsInLog(int type)
     {
         notices->FlushLog();
         std::vector<ALARM_NOTICE_ITEM> out(16);
         ALARM_LOG_QUERY query;
-        query.nAlarmType = alarms::kMotion;
+        query.nAlarmType = type;
         query.tFrom = 0;
         query.tTo = std::numeric_limits<int32_t>::max();
         query.nLimit = static_cast<int>(out.size());
@@ -422,9 +398,7 @@ protected:
         }
     }
 
-    static simtest::DevsimProcess* sim;
-    static std::string* startError;
-    static CSdkManager* manager;
+    static testsupport::DevsimRig* rig;
 
     CDataCenter center;
     std::string deviceList;
@@ -456,16 +430,14 @@ protected:
     QStringList prompts;
 };
 
-simtest::DevsimProcess* AlarmDevsimTest::sim = nullptr;
-std::string* AlarmDevsimTest::startError = nullptr;
-CSdkManager* AlarmDevsimTest::manager = nullptr;
+testsupport::DevsimRig* AlarmDevsimTest::rig = nullptr;
 
 TEST_F(AlarmDevsimTest, AMotionAlarmOpensItsCameraOnceAndTheStayCloses)
 {
     AddRule();
     handle->LoginDevice(kSkId);
     ASSERT_TRUE(WaitLine("NotifyDeviceLogined 1"));
-    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
+    ASSERT_EQ(rig->sim.command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
     ASSERT_TRUE(WaitLine(QStringLiteral("AlarmNotice 1:%1 type %2").arg(kChannel).arg(alarms::kMotion)))
         << seen.join(" | ").toStdString();
     ASSERT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->nState == 1; })) << seen.join(" | ").toStdString();
@@ -495,7 +467,7 @@ TEST_F(AlarmDevsimTest, AMotionAlarmOpensItsCameraOnceAndTheStayCloses)
     EXPECT_EQ(1, DecodersDrawingOn(0));
 
     // The alarm's end reopens nothing.
-    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 off").substr(0, 2), "OK");
+    ASSERT_EQ(rig->sim.command("alarm SK-NVR-Hall motion 3 off").substr(0, 2), "OK");
     Pump(1500);
     EXPECT_EQ(1, poster.Count(CMD_OPEN_VIDEO));
     EXPECT_EQ(1, sounds.load());
@@ -540,8 +512,8 @@ TEST_F(AlarmDevsimTest, ARepeatedAlarmRestartsTheCountdownWithoutANewOpen)
     EXPECT_EQ(static_cast<uint32_t>(kClockBase), AlarmStart());
 
     offset = 20;
-    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 off").substr(0, 2), "OK");
-    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
+    ASSERT_EQ(rig->sim.command("alarm SK-NVR-Hall motion 3 off").substr(0, 2), "OK");
+    ASSERT_EQ(rig->sim.command("alarm SK-NVR-Hall motion 3 on").substr(0, 2), "OK");
     ASSERT_TRUE(Wait([this] { return context.GetAlarmWndInfo(0)->tAlarmStart == kClockBase + 20; }));
     EXPECT_EQ(1, poster.Count(CMD_OPEN_VIDEO));
 
@@ -575,7 +547,7 @@ TEST_F(AlarmDevsimTest, APolicyCameraOfflineIsLoggedInThenOpened)
 // The same camera on a device that refuses the login: the window stays idle.
 TEST_F(AlarmDevsimTest, APolicyCameraWhoseDeviceRefusesStaysIdle)
 {
-    DevsimSwitch refusing(*sim, "refuse GT-Lobby", true);
+    DevsimSwitch refusing(rig->sim, "refuse GT-Lobby", true);
     ASSERT_TRUE(refusing.ok);
     const int failedBefore = Stat("GT-Lobby", "failed");
     AddRule(kGtId);
@@ -587,6 +559,43 @@ TEST_F(AlarmDevsimTest, APolicyCameraWhoseDeviceRefusesStaysIdle)
     EXPECT_EQ(0, poster.Count(CMD_OPEN_VIDEO, kGtId));
     EXPECT_EQ(0, OpenStreams("GT-Lobby"));
     EXPECT_EQ(0, DecodersDrawingOn(0));
+}
+
+// devsim filling a device's disk: the adapters pass their whole state block, and the alarm reaches
+// the dialog's other-alarms view as a device-wide row, the notice bar and the log.
+TEST_F(AlarmDevsimTest, AFullDiskIsShownAndLogged)
+{
+    const struct {
+        int id;
+        const char* name;
+    } rows[] = {{kSkId, "SK-NVR-Hall"}, {kGtId, "GT-Lobby"}};
+    notices->slot_ChangeBtnSelect(alarms::kViewOther);
+    int shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        handle->LoginDevice(row.id);
+        ASSERT_TRUE(WaitLine(QStringLiteral("NotifyDeviceLogined %1").arg(row.id)));
+        {
+            DevsimSwitch full(rig->sim, std::string("diskfull ") + row.name, true);
+            ASSERT_TRUE(full.ok);
+            ASSERT_TRUE(WaitLine(QStringLiteral("AlarmNotice %1:0 type %2").arg(row.id).arg(alarms::kDiskFull)))
+                << seen.join(" | ").toStdString();
+            ++shown;
+            ASSERT_TRUE(Wait([&] { return NoticeTable()->rowCount() == shown; })) << NoticeTable()->rowCount();
+            EXPECT_EQ(QStringLiteral("Alarm.Device[%1].Alarm.DiskFul").arg(row.name),
+                      NoticeTable()->item(0, 1)->text());
+            EXPECT_EQ(QColor(Qt::red), NoticeTable()->item(0, 1)->foreground().color());
+            bar->slot_nextItem();
+            EXPECT_TRUE(bar->RollingText().startsWith(QStringLiteral("[Alarm.DiskFul] ")) &&
+                        bar->RollingText().endsWith(QStringLiteral(" ") + row.name))
+                << bar->RollingText().toStdString();
+            EXPECT_EQ(shown, RowsInLog(alarms::kDiskFull));
+        }
+        // The disk emptied: its end is passed on at once too, as a row of its own.
+        ++shown;
+        ASSERT_TRUE(Wait([&] { return NoticeTable()->rowCount() == shown; })) << NoticeTable()->rowCount();
+        EXPECT_EQ(shown, RowsInLog(alarms::kDiskFull));
+    }
 }
 
 }  // namespace

@@ -89,3 +89,15 @@ TEST(AlarmTextsTest, SearchRowsLeaveTheChannelOutForDeviceWideTypes)
 }
 
 }  // namespace
+
+namespace {
+
+// The time of day of one second is kept for the next alarm of that second, never for another.
+TEST(AlarmTextsTest, TimeOfDayFollowsEverySecond)
+{
+    const int64_t times[] = {1700000000, 1700000000, 1700000001, 1700000000, 1700003600, 0};
+    for (int64_t t : times)
+        EXPECT_EQ(TimeOfDay(t), QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("hh:mm:ss"))) << t;
+}
+
+}  // namespace

@@ -32,7 +32,7 @@
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
-#include "tests/support/StagedSdkManager.h"
+#include "tests/support/DevsimRig.h"
 #include "sim/devlink/DeviceLink.h"
 
 #include <gtest/gtest.h>
@@ -119,42 +119,34 @@ class DevicesDevsimTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        sim = new simtest::DevsimProcess;
         // Each on an address of its own: found devices are kept per address.
-        const std::string xml = std::string("<DevSim><Device name=\"") + kHall +
-                                "\" family=\"SK\" ip=\"127.0.0.61\" port=\"0\" user=\"admin\" password=\"right\">" +
-                                kHallChannels + "</Device><Device name=\"" + kDock +
-                                "\" family=\"SK\" ip=\"127.0.0.62\" port=\"0\" user=\"admin\" password=\"right\">"
-                                "<Channels count=\"2\" width=\"176\" height=\"144\" fps=\"5\"/></Device></DevSim>";
-        std::string error;
-        if (!sim->start(xml, &error)) {
-            startError = new std::string(error);
-            return;
-        }
+        rig = new testsupport::DevsimRig(std::string("<Device name=\"") + kHall +
+                                         "\" family=\"SK\" ip=\"127.0.0.61\" port=\"0\" user=\"admin\" "
+                                         "password=\"right\">" +
+                                         kHallChannels + "</Device><Device name=\"" + kDock +
+                                         "\" family=\"SK\" ip=\"127.0.0.62\" port=\"0\" user=\"admin\" "
+                                         "password=\"right\"><Channels count=\"2\" width=\"176\" height=\"144\" "
+                                         "fps=\"5\"/></Device>");
         // The vendor libraries' network search asks devsim's search service.
-        setenv("TAVREN_SIM_SEARCH_PORT", std::to_string(sim->search().port).c_str(), 1);
-        manager = testsupport::NewStagedSdkManager();
+        if (rig->error.empty())
+            setenv("TAVREN_SIM_SEARCH_PORT", std::to_string(rig->sim.search().port).c_str(), 1);
     }
 
     static void TearDownTestSuite()
     {
-        delete manager;
-        manager = nullptr;
-        delete startError;
-        startError = nullptr;
-        delete sim;
-        sim = nullptr;
+        delete rig;
+        rig = nullptr;
     }
 
     void SetUp() override
     {
-        ASSERT_EQ(startError, nullptr) << *startError;
+        ASSERT_TRUE(rig->error.empty()) << rig->error;
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, kRootOnly);
         NET_SDK_INFO info;
         info.ProtocolId = kSkProtocol;
         std::strcpy(info.Info, "SK");
         center.SetSdkInfo(kSkProtocol, info);
-        hall = sim->device(kHall);
+        hall = rig->sim.device(kHall);
 
         LOGIN_ENVIRONMENT login;
         login.center = &center;
@@ -216,7 +208,7 @@ protected:
     }
 
     // The adapters the modules reach: the staged ones.
-    virtual CSdkManager* Sdk() { return manager; }
+    virtual CSdkManager* Sdk() { return rig->manager; }
 
     // Waits, with a bound, until `done` holds; queued signals are delivered meanwhile.
     static bool Eventually(const std::function<bool()>& done, int limitMs = kWaitMs)
@@ -263,7 +255,7 @@ protected:
     // A number of devsim's `stats` line of the recorder, by its " key=" text; -1 without it.
     static int Stat(const std::string& key)
     {
-        const std::string stats = sim->command(std::string("stats ") + kHall);
+        const std::string stats = rig->sim.command(std::string("stats ") + kHall);
         const size_t at = stats.find(key);
         return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
     }
@@ -275,9 +267,7 @@ protected:
         return Eventually([&] { return center.GetDeviceState(devId) == state; });
     }
 
-    static simtest::DevsimProcess* sim;
-    static std::string* startError;
-    static CSdkManager* manager;
+    static testsupport::DevsimRig* rig;
 
     CDataCenter& center = *CDataCenter::GetInstance();
     std::unique_ptr<coretest::LoadedDataCenter> loaded;
@@ -290,9 +280,7 @@ protected:
     QStringList prompts;
 };
 
-simtest::DevsimProcess* DevicesDevsimTest::sim = nullptr;
-std::string* DevicesDevsimTest::startError = nullptr;
-CSdkManager* DevicesDevsimTest::manager = nullptr;
+testsupport::DevsimRig* DevicesDevsimTest::rig = nullptr;
 
 TEST_F(DevicesDevsimTest, ARecorderAddedByHandComesOnlineWithItsChannelNames)
 {
@@ -309,7 +297,7 @@ TEST_F(DevicesDevsimTest, AWrongPasswordIsMendedByEditingTheDevice)
     const int id = AddByHand("wrong");
     ASSERT_GT(id, 0);
     // The device refuses the login; the device stays off line and is tried again later.
-    ASSERT_TRUE(Eventually([&] { return FailedLogins() > failedBefore; })) << sim->command(std::string("stats ") + kHall);
+    ASSERT_TRUE(Eventually([&] { return FailedLogins() > failedBefore; })) << rig->sim.command(std::string("stats ") + kHall);
     EXPECT_NE(core::kDeviceOnline, center.GetDeviceState(id));
 
     DEVICE_INFO* stored = center.FindDevice(id);
@@ -358,7 +346,7 @@ TEST_F(DevicesDevsimTest, AFoundRecorderJoinsWithTheCommonLogin)
     page.slot_Onsearch();
     std::vector<QString> addresses;
     for (const char* name : {kHall, kDock}) {
-        const simtest::Endpoint at = sim->device(name);
+        const simtest::Endpoint at = rig->sim.device(name);
         addresses.push_back(QStringLiteral("%1:%2").arg(QString::fromStdString(at.ip)).arg(at.port));
     }
     std::vector<int> rows;
@@ -428,7 +416,7 @@ TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTh
     EXPECT_EQ(nullptr, gone);
     if (gone != nullptr)
         gone->Release();
-    EXPECT_TRUE(Eventually([] { return Stat(" sessions=") == 0; })) << sim->command(std::string("stats ") + kHall);
+    EXPECT_TRUE(Eventually([] { return Stat(" sessions=") == 0; })) << rig->sim.command(std::string("stats ") + kHall);
     EXPECT_EQ(nullptr, tree->DeviceItem(id));
     EXPECT_EQ(0, tree->GroupItem(watch.ID)->childCount());
     int groupId = 0;
@@ -479,7 +467,7 @@ TEST_F(DevicesDevsimTest, ADeletedGroupTakesItsDevicesFromDevsimTheTreeTheVideoG
               prompts);
 
     EXPECT_EQ(0, DeviceIdOf(kHall));
-    EXPECT_TRUE(Eventually([] { return Stat(" sessions=") == 0; })) << sim->command(std::string("stats ") + kHall);
+    EXPECT_TRUE(Eventually([] { return Stat(" sessions=") == 0; })) << rig->sim.command(std::string("stats ") + kHall);
     EXPECT_EQ(nullptr, tree->DeviceItem(id));
     EXPECT_EQ(nullptr, tree->GroupItem(hallway.ID));
     ASSERT_NE(nullptr, tree->GroupItem(watch.ID));
@@ -549,7 +537,7 @@ CSdkManager* ProbeDevsimTest::probe = nullptr;
 TEST_F(ProbeDevsimTest, ChannelNamesWrittenThroughTheProbeReachDevsimAndAReadReturnsThem)
 {
     ASSERT_NE(nullptr, probe->GetNetSdk(0)) << "the probe adapter did not load";
-    const simtest::Endpoint dock = sim->device(kDock);
+    const simtest::Endpoint dock = rig->sim.device(kDock);
     DEVICE_INFO record;
     std::strcpy(record.DevName, kDock);
     std::strcpy(record.Adress, dock.ip.c_str());

@@ -27,6 +27,8 @@
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/MediaConstants.h"
 #include "app/media/NewPlayer.h"
+#include "app/media/PlayerSource.h"
+#include "app/media/WndInfo.h"
 #include "app/plans/MonitorPlanTable.h"
 #include "app/plans/MonitorPlanWidget.h"
 #include "app/plans/MonitorTaskList.h"
@@ -41,7 +43,8 @@
 #include "tests/app/media/MediaTestApp.h"
 #include "tests/app/plans/PlansTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
-#include "tests/support/StagedSdkManager.h"
+#include "sim/devsim/media/Picture.h"
+#include "tests/support/DevsimRig.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <cstring>
 #include <memory>
@@ -109,52 +114,27 @@ class HandlesDevsimTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        sim = new simtest::DevsimProcess;
         const std::string channels =
             "<Channels count=\"4\" width=\"352\" height=\"288\" fps=\"25\" subWidth=\"176\" subHeight=\"144\" "
             "subFps=\"10\"/>";
         const std::string record = "<Record days=\"2\" from=\"08:00\" to=\"10:00\" fileMinutes=\"30\"/>";
-        const std::string xml = "<DevSim>" + simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels + record) +
-                                simtest::DeviceXml("GT-Lobby", "GT", "", channels) +
-                                simtest::DeviceXml("KLW-DVR-Yard", "KLW", "", channels) + "</DevSim>";
-        std::string error;
-        if (!sim->start(xml, &error)) {
-            startError = new std::string(error);
-            return;
-        }
-        manager = testsupport::NewStagedSdkManager();
+        rig = new testsupport::DevsimRig(simtest::DeviceXml("SK-NVR-Hall", "SK", "", channels + record) +
+                                         simtest::DeviceXml("GT-Lobby", "GT", "", channels) +
+                                         simtest::DeviceXml("KLW-DVR-Yard", "KLW", "", channels));
     }
 
     static void TearDownTestSuite()
     {
-        delete manager;
-        manager = nullptr;
-        delete startError;
-        startError = nullptr;
-        delete sim;
-        sim = nullptr;
+        delete rig;
+        rig = nullptr;
     }
 
     void SetUp() override
     {
-        ASSERT_EQ(startError, nullptr) << *startError;
-        std::string list = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
-            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
-        const struct {
-            int id;
-            const char* name;
-            int protocol;
-        } devices[] = {{kSkId, "SK-NVR-Hall", kSkProtocol},
-                       {kGtId, "GT-Lobby", kGtProtocol},
-                       {kKlwId, "KLW-DVR-Yard", kKlwProtocol}};
-        for (const auto& d : devices) {
-            const simtest::Endpoint at = sim->device(d.name);
-            list += "<Device ID=\"" + std::to_string(d.id) + "\" bIp=\"0\" MAC=\"\" DevName=\"" + d.name +
-                    "\" Adress=\"" + at.ip + "\" Port=\"" + std::to_string(at.port) +
-                    "\" UserName=\"admin\" PassWord=\"right\" TotalChannel=\"4\" DigitChannel=\"0\" "
-                    "AlarmChannel=\"2\" DevFac=\"" + std::to_string(d.protocol) + "\" DevType=\"1\" OrgID=\"0\" />";
-        }
-        deviceList = list + "</DeviceInfo>";
+        ASSERT_TRUE(rig->error.empty()) << rig->error;
+        deviceList = rig->DeviceList({{kSkId, "SK-NVR-Hall", kSkProtocol, 4, 2},
+                                      {kGtId, "GT-Lobby", kGtProtocol, 4, 2},
+                                      {kKlwId, "KLW-DVR-Yard", kKlwProtocol, 4, 2}});
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, deviceList.c_str());
 
         mediatest::ResetFakePlayer();
@@ -163,7 +143,11 @@ protected:
         players.SetDecode(kGtProtocol, kPlayerId);
         players.SetDecode(kKlwProtocol, kPlayerId);
         NewPlayer::GetInstance();
-        pool = std::make_unique<CDecodeChannelPool>(players, [] { return int64_t{0}; }, &context);
+        if (DecodesPictures())
+            stagedPlayers = std::make_unique<media::SdkManagerPlayerSource>(rig->manager);
+        const media::PlayerSource& source = stagedPlayers ? static_cast<const media::PlayerSource&>(*stagedPlayers)
+                                                          : static_cast<const media::PlayerSource&>(players);
+        pool = std::make_unique<CDecodeChannelPool>(source, [] { return int64_t{0}; }, &context);
         pool->CreateChannels(media::kChannelCount);
         for (int n = 0; n < 4; ++n)
             context.SetWndSurface(&cells[n], cells[n].winId(), n);
@@ -171,21 +155,21 @@ protected:
 
         LOGIN_ENVIRONMENT login;
         login.center = &center;
-        login.sdk = manager;
+        login.sdk = rig->manager;
         login.clock.now = [this] { return kClockBase + offset.load(); };
         // The auto-login pass waits long enough that the tests' own login requests come first.
         login.autoLoginPassMs = kAutoLoginPassTestMs;
         login.clock.sleep = [](unsigned long ms) { QThread::msleep(ms == kAutoLoginPassTestMs ? 2000 : 20); };
         REALPLAY_ENVIRONMENT live;
         live.center = &center;
-        live.sdk = manager;
+        live.sdk = rig->manager;
         live.handles = &CHandleTable::GetInstance();
         live.language = CInitLanguage::GetInstance();
         live.clock.now = login.clock.now;
         live.clock.sleep = [](unsigned long) { QThread::msleep(20); };
         live.session.pool = pool.get();
         live.session.center = &center;
-        live.session.adapter = [](int protocol) { return manager->GetNetSdk(protocol); };
+        live.session.adapter = [](int protocol) { return rig->manager->GetNetSdk(protocol); };
         live.session.now = live.clock.now;
         PLAYBACK_ENVIRONMENT recorded;
         recorded.store = &store;
@@ -254,6 +238,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Whether the windows get the staged player library, which decodes devsim's pictures, in
+    // place of the recording fake.
+    virtual bool DecodesPictures() const { return false; }
+
     // Waits, with a bound, until a relay line starting with `prefix` was recorded; keeps every line.
     bool WaitLine(const QString& prefix, QString* found = nullptr, int limitMs = 20000)
     {
@@ -274,30 +262,33 @@ protected:
         }
         return false;
     }
-    bool WaitRecord(const std::function<bool()>& done, int limitMs = 20000)
+    // Waits, with a bound, until `done` holds, letting the GUI thread's queued work run.
+    static bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < limitMs) {
-            {
-                // Window records are written on the dispatch thread under the context's lock.
-                std::lock_guard<std::recursive_mutex> lock(context.WndLock());
-                if (done())
-                    return true;
-            }
+            if (done())
+                return true;
             QCoreApplication::processEvents();
             QThread::msleep(10);
         }
         return false;
+    }
+    bool WaitRecord(const std::function<bool()>& done, int limitMs = 20000)
+    {
+        return WaitUntil([this, &done] {
+            // Window records are written on the dispatch thread under the context's lock.
+            std::lock_guard<std::recursive_mutex> lock(context.WndLock());
+            return done();
+        }, limitMs);
     }
     QString Title(int devId, const char* name, int channel)
     {
         return QStringLiteral("%1:%2").arg(QString::fromUtf8(name), center.GetChannelName(devId, channel));
     }
 
-    static simtest::DevsimProcess* sim;
-    static std::string* startError;
-    static CSdkManager* manager;
+    static testsupport::DevsimRig* rig;
 
     CDataCenter center;
     std::string deviceList;
@@ -305,6 +296,7 @@ protected:
     coretest::TempTree tree;
     CAppContext context{tree.ProgramFolder()};
     mediatest::FakePlayers players;
+    std::unique_ptr<media::SdkManagerPlayerSource> stagedPlayers;
     std::unique_ptr<CDecodeChannelPool> pool;
     mediatest::FakeSurface cells[4];
     mediatest::FakeSurface playbackCell;
@@ -324,9 +316,7 @@ protected:
     CPlaybackHandle playback{context, center, store, nullptr};
 };
 
-simtest::DevsimProcess* HandlesDevsimTest::sim = nullptr;
-std::string* HandlesDevsimTest::startError = nullptr;
-CSdkManager* HandlesDevsimTest::manager = nullptr;
+testsupport::DevsimRig* HandlesDevsimTest::rig = nullptr;
 
 TEST_F(HandlesDevsimTest, AnOpenOnALoggedOutDeviceLogsInOpensAndTitlesTheWindow)
 {
@@ -351,7 +341,7 @@ TEST_F(HandlesDevsimTest, AnOpenOnALoggedOutDeviceLogsInOpensAndTitlesTheWindow)
 
     // The device drops: the user's window waits to be reopened and the device comes back online.
     seen.clear();
-    ASSERT_EQ(sim->command("drop SK-NVR-Hall"), "OK");
+    ASSERT_EQ(rig->sim.command("drop SK-NVR-Hall"), "OK");
     ASSERT_TRUE(WaitLine("InsertAlarmInfo 7 1"));
     EXPECT_TRUE(seen.contains("StartReconnectTimer"));
     EXPECT_TRUE(WaitRecord([this] { return context.GetWndInfo(0)->bReconnecting; }));
@@ -448,7 +438,68 @@ private:
     coretest::LoadedDataCenter m_loaded;
 };
 
-TEST_F(HandlesDevsimTest, ATourSavedByTheEditorAndStartedFromTheTourListRotatesItsWindows)
+using Tint = std::pair<int, int>;
+
+// The commonest chroma (U, V) of a planar YUV 4:2:0 picture: the background tint of devsim's
+// pictures, which differs per device and channel.
+Tint CommonTint(const std::vector<unsigned char>& frame, int width, int height)
+{
+    const size_t luma = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t chroma = luma / 4;
+    if (chroma == 0 || frame.size() < luma + 2 * chroma)
+        return {-1, -1};
+    std::map<Tint, int> counts;
+    for (size_t i = 0; i < chroma; ++i)
+        ++counts[{frame[luma + i], frame[luma + chroma + i]}];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// The tint of a channel's pictures, drawn by devsim's own picture code.
+Tint DevsimTint(const std::string& device, int channel)
+{
+    devsim::PictureSpec look;
+    look.width = 176;
+    look.height = 144;
+    look.colorSeed = devsim::TextHash(device + "#" + std::to_string(channel));
+    devsim::YuvImage image;
+    devsim::RenderPicture(look, 0, 1, &image);
+    std::vector<unsigned char> frame(image.y);
+    frame.insert(frame.end(), image.u.begin(), image.u.end());
+    frame.insert(frame.end(), image.v.begin(), image.v.end());
+    return CommonTint(frame, image.width, image.height);
+}
+
+// Decoding moves a flat colour by a step or two.
+bool SameTint(const Tint& a, const Tint& b)
+{
+    return std::abs(a.first - b.first) <= 3 && std::abs(a.second - b.second) <= 3;
+}
+
+// The bus with the staged player library: the frame registry's windows hold devsim's pictures.
+class TourPicturesDevsimTest : public HandlesDevsimTest {
+protected:
+    bool DecodesPictures() const override { return true; }
+
+    // Waits until the registry's window drawing into cell `window` has a picture of the channel.
+    bool ShowsPicture(int window, const char* device, int channel)
+    {
+        const Tint wanted = DevsimTint(device, channel);
+        const QWidget* surface = &cells[window];
+        return WaitUntil([&] {
+            CWndInfo* info = NewPlayer::GetInstance()->FindWindowOf(surface);
+            if (info == nullptr)
+                return false;
+            int width = 0;
+            int height = 0;
+            const std::vector<unsigned char> frame = info->LastFrame(&width, &height);
+            return SameTint(CommonTint(frame, width, height), wanted);
+        });
+    }
+};
+
+TEST_F(TourPicturesDevsimTest, ATourSavedByTheEditorAndStartedFromTheTourListRotatesItsWindows)
 {
     ProcessStores stores(deviceList);
     std::vector<QString> prompts;
@@ -509,6 +560,10 @@ TEST_F(HandlesDevsimTest, ATourSavedByTheEditorAndStartedFromTheTourListRotatesI
     };
     EXPECT_TRUE(showing(0, kSkId, 0));
     EXPECT_TRUE(showing(1, kKlwId, 0));
+    ASSERT_FALSE(SameTint(DevsimTint("SK-NVR-Hall", 0), DevsimTint("SK-NVR-Hall", 1)))
+        << "the hall's two channels must be told apart by their pictures";
+    EXPECT_TRUE(ShowsPicture(0, "SK-NVR-Hall", 0));
+    EXPECT_TRUE(ShowsPicture(1, "KLW-DVR-Yard", 0));
     using Posted = HubPoster::Posted;
     std::vector<Posted> opens;
     for (const Posted& p : poster.Take())
@@ -525,6 +580,7 @@ TEST_F(HandlesDevsimTest, ATourSavedByTheEditorAndStartedFromTheTourListRotatesI
     tour.Runner().RunPass();
     EXPECT_TRUE(showing(0, kSkId, 1));
     EXPECT_TRUE(showing(1, kKlwId, 0));
+    EXPECT_TRUE(ShowsPicture(0, "SK-NVR-Hall", 1));
     // The hall's channel 1 is reopened only once its close went through, as 20 s allow.
     EXPECT_TRUE(WaitRecord([this] {
         CHANNEL_PLAY_STATE play;
@@ -536,6 +592,7 @@ TEST_F(HandlesDevsimTest, ATourSavedByTheEditorAndStartedFromTheTourListRotatesI
     offset = 30;
     tour.Runner().RunPass();
     EXPECT_TRUE(showing(0, kSkId, 0));
+    EXPECT_TRUE(ShowsPicture(0, "SK-NVR-Hall", 0));
     // Window 2 has one channel: it is never reopened.
     for (const Posted& p : poster.Take()) {
         if (std::get<0>(p) == CMD_OPEN_VIDEO) {
@@ -563,11 +620,11 @@ TEST_F(HandlesDevsimTest, AMotionAlarmWithALinkageRuleHandsAJobAndANotice)
 
     handle->LoginDevice(kSkId);
     ASSERT_TRUE(WaitLine("NotifyDeviceLogined 1"));
-    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 4 on"), "OK");
+    ASSERT_EQ(rig->sim.command("alarm SK-NVR-Hall motion 4 on"), "OK");
     ASSERT_TRUE(WaitLine("OpenAlarmLinkVideo 1 3"));
     EXPECT_TRUE(seen.contains("ShowAlarmVideoDlg"));
     ASSERT_TRUE(WaitLine("AlarmNotice 1:3 type 1"));
-    ASSERT_EQ(sim->command("alarm SK-NVR-Hall motion 4 off"), "OK");
+    ASSERT_EQ(rig->sim.command("alarm SK-NVR-Hall motion 4 off"), "OK");
 }
 
 TEST_F(HandlesDevsimTest, PlaybackByTimePaintsTheBarFromTheDevicesScheduleAndPlays)
@@ -659,7 +716,7 @@ protected:
     // A number of devsim's `stats` line of a device, by its " key=" text; -1 without it.
     static int Stat(const char* device, const std::string& key)
     {
-        const std::string stats = sim->command(std::string("stats ") + device);
+        const std::string stats = rig->sim.command(std::string("stats ") + device);
         const size_t at = stats.find(key);
         return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + key.size());
     }
@@ -726,7 +783,7 @@ TEST_F(DeletedDevicesDevsimTest, ADeletedDeviceShowingInTwoWindowsLeavesThemIdle
     EXPECT_TRUE(WaitLine("ResetWnd 1 0"));
     EXPECT_TRUE(WaitRecord([this] { return Idle(0) && Idle(1); }));
     EXPECT_TRUE(WaitDevsim([] { return Stat("SK-NVR-Hall", " sessions=") == 0; }))
-        << sim->command("stats SK-NVR-Hall");
+        << rig->sim.command("stats SK-NVR-Hall");
     EXPECT_EQ(0, Stat("SK-NVR-Hall", " streams="));
     // The other device's window plays on.
     EXPECT_FALSE(Idle(2));
@@ -746,7 +803,7 @@ TEST_F(DeletedDevicesDevsimTest, ADeletedGroupDoesSoForEveryDeviceBelowIt)
     desk->mediator.DeleteGroup(root);
     EXPECT_TRUE(WaitRecord([this] { return Idle(0) && Idle(1); }));
     for (const char* name : {"SK-NVR-Hall", "GT-Lobby", "KLW-DVR-Yard"}) {
-        EXPECT_TRUE(WaitDevsim([name] { return Stat(name, " sessions=") == 0; })) << sim->command(std::string("stats ") + name);
+        EXPECT_TRUE(WaitDevsim([name] { return Stat(name, " sessions=") == 0; })) << rig->sim.command(std::string("stats ") + name);
         EXPECT_EQ(0, Stat(name, " streams=")) << name;
     }
     std::vector<int> left = desk->videoGroupsLeft;

@@ -31,6 +31,13 @@ constexpr int64_t kT = 1700000000;
 constexpr int kDevice = 8;
 constexpr int kWholeData = INT_MIN;  // Send: the length of the data given
 
+// A state block as the adapters pass it: 32 bytes, `leading` first, the rest zero.
+std::vector<uint8_t> Block32(std::vector<uint8_t> leading)
+{
+    leading.resize(32, 0);
+    return leading;
+}
+
 class DeviceAlarmStateTest : public ::testing::Test {
 protected:
     DeviceAlarmStateTest()
@@ -123,8 +130,17 @@ TEST_F(DeviceAlarmStateTest, MessageRules)
     for (int i = 0; i < 32; ++i)
         thirtyTwo.push_back({kDevice, i, QELV_MSG_DISK_ERROR, 1, kT});
     const Row rows[] = {
-        {"disk full of length 2", QELV_MSG_DISK_FULL, {}, {1, 1}, 2, {}},
         {"disk full of length 1", QELV_MSG_DISK_FULL, {}, {1}, 1, {{kDevice, 0, QELV_MSG_DISK_FULL, 1, kT}}},
+        // The adapters' whole 32-byte block: one entry, set while any disk is full.
+        {"disk full in a 32-byte block", QELV_MSG_DISK_FULL, {}, Block32({1}), 32,
+         {{kDevice, 0, QELV_MSG_DISK_FULL, 1, kT}}},
+        {"a later disk full sets the one entry", QELV_MSG_DISK_FULL, {}, Block32({0, 0, 1}), 32,
+         {{kDevice, 0, QELV_MSG_DISK_FULL, 1, kT}}},
+        {"disk full block ends once", QELV_MSG_DISK_FULL, Block32({1}), Block32({}), 32,
+         {{kDevice, 0, QELV_MSG_DISK_FULL, 1, kT}, {kDevice, 0, QELV_MSG_DISK_FULL, 0, kT}}},
+        {"a second full disk is no new start", QELV_MSG_DISK_FULL, Block32({1}), Block32({1, 1}), 32,
+         {{kDevice, 0, QELV_MSG_DISK_FULL, 1, kT}}},
+        {"disk full of length 0 carries nothing", QELV_MSG_DISK_FULL, {}, {1}, 0, {}},
         {"1 then 2 is a new start", QELV_MSG_VIDEO_COVER, {1}, {2}, 1,
          {{kDevice, 0, QELV_MSG_VIDEO_COVER, 1, kT}, {kDevice, 0, QELV_MSG_VIDEO_COVER, 1, kT}}},
         {"equal state changes nothing", QELV_MSG_DISK_ERROR, {0, 0}, {0, 0}, 2, {}},

@@ -362,10 +362,11 @@ TEST_F(LoginDevsimTest, AlarmsBecomeNoticesByTheRules)
         EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 3, 1, 0)));
         EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 0, 0, 0)));
         ASSERT_EQ(sim->command("alarm " + name + " sensor 1 off"), "OK");
-        // The disk-full state comes as a block of disk states, not the one byte the rules take.
+        // The disk-full state comes as a block of disk states; the device's one entry follows it.
         ASSERT_EQ(sim->command("diskfull " + name + " on"), "OK");
-        EXPECT_FALSE(gui.WaitFor(Alarm(f.id, 0, 4, 1), 500));
+        EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 0, 4, 1)));
         ASSERT_EQ(sim->command("diskfull " + name + " off"), "OK");
+        EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 0, 4, 0)));
     }
 }
 

@@ -18,7 +18,7 @@
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/MediaTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
-#include "tests/support/StagedSdkManager.h"
+#include "tests/support/DevsimRig.h"
 
 #include <gtest/gtest.h>
 
@@ -68,27 +68,17 @@ class RealPlayDevsim : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        sim = new simtest::DevsimProcess;
-        std::string xml = "<DevSim>";
+        std::string xml;
         for (const Family& f : kFamilies)
             xml += simtest::DeviceXml(f.device, f.family, "",
                                       "<Channels count=\"2\" width=\"352\" height=\"288\" fps=\"25\" "
                                       "subWidth=\"176\" subHeight=\"144\" subFps=\"10\"/>");
-        std::string error;
-        if (!sim->start(xml + "</DevSim>", &error)) {
-            startError = new std::string(error);
-            return;
-        }
-        manager = testsupport::NewStagedSdkManager();
+        rig = new testsupport::DevsimRig(xml);
     }
     static void TearDownTestSuite()
     {
-        delete manager;
-        manager = nullptr;
-        delete sim;
-        sim = nullptr;
-        delete startError;
-        startError = nullptr;
+        delete rig;
+        rig = nullptr;
     }
 
     // Lists every family's device (ids 1 to 4) and logs them in through their adapters.
@@ -100,19 +90,12 @@ protected:
         // The module's own threads are checked by bus_realplay_test.
         GTEST_SKIP() << "painting through the toolkit's drawing threads cannot be followed by the thread checker";
 #endif
-        ASSERT_EQ(startError, nullptr) << *startError;
-        std::string list = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
-            <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
+        ASSERT_TRUE(rig->error.empty()) << rig->error;
+        std::vector<testsupport::RigDevice> listed;
         int id = 0;
-        for (const Family& f : kFamilies) {
-            const simtest::Endpoint at = sim->device(f.device);
-            list += "<Device ID=\"" + std::to_string(++id) + "\" bIp=\"0\" MAC=\"\" DevName=\"" + f.device +
-                    "\" Adress=\"" + at.ip + "\" Port=\"" + std::to_string(at.port) +
-                    "\" UserName=\"admin\" PassWord=\"right\" TotalChannel=\"2\" DigitChannel=\"0\" "
-                    "AlarmChannel=\"0\" DevFac=\"" +
-                    std::to_string(f.protocolId) + "\" DevType=\"1\" OrgID=\"0\" />";
-        }
-        loaded = std::make_unique<coretest::LoadedDataCenter>(center, (list + "</DeviceInfo>").c_str());
+        for (const Family& f : kFamilies)
+            listed.push_back({++id, f.device, f.protocolId, 2, 0});
+        loaded = std::make_unique<coretest::LoadedDataCenter>(center, rig->DeviceList(listed).c_str());
         center.GetConfig().Modify([this](CONFIG_INFO& c) {
             c.storage.strPicturePath = loaded->Tree().Path(QStringLiteral("pictures"));
             c.storage.strManualRecordPath = loaded->Tree().Path(QStringLiteral("records"));
@@ -120,7 +103,7 @@ protected:
         for (int device = 1; device <= 4; ++device)
             ASSERT_TRUE(LogIn(device, "right"));
 
-        players = std::make_unique<media::SdkManagerPlayerSource>(manager);
+        players = std::make_unique<media::SdkManagerPlayerSource>(rig->manager);
         pool = std::make_unique<CDecodeChannelPool>(*players, CDecodeChannelPool::Clock(), &context);
         ASSERT_TRUE(pool->CreateChannels(media::kChannelCount));
         NewPlayer::GetInstance();
@@ -131,14 +114,14 @@ protected:
 
         REALPLAY_ENVIRONMENT env;
         env.center = &center;
-        env.sdk = manager;
+        env.sdk = rig->manager;
         env.handles = &handles;
         env.language = &language;
         env.clock.now = [] { return static_cast<int64_t>(QDateTime::currentSecsSinceEpoch()); };
         env.clock.sleep = [](unsigned long) { QThread::msleep(20); };
         env.session.pool = pool.get();
         env.session.center = &center;
-        env.session.adapter = [](int protocol) { return manager->GetNetSdk(protocol); };
+        env.session.adapter = [](int protocol) { return rig->manager->GetNetSdk(protocol); };
         env.session.now = env.clock.now;
         module = std::make_unique<CRealPlayMdl>(&router, env);
     }
@@ -149,16 +132,16 @@ protected:
         pool.reset();
         QCoreApplication::processEvents();
         for (const auto& login : logins)
-            manager->GetNetSdk(login.first)->Qelv_Logout(login.second);
+            rig->manager->GetNetSdk(login.first)->Qelv_Logout(login.second);
     }
 
     bool LogIn(int device, const char* password)
     {
         const Family& f = kFamilies[device - 1];
-        CNetSdkInterface* adapter = manager->GetNetSdk(f.protocolId);
+        CNetSdkInterface* adapter = rig->manager->GetNetSdk(f.protocolId);
         if (adapter == nullptr)
             return false;
-        const simtest::Endpoint at = sim->device(f.device);
+        const simtest::Endpoint at = rig->sim.device(f.device);
         LOGIN_DEVICE_INFO info{};
         const int handle = adapter->Qelv_LoginDevice(at.ip.c_str(), at.port, "admin", password, &info, 0);
         if (handle <= 0)
@@ -236,7 +219,7 @@ protected:
     // size it decoded within a few seconds.
     static int PlayedFrames(int protocolId, const QString& path)
     {
-        CPlaySdkInterface* player = manager->GetPlaySdk(manager->GetDecodeIndex(protocolId));
+        CPlaySdkInterface* player = rig->manager->GetPlaySdk(rig->manager->GetDecodeIndex(protocolId));
         if (player == nullptr)
             return -1;
         static std::atomic<int> frames;
@@ -259,14 +242,12 @@ protected:
     // Lets the streams run for a while; devsim's frame count grown meanwhile.
     long long FramesDuring(const std::string& device, int ms)
     {
-        const long long before = Frames(*sim, device);
+        const long long before = Frames(rig->sim, device);
         QTest::qWait(ms);
-        return Frames(*sim, device) - before;
+        return Frames(rig->sim, device) - before;
     }
 
-    static simtest::DevsimProcess* sim;
-    static std::string* startError;
-    static CSdkManager* manager;
+    static testsupport::DevsimRig* rig;
 
     coretest::TempTree tree;
     CAppContext context{tree.ProgramFolder()};
@@ -283,9 +264,7 @@ protected:
     std::unique_ptr<CRealPlayMdl> module;
 };
 
-simtest::DevsimProcess* RealPlayDevsim::sim = nullptr;
-std::string* RealPlayDevsim::startError = nullptr;
-CSdkManager* RealPlayDevsim::manager = nullptr;
+testsupport::DevsimRig* RealPlayDevsim::rig = nullptr;
 
 TEST_F(RealPlayDevsim, EveryFamilyStreamsIntoTheWindow)
 {
@@ -384,9 +363,9 @@ TEST_F(RealPlayDevsim, ReleasingARecordingDeviceStopsEverything)
     ASSERT_EQ(Find(started, CMD_START_LOCAL_RECORD)->Result, 0);
     // Long enough for key frames before and after the damaged ones, also on a busy machine.
     ASSERT_GT(FramesDuring("Klw-R", 2000), 3);
-    ASSERT_EQ(sim->command("corrupt Klw-R on"), "OK");  // damaged frames: the recording goes on
+    ASSERT_EQ(rig->sim.command("corrupt Klw-R on"), "OK");  // damaged frames: the recording goes on
     QTest::qWait(500);
-    ASSERT_EQ(sim->command("corrupt Klw-R off"), "OK");
+    ASSERT_EQ(rig->sim.command("corrupt Klw-R off"), "OK");
     QTest::qWait(2000);
     const auto sent = Run(Message(CMD_CLOSE_DEVICE_LIVE, MSG_KIND_NOTIFY, 2, 0));
     const MODULE_MSG* stopped = Find(sent, NOTIFY_LOCAL_RECORD_STOPPED);

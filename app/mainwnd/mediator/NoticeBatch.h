@@ -1,0 +1,55 @@
+#pragma once
+// The alarm and operation notices on their way from the dispatch thread to the GUI thread, taken
+// in batches: in an alarm storm the GUI thread wakes once per batch instead of once per notice.
+// A notice arriving while nothing is waiting is passed on at the next turn of the event loop;
+// during a storm the notices gathered over a short interval go together. Order is kept and
+// nothing is dropped.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace mainwnd {
+
+// How long the GUI thread gathers notices after a batch before it takes the next one.
+inline constexpr int kNoticeGatherMs = 50;
+
+struct QUEUED_NOTICE {
+    long id = 0;        // the pooled notice item
+    bool alarm = true;  // an alarm, else an operation line with its text
+    QString text;
+};
+
+class CNoticeBatch {
+public:
+    using Deliver = std::function<void(const QUEUED_NOTICE&)>;
+
+    // Made on the GUI thread, where `deliver` is called for every notice in order.
+    explicit CNoticeBatch(Deliver deliver, int gatherMs = kNoticeGatherMs);
+    CNoticeBatch(const CNoticeBatch&) = delete;
+    CNoticeBatch& operator=(const CNoticeBatch&) = delete;
+
+    // From any thread. On the GUI thread with nothing waiting the notice is delivered at once.
+    void Post(QUEUED_NOTICE notice);
+
+    // How many times the GUI thread has woken to deliver a batch.
+    int Wakes() const;
+    // Nothing waits and no wake or gather is due.
+    bool Idle() const;
+
+private:
+    void OnWake();
+
+    Deliver m_deliver;
+    QObject m_context;  // the GUI thread's receiver of the queued wake
+    QTimer m_gather;
+    mutable std::mutex m_mutex;
+    std::vector<QUEUED_NOTICE> m_queue;
+    bool m_scheduled = false;  // a wake is queued or the gather timer runs
+    int m_wakes = 0;
+};
+
+}  // namespace mainwnd
