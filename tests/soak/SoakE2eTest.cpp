@@ -12,7 +12,9 @@
 #include "tests/soak/ControlLine.h"
 #include "tests/soak/FaultRunner.h"
 #include "tests/soak/GuiProbe.h"
+#include "tests/soak/SoakAlarmLatency.h"
 #include "tests/soak/SoakFigures.h"
+#include "tests/soak/SoakPlayback.h"
 #include "tests/soak/SoakTalk.h"
 #include "tests/soak/SoakUserActions.h"
 #include "tests/soak/SoakWorld.h"
@@ -73,6 +75,11 @@ constexpr int kRebootAllowanceMs = soak::kFaultMaxSeconds * 1000;
 const QString kTalkDevice = QStringLiteral("SK-NVR-Hall");
 const QPoint kTalkDeviceRow(104, 141);
 constexpr qint64 kTalkEveryMs = 20000;
+// The user's actions take turns: a talk, a remote playback, a talk, a download, with a pause
+// between any two. Playback and download run on the recorder's channel 1.
+constexpr qint64 kActionEveryMs = 5000;
+constexpr int kActionTurns = 4;
+const QString kPlaybackFiles = QStringLiteral("*SK-NVR-Hall_1_*");
 
 double EnvNumber(const char* name, double fallback)
 {
@@ -123,6 +130,7 @@ protected:
         QString error;
         ASSERT_TRUE(run.Prepare(QStringLiteral("admin"), QStringLiteral("soak1"), &error)) << error.toStdString();
         ASSERT_TRUE(soak::InstallTonePlayer(run.RunTree(), QStringLiteral(TONE_PLAYER), &error)) << error.toStdString();
+        ASSERT_TRUE(soak::AcceptAllAlarms(run.UserConfig(QStringLiteral("admin"))));
         const seed::SeedResult preview = seed::SeedPreview(run.RunTree(), QStringLiteral("admin"), {});
         ASSERT_TRUE(preview.ok) << preview.error.toStdString();
         names = run.DeviceNames();
@@ -287,7 +295,11 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     soak::TalkStep talk(run, main, main.geometry.topLeft() + kTalkDeviceRow);
     soak::ActionTally actions;
     qint64 nextTalkMs = startMs + kTalkEveryMs / 2;
+    soak::PlaybackActions playback(run, main, e2e::playback::kYardRow, e2e::playback::kHallChannel1FoldedRow, kPlaybackFiles);
+    int turn = 0;
     int alarmErrors = 0;
+    soak::AlarmLatency latency(run, main, kTalkDevice);
+    ASSERT_TRUE(latency.Start(&error)) << error.toStdString();
     std::vector<std::pair<qint64, testsupport::ProcessSample>> samples;
     QString csv = QStringLiteral("seconds,rss_kb,threads,descriptors,cpu_seconds,frames_total,logins_total\n");
     QString deviceCsv = QStringLiteral("seconds,device,logins,failed,frames,sessions,streams\n");
@@ -296,9 +308,17 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
         for (const QString& answer : line.Send(alarms.Due(now - startMs)))
             alarmErrors += !answer.startsWith(QLatin1String("OK"));
         faults.Tick(now, true);
+        latency.SetDeviceFaulted(faults.UnderFault(latency.Device()));
         if (now >= nextTalkMs) {
-            talk.Run(actions, faults.UnderFault(kTalkDevice));
-            nextTalkMs = elapsed.elapsed() + kTalkEveryMs;
+            const bool underFault = faults.UnderFault(kTalkDevice);
+            const int action = turn++ % kActionTurns;
+            if (action == 1)
+                playback.RunPlayback(actions, underFault);
+            else if (action == 3)
+                playback.RunDownload(actions, underFault);
+            else
+                talk.Run(actions, underFault);
+            nextTalkMs = elapsed.elapsed() + kActionEveryMs;
         }
         if (now >= nextSampleMs) {
             nextSampleMs = now + kSampleEveryMs;
@@ -342,6 +362,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
             run.Pause(static_cast<int>(kTickMs - spent));
     }
     const testsupport::ProcessSample endOfFaults = Sample();
+    latency.Stop();
     const double faultCpu = (endOfFaults.cpuSeconds - samples.front().second.cpuSeconds) /
                             ((elapsed.elapsed() - startMs - samples.front().first) / 1000.0);
 
@@ -435,6 +456,17 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(soak::Percentile(pings, 1.0), 0, 'f', 1));
     if (!missedAt.isEmpty())
         Report(QStringLiteral("gui pings missed at (s into the faults): ") + missedAt.join(QLatin1Char(' ')));
+    const soak::LatencyFigures alarmLatency = latency.Figures();
+    Report(QStringLiteral("alarm to the information dialog's screen rows: %1 measured, p50 %2 ms, p99 %3 ms, worst %4 ms; "
+                          "%5 showed another row first, %6 unseen within %7 ms, %8 left out under a fault")
+               .arg(alarmLatency.ms.size())
+               .arg(soak::Percentile(alarmLatency.ms, 0.5), 0, 'f', 0)
+               .arg(soak::Percentile(alarmLatency.ms, 0.99), 0, 'f', 0)
+               .arg(soak::Percentile(alarmLatency.ms, 1.0), 0, 'f', 0)
+               .arg(alarmLatency.foreign)
+               .arg(alarmLatency.missed)
+               .arg(soak::kLatencyDeadlineMs)
+               .arg(alarmLatency.skipped));
     Report(QStringLiteral("return to moving video (devsim frames): p50 %1 s, p99 %2 s, worst %3 s")
                .arg(soak::Percentile(recovery, 0.5), 0, 'f', 2)
                .arg(soak::Percentile(recovery, 0.99), 0, 'f', 2)
@@ -477,6 +509,15 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     EXPECT_EQ(0, alarmErrors);
     EXPECT_TRUE(actions.SucceededClean(soak::UserAction::Talk)) << "no talk started and stopped on " << kTalkDevice.toStdString();
     EXPECT_EQ(0, actions.CleanFailures(soak::UserAction::Talk));
+    // Playback and download: tried, and never failed on a device without a fault; the long form
+    // tries often enough that one of each must also have gone through start and stop.
+    for (soak::UserAction action : {soak::UserAction::Playback, soak::UserAction::Download}) {
+        EXPECT_GT(actions.Started(action) + actions.Failed(action), 0) << soak::UserActionName(action);
+        EXPECT_EQ(0, actions.CleanFailures(action)) << soak::UserActionName(action);
+        if (minutes >= kLongFormMinutes) {
+            EXPECT_TRUE(actions.SucceededClean(action)) << soak::UserActionName(action);
+        }
+    }
     EXPECT_TRUE(silentAfter.isEmpty()) << "no video from " << silentAfter.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(stillAfter.empty()) << stillAfter.size() << " windows stand still after the faults";
     EXPECT_TRUE(closed) << "live streams stay open after every window was closed";

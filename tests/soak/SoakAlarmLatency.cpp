@@ -1,0 +1,196 @@
+#include "tests/soak/SoakAlarmLatency.h"
+
+#include "tests/soak/ControlLine.h"
+
+#include <QSettings>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+namespace soak {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Places in the information dialog, from its top-left corner: the alarm-input view's button, the
+// first row of the table and the start of its event column.
+const QPoint kInputViewButton(135, 33);
+constexpr int kRowsTop = 64;
+constexpr int kRowHeight = 18;
+constexpr int kEventColumnLeft = 167;
+constexpr int kCloseFromRight = 11;
+constexpr int kCloseFromTop = 9;
+// The notice bar's caption, from the main window's bottom-left corner.
+constexpr int kBarCaptionX = 40;
+constexpr int kBarCaptionFromBottom = 14;
+const QSize kDialogLeast(660, 350);
+constexpr int kDialogDeadlineMs = 15000;
+constexpr int kSettleMs = 800;
+constexpr int kOffAfterMs = 300;
+
+// The pixels of `area` of the screen, through a connection of the calling thread's own.
+QByteArray Grab(xcb_connection_t* connection, uint32_t root, const QRect& area)
+{
+    xcb_get_image_cookie_t cookie =
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<int16_t>(area.x()),
+                      static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
+                      static_cast<uint16_t>(area.height()), ~0u);
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr);
+    if (reply == nullptr)
+        return QByteArray();
+    const QByteArray pixels(reinterpret_cast<const char*>(xcb_get_image_data(reply)), xcb_get_image_data_length(reply));
+    std::free(reply);
+    return pixels;
+}
+
+double MsSince(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+}  // namespace
+
+bool AcceptAllAlarms(const QString& userConfig)
+{
+    QSettings config(userConfig, QSettings::IniFormat);
+    config.setValue(QStringLiteral("Alarm/AcceptAll"), 1);
+    config.sync();
+    return config.status() == QSettings::NoError;
+}
+
+AlarmLatency::AlarmLatency(e2e::E2eRun& run, const e2e::XWindow& main, QString device)
+    : m_run(run), m_main(main), m_device(std::move(device))
+{
+}
+
+AlarmLatency::~AlarmLatency()
+{
+    Stop();
+}
+
+bool AlarmLatency::Start(QString* error)
+{
+    const QRect main = m_main.geometry;
+    if (!m_run.Click(QPoint(main.left() + kBarCaptionX, main.bottom() - kBarCaptionFromBottom))) {
+        *error = QStringLiteral("the notice bar could not be clicked");
+        return false;
+    }
+    const bool shown = m_run.WaitUntil(
+        [&] {
+            for (const e2e::XWindow& w : m_run.VisibleWindows()) {
+                if (w.id != m_main.id && w.geometry.width() >= kDialogLeast.width() &&
+                    w.geometry.height() >= kDialogLeast.height()) {
+                    m_dialog = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kDialogDeadlineMs);
+    if (!shown) {
+        *error = QStringLiteral("no information dialog after a click on the notice bar");
+        return false;
+    }
+    m_run.Pause(kSettleMs);
+    const QRect dialog = m_dialog.geometry;
+    m_run.Click(dialog.topLeft() + kInputViewButton);
+    m_run.Pause(kSettleMs);
+    m_table = QRect(dialog.left() + 2, dialog.top() + kRowsTop, dialog.width() - 4, dialog.height() - kRowsTop - 3);
+    m_topText = QRect(dialog.left() + kEventColumnLeft, dialog.top() + kRowsTop, dialog.width() - kEventColumnLeft - 3,
+                      kRowHeight);
+    m_run.SaveScreenshot(QStringLiteral("alarm-latency-dialog"));
+    const simtest::Endpoint control = m_run.DevsimControl();
+    m_thread = std::thread([this, ip = QString::fromStdString(control.ip), port = control.port] { Run(ip, port); });
+    return true;
+}
+
+void AlarmLatency::Run(QString ip, quint16 port)
+{
+    ControlLine line;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) || !line.Connect(ip, port)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const uint32_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const QString raise = QStringLiteral("alarm %1 sensor %2 ").arg(m_device).arg(kLatencyInput);
+    auto next = Clock::now() + std::chrono::milliseconds(kLatencyEveryMs);
+    while (!m_stop) {
+        if (Clock::now() < next) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLatencyPollMs));
+            continue;
+        }
+        next = Clock::now() + std::chrono::milliseconds(kLatencyEveryMs);
+        if (m_faulted) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_skipped;
+            continue;
+        }
+        const QByteArray before = Grab(connection, root, m_table);
+        const Clock::time_point sent = Clock::now();
+        line.Send(raise + QStringLiteral("on"));
+        bool changed = false;
+        while (!m_stop && MsSince(sent) < kLatencyDeadlineMs) {
+            if (Grab(connection, root, m_table) != before) {
+                changed = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLatencyPollMs));
+        }
+        const double ms = MsSince(sent);
+        const QByteArray top = changed ? Grab(connection, root, m_topText) : QByteArray();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kOffAfterMs));
+        line.Send(raise + QStringLiteral("off"));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (changed)
+            m_changes.emplace_back(ms, top);
+        else if (!m_stop)
+            ++m_missed;
+    }
+    xcb_disconnect(connection);
+}
+
+void AlarmLatency::Stop()
+{
+    m_stop = true;
+    if (!m_thread.joinable())
+        return;
+    m_thread.join();
+    // The dialog's close button hides it again.
+    const QRect dialog = m_dialog.geometry;
+    m_run.Click(QPoint(dialog.right() - kCloseFromRight, dialog.top() + kCloseFromTop));
+    m_run.Pause(kSettleMs);
+}
+
+LatencyFigures AlarmLatency::Figures() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    LatencyFigures figures;
+    figures.missed = m_missed;
+    figures.skipped = m_skipped;
+    // The probe's row reads the same every time; the row seen most often is the probe's own.
+    std::map<QByteArray, int> seen;
+    for (const auto& change : m_changes)
+        ++seen[change.second];
+    QByteArray own;
+    int most = 0;
+    for (const auto& [row, count] : seen)
+        if (count > most) {
+            most = count;
+            own = row;
+        }
+    for (const auto& change : m_changes) {
+        if (change.second == own)
+            figures.ms.push_back(change.first);
+        else
+            ++figures.foreign;
+    }
+    return figures;
+}
+
+}  // namespace soak

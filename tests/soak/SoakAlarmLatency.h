@@ -1,0 +1,74 @@
+#pragma once
+// How long a single device alarm takes to reach the operator's eyes while the soak's faults and
+// alarm flood run: the alarm information dialog is opened from the notice bar and turned to its
+// alarm-input view, which the motion flood never touches; a thread of its own then raises one
+// alarm input on a device every few seconds through the simulator's control port and watches
+// the dialog's table on the screen every 20 ms until its pixels change. The row each change
+// brings is kept, so changes that other devices' inputs brought can be told apart afterwards.
+#include "tests/e2e/E2eRun.h"
+
+#include <QRect>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace soak {
+
+// The alarm input the probe raises on its device (no script of the demo world uses it), and how often.
+inline constexpr int kLatencyInput = 4;
+inline constexpr int kLatencyEveryMs = 3000;
+// A change later than this counts as a miss.
+inline constexpr int kLatencyDeadlineMs = 5000;
+inline constexpr int kLatencyPollMs = 20;
+
+// Every alarm of every kind becomes a notice, as a site that wants them all sets it.
+bool AcceptAllAlarms(const QString& userConfig);
+
+struct LatencyFigures {
+    std::vector<double> ms;  // the probes whose change showed the probe's own row
+    int foreign = 0;         // changes that showed another row first
+    int missed = 0;          // no change within the deadline
+    int skipped = 0;         // rounds left out while the device was under a fault
+};
+
+class AlarmLatency {
+public:
+    AlarmLatency(e2e::E2eRun& run, const e2e::XWindow& main, QString device);
+    ~AlarmLatency();
+    AlarmLatency(const AlarmLatency&) = delete;
+    AlarmLatency& operator=(const AlarmLatency&) = delete;
+
+    // Opens the dialog from the bar, turns it to the alarm-input view and starts the probe
+    // thread; false with `error` when the dialog did not show.
+    bool Start(QString* error);
+    // From the driver's loop: whether the device is under a fault now (its alarms may not come).
+    void SetDeviceFaulted(bool faulted) { m_faulted = faulted; }
+    // Stops the thread and closes the dialog again, so that the grid is seen whole.
+    void Stop();
+    LatencyFigures Figures() const;
+    const QString& Device() const { return m_device; }
+
+private:
+    void Run(QString ip, quint16 port);
+
+    e2e::E2eRun& m_run;
+    e2e::XWindow m_main;
+    QString m_device;
+    e2e::XWindow m_dialog;
+    QRect m_table;    // the rows of the dialog's table, on the screen
+    QRect m_topText;  // the event text of its top row
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_faulted{false};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    // Per probe that changed the table: its time, and the top row's text pixels after it.
+    std::vector<std::pair<double, QByteArray>> m_changes;
+    int m_missed = 0;
+    int m_skipped = 0;
+};
+
+}  // namespace soak
