@@ -162,16 +162,22 @@ int DDrawRander::Draw(const unsigned char* y, const unsigned char* u, const unsi
   if (UpdateClientRectFrom(screen) < 0 || !m_pDDRGBSurface || m_rcClient.Width() <= 0 || m_rcClient.Height() <= 0) {
     return 0;
   }
-  uint8_t* memory = nullptr;
-  int pitch = 0;
-  if (m_pDDVideoSurface->Lock(&memory, &pitch) != DrawResult::kOk) return 0;
-  m_colorConvert(y, u, v, memory, pitch, m_pDDVideoSurface->Width(), m_pDDVideoSurface->Height());
-  m_pDDVideoSurface->Unlock();
+  // A video surface that can read the frame where it is is spared the conversion's full copy.
+  const bool wrapped = m_pDDVideoSurface->Wrap(y, u, v) == DrawResult::kOk;
+  if (!wrapped) {
+    uint8_t* memory = nullptr;
+    int pitch = 0;
+    if (m_pDDVideoSurface->Lock(&memory, &pitch) != DrawResult::kOk) return 0;
+    m_colorConvert(y, u, v, memory, pitch, m_pDDVideoSurface->Width(), m_pDDVideoSurface->Height());
+    m_pDDVideoSurface->Unlock();
+  }
   platform::DrawRect source;
   if (zoom != nullptr) source = {zoom->left, zoom->top, zoom->right, zoom->bottom};
-  if (m_pDD->Blt(*m_pDDRGBSurface, *m_pDDVideoSurface, zoom != nullptr ? &source : nullptr) != DrawResult::kOk) {
-    return -1;
-  }
+  const DrawResult blitted =
+      m_pDD->Blt(*m_pDDRGBSurface, *m_pDDVideoSurface, zoom != nullptr ? &source : nullptr);
+  // The frame is the caller's: the surface lets go of it before the call returns.
+  if (wrapped) m_pDDVideoSurface->Wrap(nullptr, nullptr, nullptr);
+  if (blitted != DrawResult::kOk) return -1;
   if (m_bDrawRect) {
     const platform::DrawRect outline{m_ptCorner1.x(), m_ptCorner1.y(), m_ptCorner2.x(), m_ptCorner2.y()};
     m_pDD->DrawRectangle(*m_pDDRGBSurface, outline, media::kRectangleColor);

@@ -56,6 +56,15 @@ class DrawSurface {
   // The surface memory, rows pitch bytes apart; valid until Unlock.
   virtual DrawResult Lock(uint8_t** memory, int* pitch) = 0;
   virtual void Unlock() = 0;
+  // A YV12 surface may read a frame's I420 planes (rows of the surface's width, chroma rows of
+  // half that) where they are instead of a copy, until the next Lock or Wrap; null planes give
+  // it back its own memory. Other surfaces cannot: kUnsupported, and the frame is converted.
+  virtual DrawResult Wrap(const uint8_t* y, const uint8_t* u, const uint8_t* v) {
+    (void)y;
+    (void)u;
+    (void)v;
+    return DrawResult::kUnsupported;
+  }
 };
 
 class DrawDevice {

@@ -1,7 +1,8 @@
 // The drawing layer over X11: the "primary surface" is the window itself with a GC; the
 // video surface is YV12 in client memory; the RGB surface is an image of the client size that
 // the server reads from shared memory where it can. Stretching and conversion are software.
-// Putting a frame does not wait for the server: the next frame's window query answers for it.
+// Putting a frame does not wait for the server, and the window's size and mapping are followed
+// from its structure events rather than asked for each frame.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "platform/draw/DrawDevice.h"
 #include "platform/draw/XConnection.h"
+#include "platform/draw/WindowWatch.h"
 #include "platform/draw/XImageBuffer.h"
 
 namespace platform {
@@ -22,26 +24,46 @@ namespace {
 
 class VideoSurface : public DrawSurface {
  public:
-  VideoSurface(int width, int height) : width_(width), height_(height), memory_(Bytes()) {}
+  VideoSurface(int width, int height) : width_(width), height_(height), memory_(Bytes()) { Own(); }
   uint32_t Format() const override { return kFourCCYV12; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   DrawResult Lock(uint8_t** memory, int* pitch) override {
+    Own();
     *memory = memory_.data();
     *pitch = width_;
     return DrawResult::kOk;
   }
   void Unlock() override {}
-  // YV12: the Y plane, then V, then U, chroma rows at half the pitch.
-  const uint8_t* Y() const { return memory_.data(); }
-  const uint8_t* V() const { return Y() + static_cast<size_t>(width_) * height_; }
-  const uint8_t* U() const { return V() + static_cast<size_t>(width_ / 2) * (height_ / 2); }
+  DrawResult Wrap(const uint8_t* y, const uint8_t* u, const uint8_t* v) override {
+    if (y == nullptr || u == nullptr || v == nullptr) {
+      Own();
+    } else {
+      y_ = y;
+      u_ = u;
+      v_ = v;
+    }
+    return DrawResult::kOk;
+  }
+  const uint8_t* Y() const { return y_; }
+  const uint8_t* U() const { return u_; }
+  const uint8_t* V() const { return v_; }
 
  private:
   size_t Bytes() const { return static_cast<size_t>(width_) * height_ * 3 / 2; }
+  // YV12 in its own memory: the Y plane, then V, then U, chroma rows at half the pitch.
+  void Own() {
+    const size_t luma = static_cast<size_t>(width_) * height_;
+    y_ = memory_.data();
+    v_ = y_ + luma;
+    u_ = v_ + luma / 4;
+  }
   int width_;
   int height_;
   std::vector<uint8_t> memory_;
+  const uint8_t* y_ = nullptr;
+  const uint8_t* u_ = nullptr;
+  const uint8_t* v_ = nullptr;
 };
 
 class RgbSurface : public DrawSurface {
@@ -68,21 +90,16 @@ class RgbSurface : public DrawSurface {
 
 class X11DrawDevice : public DrawDevice {
  public:
-  X11DrawDevice(XConnection& connection, bool useShm) : connection_(connection), useShm_(useShm) {}
+  X11DrawDevice(XConnection& connection, bool useShm) : connection_(connection), useShm_(useShm), watch_(connection) {}
   ~X11DrawDevice() override { ReleaseGc(); }
 
   DrawResult SetCooperativeLevel(uintptr_t window) override {
     ReleaseGc();
     window_ = 0;
-    gone_ = false;
     if (window == 0 || window > UINT32_MAX) return DrawResult::kBadWindow;
-    xcb_connection_t* c = connection_.get();
     const auto id = static_cast<xcb_window_t>(window);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-    if (geometry == nullptr) return DrawResult::kBadWindow;
-    depth_ = geometry->depth;
-    root_ = geometry->root;
-    free(geometry);
+    const DrawResult watched = watch_.Watch(id, &root_, &depth_);
+    if (watched != DrawResult::kOk) return watched;
     // Pixels are written as 32-bit 0x00RRGGBB: true-colour windows of depth 24 or 32 only.
     if (depth_ != 24 && depth_ != 32) return DrawResult::kUnsupported;
     window_ = id;
@@ -116,28 +133,7 @@ class X11DrawDevice : public DrawDevice {
 
   DrawResult GetWindowRect(DrawRect* screen, bool* viewable) override {
     if (window_ == 0) return DrawResult::kBadWindow;
-    xcb_connection_t* c = connection_.get();
-    const auto geometryCookie = xcb_get_geometry(c, window_);
-    const auto attributesCookie = xcb_get_window_attributes(c, window_);
-    const auto placeCookie = xcb_translate_coordinates(c, window_, root_, 0, 0);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryCookie, nullptr);
-    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributesCookie, nullptr);
-    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(c, placeCookie, nullptr);
-    DrawResult result = DrawResult::kBadWindow;
-    if (geometry != nullptr && attributes != nullptr && place != nullptr) {
-      screen->left = place->dst_x;
-      screen->top = place->dst_y;
-      screen->right = place->dst_x + geometry->width;
-      screen->bottom = place->dst_y + geometry->height;
-      *viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-      result = DrawResult::kOk;
-    }
-    free(geometry);
-    free(attributes);
-    free(place);
-    // A put into a window known to be gone would only fail later: refused at once.
-    gone_ = result == DrawResult::kBadWindow;
-    return result;
+    return watch_.Rect(screen, viewable);
   }
 
   DrawResult CreateSurface(uint32_t format, int width, int height, std::unique_ptr<DrawSurface>* out) override {
@@ -209,9 +205,10 @@ class X11DrawDevice : public DrawDevice {
   DrawResult Present(DrawSurface& rgb) override {
     auto* src = dynamic_cast<RgbSurface*>(&rgb);
     if (src == nullptr) return DrawResult::kInvalid;
-    if (gc_ == 0 || gone_) return DrawResult::kBadWindow;
+    // A put into a window known to be gone would only fail later: refused at once.
+    if (gc_ == 0 || watch_.Gone()) return DrawResult::kBadWindow;
     DrawResult result = src->Image().Put(window_, gc_, depth_);
-    gone_ = result == DrawResult::kBadWindow;
+    if (result == DrawResult::kBadWindow) watch_.MarkGone();
     if (result != DrawResult::kOk) return result;
     xcb_connection_t* c = connection_.get();
     for (const auto& [r, color] : src->Outlines()) {
@@ -241,7 +238,7 @@ class X11DrawDevice : public DrawDevice {
   xcb_window_t root_ = 0;
   xcb_gcontext_t gc_ = 0;
   uint8_t depth_ = 0;
-  bool gone_ = false;
+  WindowWatch watch_;
   std::vector<uint8_t> scaled_;
 };
 

@@ -55,6 +55,37 @@ xcb_screen_t* XConnection::ScreenOf(xcb_window_t root) const {
   return nullptr;
 }
 
+XConnection::Changes XConnection::PollChanges() {
+  // Threads of all devices take events here; whichever takes one counts it for all. Nothing
+  // else reads this connection's events: anything else (an error of a request nobody checks)
+  // is only freed.
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    switch (event->response_type & 0x7F) {
+      case XCB_REPARENT_NOTIFY:
+        ++parentChanges_;
+        ++structureChanges_;
+        break;
+      case XCB_CONFIGURE_NOTIFY:
+      case XCB_MAP_NOTIFY:
+      case XCB_UNMAP_NOTIFY:
+      case XCB_DESTROY_NOTIFY:
+      case XCB_GRAVITY_NOTIFY:
+      case XCB_CIRCULATE_NOTIFY:
+        ++structureChanges_;
+        break;
+      default:
+        break;
+    }
+    free(event);
+  }
+  // Parents first: a reader that sees the new parent count also sees the structure count it
+  // came with.
+  Changes changes;
+  changes.parents = parentChanges_.load();
+  changes.structure = structureChanges_.load();
+  return changes;
+}
+
 void XConnection::Sync() const {
   free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }

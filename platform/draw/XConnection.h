@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -22,6 +23,15 @@ class XConnection {
   void LimitImageBytes(size_t bytes);
   xcb_screen_t* ScreenOf(xcb_window_t root) const;
 
+  // Counts of the structure events (size, place, mapping, destruction, new parent) of the
+  // windows a device watches, and of the new-parent events among them. Reading them first takes
+  // every event waiting on the connection, so a change the server made is counted.
+  struct Changes {
+    uint64_t structure = 0;
+    uint64_t parents = 0;
+  };
+  Changes PollChanges();
+
   // Waits until the server has handled every request sent before.
   void Sync() const;
   // The same on the shared connection when one is open (frames put are then on screen).
@@ -34,6 +44,8 @@ class XConnection {
   xcb_connection_t* connection_;
   bool shm_ = false;
   std::atomic<size_t> maxImageBytes_{0};
+  std::atomic<uint64_t> structureChanges_{0};
+  std::atomic<uint64_t> parentChanges_{0};
 };
 
 }  // namespace platform

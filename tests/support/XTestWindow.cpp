@@ -27,13 +27,14 @@ std::vector<uint32_t> GetPixels(xcb_connection_t* connection, uint32_t window, i
 
 }  // namespace
 
-XTestWindow::XTestWindow(int width, int height) {
+XTestWindow::XTestWindow(int width, int height, xcb_window_t parent, int x, int y) {
   connection_ = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection_)) return;
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
   id_ = xcb_generate_id(connection_);
   const uint32_t black = screen->black_pixel;
-  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id_, screen->root, 0, 0, static_cast<uint16_t>(width),
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id_, parent != 0 ? parent : screen->root,
+                    static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(width),
                     static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                     XCB_CW_BACK_PIXEL, &black);
   xcb_map_window(connection_, id_);
@@ -64,8 +65,24 @@ void XTestWindow::Resize(int width, int height) {
   RoundTrip();
 }
 
+void XTestWindow::Move(int x, int y) {
+  const uint32_t place[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+  xcb_configure_window(connection_, id_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+  RoundTrip();
+}
+
 void XTestWindow::Unmap() {
   xcb_unmap_window(connection_, id_);
+  RoundTrip();
+}
+
+void XTestWindow::Map() {
+  xcb_map_window(connection_, id_);
+  RoundTrip();
+}
+
+void XTestWindow::Reparent(xcb_window_t parent, int x, int y) {
+  xcb_reparent_window(connection_, id_, parent, static_cast<int16_t>(x), static_cast<int16_t>(y));
   RoundTrip();
 }
 

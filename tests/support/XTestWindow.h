@@ -9,7 +9,8 @@ namespace testsupport {
 
 class XTestWindow {
  public:
-  XTestWindow(int width, int height);
+  // A top-level window, or with a parent a child of it at (x, y).
+  XTestWindow(int width, int height, xcb_window_t parent = 0, int x = 0, int y = 0);
   ~XTestWindow();
   XTestWindow(const XTestWindow&) = delete;
   XTestWindow& operator=(const XTestWindow&) = delete;
@@ -18,7 +19,10 @@ class XTestWindow {
   // The pixels of the rectangle as 0x00RRGGBB values; empty when the server refuses.
   std::vector<uint32_t> Pixels(int width, int height) const;
   void Resize(int width, int height);
+  void Move(int x, int y);
   void Unmap();
+  void Map();
+  void Reparent(xcb_window_t parent, int x, int y);
 
  private:
   void RoundTrip() const;

@@ -3,7 +3,10 @@
 // hidden and destroyed windows come back as values.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include <libyuv/convert_argb.h>
@@ -79,6 +82,20 @@ Drawing Open(uint32_t window, bool shm, int vw, int vh, int cw, int ch) {
   EXPECT_EQ(d.device->CreateSurface(platform::kFourCCYV12, vw, vh, &d.video), DrawResult::kOk);
   EXPECT_EQ(d.device->CreateSurface(platform::kFormatRgb32, cw, ch, &d.rgb), DrawResult::kOk);
   return d;
+}
+
+// Another client's change reaches the device as an event, which may come a moment after that
+// client's own round trip: the rectangle is read until it shows the change (or 2 s pass).
+template <typename Want>
+bool RectBecomes(platform::DrawDevice& device, Want want) {
+  for (int i = 0; i < 400; ++i) {
+    DrawRect r;
+    bool viewable = false;
+    const DrawResult result = device.GetWindowRect(&r, &viewable);
+    if (want(result, r, viewable)) return true;
+    usleep(5000);
+  }
+  return false;
 }
 
 TEST(X11DrawDevice, PicturesReachTheWindowWithAndWithoutSharedMemory) {
@@ -162,17 +179,88 @@ TEST(X11DrawDevice, HiddenAndDestroyedWindowsAreValues) {
     EXPECT_EQ(r, (DrawRect{0, 0, 120, 80}));
     EXPECT_TRUE(viewable);
     window->Resize(300, 200);
-    ASSERT_EQ(device->GetWindowRect(&r, &viewable), DrawResult::kOk);
-    EXPECT_EQ(r.Width(), 300);
+    EXPECT_TRUE(RectBecomes(*device, [](DrawResult result, const DrawRect& now, bool) {
+      return result == DrawResult::kOk && now.Width() == 300;
+    }));
     window->Unmap();
-    ASSERT_EQ(device->GetWindowRect(&r, &viewable), DrawResult::kOk);
-    EXPECT_FALSE(viewable);
+    EXPECT_TRUE(RectBecomes(*device, [](DrawResult result, const DrawRect&, bool shown) {
+      return result == DrawResult::kOk && !shown;
+    }));
     ASSERT_EQ(device->CreateSurface(platform::kFormatRgb32, 300, 200, &rgb), DrawResult::kOk);
   }  // the window's connection closes: the window is destroyed
   DrawRect r;
   bool viewable = false;
   EXPECT_EQ(device->GetWindowRect(&r, &viewable), DrawResult::kBadWindow);
   EXPECT_NE(device->Present(*rgb), DrawResult::kOk);
+}
+
+// The device follows its window from structure events: changes of the window itself and of
+// every ancestor, including one it was moved under after the start, each show in the next
+// look; a destroyed window is refused.
+TEST(X11DrawDevice, FollowsTheWindowAndItsAncestors) {
+  if (!Display::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  testsupport::XTestWindow parent(200, 100);
+  testsupport::XTestWindow other(200, 100);
+  other.Move(300, 0);
+  auto window = std::make_unique<testsupport::XTestWindow>(120, 80, parent.id(), 10, 20);
+  std::unique_ptr<platform::DrawDevice> device;
+  ASSERT_EQ(platform::CreateX11DrawDevice(&device), DrawResult::kOk);
+  ASSERT_EQ(device->SetCooperativeLevel(window->id()), DrawResult::kOk);
+  auto shown = [](const DrawRect& want) {
+    return [want](DrawResult result, const DrawRect& r, bool viewable) {
+      return result == DrawResult::kOk && viewable && r == want;
+    };
+  };
+  const auto hidden = [](DrawResult result, const DrawRect&, bool viewable) {
+    return result == DrawResult::kOk && !viewable;
+  };
+  EXPECT_TRUE(RectBecomes(*device, shown({10, 20, 130, 100})));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::function<bool(DrawResult, const DrawRect&, bool)> want;
+  };
+  const Step steps[] = {
+      {"window resized", [&] { window->Resize(60, 40); }, shown({10, 20, 70, 60})},
+      {"window moved", [&] { window->Move(30, 0); }, shown({30, 0, 90, 40})},
+      {"parent moved", [&] { parent.Move(100, 50); }, shown({130, 50, 190, 90})},
+      {"parent unmapped", [&] { parent.Unmap(); }, hidden},
+      {"parent mapped", [&] { parent.Map(); }, shown({130, 50, 190, 90})},
+      {"window unmapped", [&] { window->Unmap(); }, hidden},
+      {"window mapped", [&] { window->Map(); }, shown({130, 50, 190, 90})},
+      {"moved under another parent", [&] { window->Reparent(other.id(), 5, 5); }, shown({305, 5, 365, 45})},
+      {"new parent unmapped", [&] { other.Unmap(); }, hidden},
+      {"new parent mapped", [&] { other.Map(); }, shown({305, 5, 365, 45})},
+      {"window destroyed", [&] { window.reset(); },
+       [](DrawResult result, const DrawRect&, bool) { return result == DrawResult::kBadWindow; }},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_TRUE(RectBecomes(*device, step.want)) << step.what;
+  }
+}
+
+// A video surface reads a wrapped frame where it lies, and its own memory again after the wrap
+// is let go.
+TEST(X11DrawDevice, AVideoSurfaceDrawsAWrappedFrameInPlace) {
+  if (!Display::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  constexpr int kW = 64;
+  constexpr int kH = 32;
+  testsupport::XTestWindow window(kW, kH);
+  Drawing d = Open(window.id(), true, kW, kH, kW, kH);
+  const Picture own(kW, kH);
+  own.Write(*d.video);
+  Picture wrapped(kW, kH);
+  for (uint8_t& p : wrapped.y) p = static_cast<uint8_t>(255 - p);
+  std::fill(wrapped.u.begin(), wrapped.u.end(), 90);
+  ASSERT_EQ(d.video->Wrap(wrapped.y.data(), wrapped.u.data(), wrapped.v.data()), DrawResult::kOk);
+  ASSERT_EQ(d.device->Blt(*d.rgb, *d.video, nullptr), DrawResult::kOk);
+  ASSERT_EQ(d.device->Present(*d.rgb), DrawResult::kOk);
+  EXPECT_EQ(window.Pixels(kW, kH), wrapped.Expected());
+  ASSERT_EQ(d.video->Wrap(nullptr, nullptr, nullptr), DrawResult::kOk);
+  ASSERT_EQ(d.device->Blt(*d.rgb, *d.video, nullptr), DrawResult::kOk);
+  ASSERT_EQ(d.device->Present(*d.rgb), DrawResult::kOk);
+  EXPECT_EQ(window.Pixels(kW, kH), own.Expected());
 }
 
 // Puts are not waited for; a put that failed (its window destroyed meanwhile) is reported by the
