@@ -90,16 +90,19 @@ struct Counter {
   static void Display(int, char*, int, int, int, int, int, void* user) {
     auto* self = static_cast<Counter*>(user);
     std::lock_guard<std::mutex> lock(self->mutex);
-    ++self->shown;
-    self->changed.notify_all();
+    // Only the picture waited for wakes the benchmark's thread: a wake-up for every picture
+    // would bill two thread switches of the harness to the port.
+    if (++self->shown == self->awaited) self->changed.notify_all();
   }
   void WaitFor(int64_t n) {
     std::unique_lock<std::mutex> lock(mutex);
+    awaited = n;
     changed.wait(lock, [&] { return shown >= n; });
   }
   std::mutex mutex;
   std::condition_variable changed;
   int64_t shown = 0;
+  int64_t awaited = 0;
 };
 
 // The framed stream in 64 KiB input calls, as an adapter's callback would hand it over.
