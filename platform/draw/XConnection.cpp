@@ -39,6 +39,7 @@ XConnection::XConnection(xcb_connection_t* connection) : connection_(connection)
         xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr);
     shm_ = version != nullptr;
     free(version);
+    shmCompletion_ = static_cast<uint8_t>(ext->first_event + XCB_SHM_COMPLETION);
   }
 }
 
@@ -60,7 +61,13 @@ XConnection::Changes XConnection::PollChanges() {
   // else reads this connection's events: anything else (an error of a request nobody checks)
   // is only freed.
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-    switch (event->response_type & 0x7F) {
+    const uint8_t type = event->response_type & 0x7F;
+    if (shm_ && type == shmCompletion_) {
+      const auto* done = reinterpret_cast<const xcb_shm_completion_event_t*>(event);
+      std::lock_guard<std::mutex> lock(completionsLock_);
+      completions_[done->shmseg] = event->full_sequence;
+    }
+    switch (type) {
       case XCB_REPARENT_NOTIFY:
         ++parentChanges_;
         ++structureChanges_;
@@ -84,6 +91,21 @@ XConnection::Changes XConnection::PollChanges() {
   changes.parents = parentChanges_.load();
   changes.structure = structureChanges_.load();
   return changes;
+}
+
+bool XConnection::TakeCompletion(uint32_t segment, uint32_t sequence) {
+  PollChanges();
+  std::lock_guard<std::mutex> lock(completionsLock_);
+  const auto it = completions_.find(segment);
+  if (it == completions_.end() || it->second != sequence) return false;
+  completions_.erase(it);
+  return true;
+}
+
+void XConnection::ForgetSegment(uint32_t segment) {
+  PollChanges();
+  std::lock_guard<std::mutex> lock(completionsLock_);
+  completions_.erase(segment);
 }
 
 void XConnection::Sync() const {

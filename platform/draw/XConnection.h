@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <mutex>
 
 namespace platform {
 
@@ -31,6 +33,11 @@ class XConnection {
     uint64_t parents = 0;
   };
   Changes PollChanges();
+  // Whether the server said it is done with the shared-memory put of that sequence number into
+  // the segment (the put asked for a completion event); the answer is taken off the books.
+  bool TakeCompletion(uint32_t segment, uint32_t sequence);
+  // The segment is detached: a completion still on its way is not kept for it.
+  void ForgetSegment(uint32_t segment);
 
   // Waits until the server has handled every request sent before.
   void Sync() const;
@@ -44,6 +51,9 @@ class XConnection {
   xcb_connection_t* connection_;
   bool shm_ = false;
   std::atomic<size_t> maxImageBytes_{0};
+  uint8_t shmCompletion_ = 0;  // response type of the completion event
+  std::mutex completionsLock_;
+  std::map<uint32_t, uint32_t> completions_;  // segment -> sequence of its last completed put
   std::atomic<uint64_t> structureChanges_{0};
   std::atomic<uint64_t> parentChanges_{0};
 };

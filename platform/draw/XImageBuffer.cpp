@@ -72,6 +72,7 @@ XImageBuffer::~XImageBuffer() {
   if (segment_ != 0) {
     xcb_connection_t* c = connection_.get();
     CheckRequest(c, xcb_shm_detach_checked(c, segment_));
+    connection_.ForgetSegment(segment_);
     shmdt(memory_);
   }
 }
@@ -86,8 +87,10 @@ DrawResult XImageBuffer::Put(xcb_drawable_t drawable, xcb_gcontext_t gc, uint8_t
   xcb_connection_t* c = connection_.get();
   const auto w = static_cast<uint16_t>(width_);
   const auto h = static_cast<uint16_t>(height_);
-  // Checked: the answer also tells that the server is done reading the segment.
-  put_ = xcb_shm_put_image_checked(c, drawable, gc, w, h, 0, 0, w, h, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+  // Checked, and with a completion event: the event tells that the server is done reading the
+  // segment without a round trip; where none came (the put failed, or has not been handled
+  // yet) the check answers.
+  put_ = xcb_shm_put_image_checked(c, drawable, gc, w, h, 0, 0, w, h, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1,
                                    segment_, 0);
   putPending_ = true;
   xcb_flush(c);
@@ -97,7 +100,12 @@ DrawResult XImageBuffer::Put(xcb_drawable_t drawable, xcb_gcontext_t gc, uint8_t
 DrawResult XImageBuffer::Settle() {
   if (putPending_) {
     putPending_ = false;
-    putResult_ = CheckRequest(connection_.get(), put_);
+    if (connection_.TakeCompletion(segment_, put_.sequence)) {
+      xcb_discard_reply(connection_.get(), put_.sequence);
+      putResult_ = DrawResult::kOk;
+    } else {
+      putResult_ = CheckRequest(connection_.get(), put_);
+    }
   }
   return putResult_;
 }

@@ -3,6 +3,7 @@
 // hidden and destroyed windows come back as values.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "platform/draw/DrawDevice.h"
 #include "platform/draw/XConnection.h"
+#include "platform/draw/XImageBuffer.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/XTestWindow.h"
 
@@ -261,6 +263,29 @@ TEST(X11DrawDevice, AVideoSurfaceDrawsAWrappedFrameInPlace) {
   ASSERT_EQ(d.device->Blt(*d.rgb, *d.video, nullptr), DrawResult::kOk);
   ASSERT_EQ(d.device->Present(*d.rgb), DrawResult::kOk);
   EXPECT_EQ(window.Pixels(kW, kH), own.Expected());
+}
+
+// The server's completion event settles a shared-memory put: no request goes out to wait for
+// the server (the next request the connection sends is the very next sequence number).
+TEST(X11DrawDevice, ASharedPutIsSettledByItsCompletionEvent) {
+  if (!Display::Up()) GTEST_SKIP() << "Xvfb could not be started";
+  testsupport::XTestWindow window(64, 32);
+  platform::XConnection& connection = *platform::XConnection::Shared();
+  xcb_connection_t* c = connection.get();
+  platform::XImageBuffer image(connection, 64, 32, true);
+  ASSERT_TRUE(image.Shared());
+  const xcb_gcontext_t gc = xcb_generate_id(c);
+  xcb_create_gc(c, gc, window.id(), 0, nullptr);
+  connection.Sync();
+  connection.PollChanges();  // nothing else waits on the connection
+  ASSERT_EQ(image.Put(window.id(), gc, 24), DrawResult::kOk);
+  pollfd incoming{xcb_get_file_descriptor(c), POLLIN, 0};
+  ASSERT_EQ(poll(&incoming, 1, 2000), 1) << "no completion event came";
+  const unsigned before = xcb_no_operation(c).sequence;
+  EXPECT_EQ(image.Settle(), DrawResult::kOk);
+  EXPECT_EQ(xcb_no_operation(c).sequence, before + 1);
+  xcb_free_gc(c, gc);
+  connection.Sync();
 }
 
 // Puts are not waited for; a put that failed (its window destroyed meanwhile) is reported by the
