@@ -24,39 +24,45 @@ namespace {
 
 class VideoSurface : public DrawSurface {
  public:
-  VideoSurface(int width, int height) : width_(width), height_(height), memory_(Bytes()) { Own(); }
+  VideoSurface(int width, int height) : width_(width), height_(height) {}
   uint32_t Format() const override { return kFourCCYV12; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   DrawResult Lock(uint8_t** memory, int* pitch) override {
-    Own();
+    if (!Own()) return DrawResult::kNoMemory;
     *memory = memory_.data();
     *pitch = width_;
     return DrawResult::kOk;
   }
   void Unlock() override {}
   DrawResult Wrap(const uint8_t* y, const uint8_t* u, const uint8_t* v) override {
-    if (y == nullptr || u == nullptr || v == nullptr) {
-      Own();
-    } else {
-      y_ = y;
-      u_ = u;
-      v_ = v;
-    }
+    const bool frame = y != nullptr && u != nullptr && v != nullptr;
+    y_ = frame ? y : nullptr;
+    u_ = frame ? u : nullptr;
+    v_ = frame ? v : nullptr;
     return DrawResult::kOk;
   }
+  // The planes drawn from: the wrapped frame's, else the surface's own; false when the surface
+  // has neither (its memory could not be had).
+  bool Readable() { return y_ != nullptr || Own(); }
   const uint8_t* Y() const { return y_; }
   const uint8_t* U() const { return u_; }
   const uint8_t* V() const { return v_; }
 
  private:
-  size_t Bytes() const { return static_cast<size_t>(width_) * height_ * 3 / 2; }
-  // YV12 in its own memory: the Y plane, then V, then U, chroma rows at half the pitch.
-  void Own() {
+  // YV12 in its own memory: the Y plane, then V, then U, chroma rows at half the pitch. Taken
+  // at the first use: a surface that only ever reads wrapped frames never needs it.
+  bool Own() {
     const size_t luma = static_cast<size_t>(width_) * height_;
+    try {
+      if (memory_.empty()) memory_.resize(luma * 3 / 2);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     y_ = memory_.data();
     v_ = y_ + luma;
     u_ = v_ + luma / 4;
+    return true;
   }
   int width_;
   int height_;
@@ -159,6 +165,7 @@ class X11DrawDevice : public DrawDevice {
     auto* dst = dynamic_cast<RgbSurface*>(&rgb);
     auto* src = dynamic_cast<VideoSurface*>(&video);
     if (dst == nullptr || src == nullptr) return DrawResult::kInvalid;
+    if (!src->Readable()) return DrawResult::kNoMemory;
     DrawRect r{0, 0, src->Width(), src->Height()};
     if (source != nullptr) {
       // Chroma is shared by 2x2 pixels: the crop starts on even coordinates.

@@ -8,7 +8,7 @@ namespace playapi {
 
 namespace {
 
-// Each picture goes into a YV12 video surface, is scaled onto an RGB surface of the window's
+// Each picture goes into a YV12 video surface (or is read in place by it), is scaled onto an RGB surface of the window's
 // size and put into the window. A window that is hidden or gone is skipped.
 class DevicePainter : public WindowPainter {
  public:
@@ -21,13 +21,18 @@ class DevicePainter : public WindowPainter {
     if (area.Width() < 2 || area.Height() < 2 || picture.width < 2 || picture.height < 2) return;
     if (!Fit(video_, platform::kFourCCYV12, picture.width, picture.height)) return;
     if (!Fit(rgb_, platform::kFormatRgb32, area.Width(), area.Height())) return;
-    uint8_t* memory = nullptr;
-    int pitch = 0;
-    if (video_->Lock(&memory, &pitch) != platform::DrawResult::kOk) return;
-    CopyPlanes(picture, memory, pitch);
-    video_->Unlock();
-    if (device_->Blt(*rgb_, *video_, nullptr) != platform::DrawResult::kOk) return;
-    device_->Present(*rgb_);
+    // A surface that reads the picture where it lies needs no copy of it.
+    const bool wrapped = video_->Wrap(picture.Y(), picture.U(), picture.V()) == platform::DrawResult::kOk;
+    if (!wrapped) {
+      uint8_t* memory = nullptr;
+      int pitch = 0;
+      if (video_->Lock(&memory, &pitch) != platform::DrawResult::kOk) return;
+      CopyPlanes(picture, memory, pitch);
+      video_->Unlock();
+    }
+    const bool blitted = device_->Blt(*rgb_, *video_, nullptr) == platform::DrawResult::kOk;
+    if (wrapped) video_->Wrap(nullptr, nullptr, nullptr);
+    if (blitted) device_->Present(*rgb_);
   }
 
  private:
