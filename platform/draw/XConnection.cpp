@@ -94,12 +94,17 @@ XConnection::Changes XConnection::PollChanges() {
 }
 
 bool XConnection::TakeCompletion(uint32_t segment, uint32_t sequence) {
-  PollChanges();
-  std::lock_guard<std::mutex> lock(completionsLock_);
-  const auto it = completions_.find(segment);
-  if (it == completions_.end() || it->second != sequence) return false;
-  completions_.erase(it);
-  return true;
+  // Mostly the event was taken already, with the window's structure events of the same frame.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) PollChanges();
+    std::lock_guard<std::mutex> lock(completionsLock_);
+    const auto it = completions_.find(segment);
+    if (it != completions_.end() && it->second == sequence) {
+      completions_.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 void XConnection::ForgetSegment(uint32_t segment) {

@@ -128,13 +128,15 @@ TEST_F(X11Render, GreenOutlineAndResize) {
   EXPECT_TRUE(Grey(p[40 * 400 + 50], kDark));
   render->DrawRectangle(false, 0, 0, 0, 0);
   surface->resize(600, 450);
-  QCoreApplication::processEvents();
-  ASSERT_EQ(Draw(), 0);
+  // The layer learns of the new size from the server's event, which may come a moment after
+  // Qt sent the resize: frames are drawn until one is drawn at the new size.
   int w = 0;
   int h = 0;
-  render->GetSize(&w, &h);
-  EXPECT_EQ(w, 600);
-  EXPECT_EQ(h, 450);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_EQ(Draw(), 0);
+    render->GetSize(&w, &h);
+    return w == 600 && h == 450;
+  })) << w << "x" << h;
   p = Pixels(*surface);
   ASSERT_EQ(p.size(), 600u * 450);
   EXPECT_TRUE(Grey(p[449 * 600 + 599], 122));  // the picture reaches the new corner
