@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 CAlarmNoticeBar::CAlarmNoticeBar(QWidget* parent)
     : CAlarmNoticeBar(parent, *CAppContext::GetInstance(), *CDataCenter::GetInstance(),
@@ -61,21 +62,28 @@ QString CAlarmNoticeBar::RollingText() const
     return m_pRolling->m_lbText->text();
 }
 
-void CAlarmNoticeBar::AddNotice(long id, const QString& text)
-{
-    ALARM_NOTICE_ITEM item;
-    if (m_context.CopyAlarmNotice(static_cast<int>(id), &item))
-        m_noticeQueue.Add(item, text);
-}
-
 void CAlarmNoticeBar::slot_InsertOneAlarmToTalbe(long lInfoID)
 {
-    AddNotice(lInfoID, QString());
+    slot_InsertNotices({mainwnd::QUEUED_NOTICE{lInfoID, true, QString()}});
 }
 
 void CAlarmNoticeBar::slot_InsertOneOperatetoTalbe(long lInfoID, QString strInfo)
 {
-    AddNotice(lInfoID, strInfo);
+    slot_InsertNotices({mainwnd::QUEUED_NOTICE{lInfoID, false, strInfo}});
+}
+
+void CAlarmNoticeBar::slot_InsertNotices(const mainwnd::NOTICE_BATCH& batch)
+{
+    std::vector<NOTICE_ARRIVAL> arrivals;
+    arrivals.reserve(batch.size());
+    for (const mainwnd::QUEUED_NOTICE& notice : batch) {
+        NOTICE_ARRIVAL arrival;
+        if (m_context.CopyAlarmNotice(static_cast<int>(notice.id), &arrival.item)) {
+            arrival.text = notice.text;
+            arrivals.push_back(std::move(arrival));
+        }
+    }
+    m_noticeQueue.Add(arrivals);
 }
 
 void CAlarmNoticeBar::slot_nextItem()

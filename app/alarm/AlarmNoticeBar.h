@@ -3,6 +3,7 @@
 // scrolls the newest alarms and operator events through. A left press on the caption or the
 // text asks for the information dialog.
 #include "app/alarm/NoticeQueue.h"
+#include "app/mainwnd/QueuedNotice.h"
 
 #include <QString>
 #include <QWidget>
@@ -32,14 +33,14 @@ signals:
 public slots:
     void slot_InsertOneAlarmToTalbe(long lInfoID);
     void slot_InsertOneOperatetoTalbe(long lInfoID, QString strInfo);
+    // The notices of one wake of the GUI thread, oldest first, as the two slots above take them.
+    void slot_InsertNotices(const mainwnd::NOTICE_BATCH& batch);
     void slot_nextItem();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AddNotice(long id, const QString& text);
-
     CAppContext& m_context;
     QLabel* m_lbNotice = nullptr;
     QLabel* m_lbIcon = nullptr;

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace alarms;
@@ -157,24 +158,31 @@ void CAlarmNoticeWidget::showEvent(QShowEvent* event)
 
 void CAlarmNoticeWidget::InsertRow(int32_t id, const QString& time, const QString& text, bool handled)
 {
-    QTableWidget* table = m_pUi->m_tableAlarm;
-    table->insertRow(0);
-    auto* timeItem = new QTableWidgetItem(time);
-    timeItem->setData(kNoticeIdRole, static_cast<qlonglong>(id));
-    auto* textItem = new QTableWidgetItem(text);
-    const QColor colour = handled ? Qt::black : Qt::red;
-    timeItem->setForeground(colour);
-    textItem->setForeground(colour);
-    table->setItem(0, 0, timeItem);
-    table->setItem(0, 1, textItem);
-    // Rows beyond what a rebuild could show would only grow during an alarm storm.
-    if (table->rowCount() > kMaxTableRows)
-        table->setRowCount(kMaxTableRows);
+    InsertRows({TABLE_ROW{id, time, text, handled}});
 }
 
-void CAlarmNoticeWidget::InsertAlarmRow(const ALARM_NOTICE_ITEM& item)
+void CAlarmNoticeWidget::InsertRows(const std::vector<TABLE_ROW>& rows)
 {
-    InsertRow(item.nID, TimeOfDay(item.tTime), AlarmRowText(item, DeviceName(item.nDevID)), item.bHandled != 0);
+    if (rows.empty())
+        return;
+    QTableWidget* table = m_pUi->m_tableAlarm;
+    // Rows beyond what a rebuild could show would only grow during an alarm storm, so of a long
+    // batch only the newest rows that fit go in.
+    const int count = static_cast<int>(std::min<size_t>(rows.size(), kMaxTableRows));
+    table->model()->insertRows(0, count);
+    for (int row = 0; row < count; ++row) {
+        const TABLE_ROW& entry = rows[rows.size() - 1 - static_cast<size_t>(row)];
+        auto* timeItem = new QTableWidgetItem(entry.time);
+        timeItem->setData(kNoticeIdRole, static_cast<qlonglong>(entry.id));
+        auto* textItem = new QTableWidgetItem(entry.text);
+        const QColor colour = entry.handled ? Qt::black : Qt::red;
+        timeItem->setForeground(colour);
+        textItem->setForeground(colour);
+        table->setItem(row, 0, timeItem);
+        table->setItem(row, 1, textItem);
+    }
+    if (table->rowCount() > kMaxTableRows)
+        table->setRowCount(kMaxTableRows);
 }
 
 void CAlarmNoticeWidget::RefreshTable(int view)
@@ -222,27 +230,42 @@ void CAlarmNoticeWidget::FillChannels(int devId)
 
 void CAlarmNoticeWidget::slot_InsertOneAlarmToTalbe(long lInfoID)
 {
-    ALARM_NOTICE_ITEM item;
-    if (!m_context.CopyAlarmNotice(static_cast<int>(lInfoID), &item))
-        return;
-    if (ViewShowsKind(m_nCurView, item.byAlarmType))
-        InsertAlarmRow(item);
-    m_log.WriteAlarm(item);
-    m_lists.AddAlarm(item.nID);
+    slot_InsertNotices({mainwnd::QUEUED_NOTICE{lInfoID, true, QString()}});
 }
 
 void CAlarmNoticeWidget::slot_InsertOneSysInfo(long lInfoID, QString strInfo)
 {
-    ALARM_NOTICE_ITEM item;
-    if (!m_context.CopyAlarmNotice(static_cast<int>(lInfoID), &item))
-        return;
-    if (m_nCurView == kViewOperations)
-        InsertRow(item.nID, TimeOfDay(item.tTime), strInfo, item.bHandled != 0);
-    const QByteArray utf8 = strInfo.toUtf8();
-    m_log.WriteOperation(item, utf8);
-    char cut[store::kDescriptionSize] = {};
-    CopyFixedText(cut, sizeof cut, utf8.constData(), static_cast<size_t>(utf8.size()));
-    m_lists.AddOperation(LISTED_OPERATION{item.nID, QString::fromUtf8(cut)});
+    slot_InsertNotices({mainwnd::QUEUED_NOTICE{lInfoID, false, strInfo}});
+}
+
+void CAlarmNoticeWidget::slot_InsertNotices(const mainwnd::NOTICE_BATCH& batch)
+{
+    std::vector<TABLE_ROW> rows;
+    QList<int32_t> alarmIds;
+    QList<LISTED_OPERATION> operations;
+    for (const mainwnd::QUEUED_NOTICE& notice : batch) {
+        ALARM_NOTICE_ITEM item;
+        if (!m_context.CopyAlarmNotice(static_cast<int>(notice.id), &item))
+            continue;
+        const bool handled = item.bHandled != 0;
+        if (notice.alarm) {
+            if (ViewShowsKind(m_nCurView, item.byAlarmType))
+                rows.push_back({item.nID, TimeOfDay(item.tTime), AlarmRowText(item, DeviceName(item.nDevID)), handled});
+            m_log.WriteAlarm(item);
+            alarmIds.append(item.nID);
+            continue;
+        }
+        if (m_nCurView == kViewOperations)
+            rows.push_back({item.nID, TimeOfDay(item.tTime), notice.text, handled});
+        const QByteArray utf8 = notice.text.toUtf8();
+        m_log.WriteOperation(item, utf8);
+        char cut[store::kDescriptionSize] = {};
+        CopyFixedText(cut, sizeof cut, utf8.constData(), static_cast<size_t>(utf8.size()));
+        operations.append(LISTED_OPERATION{item.nID, QString::fromUtf8(cut)});
+    }
+    InsertRows(rows);
+    m_lists.AddAlarms(alarmIds);
+    m_lists.AddOperations(operations);
 }
 
 void CAlarmNoticeWidget::slot_CellClicked(int nRow, int)

@@ -4,6 +4,7 @@
 // written to the log; the alarms of a deleted device are deleted from it.
 #include "app/alarm/AlarmLogWriter.h"
 #include "app/alarm/NoticeLists.h"
+#include "app/mainwnd/QueuedNotice.h"
 #include "app/widgets/TitleDialog.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CAppContext;
 class CDataCenter;
@@ -50,15 +52,26 @@ public slots:
     void slot_cmbDevChange(int index);
     void slot_cmgTypeChange(int index);
     void slot_InsertOneSysInfo(long lInfoID, QString strInfo);
+    // The notices of one wake of the GUI thread, oldest first, as the two insert slots above take
+    // them: the rows the current view shows go into the table together.
+    void slot_InsertNotices(const mainwnd::NOTICE_BATCH& batch);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct TABLE_ROW {
+        int32_t id = 0;
+        QString time;
+        QString text;
+        bool handled = false;
+    };
+
     void BuildForm();
     void RefreshTable(int view);
-    void InsertAlarmRow(const ALARM_NOTICE_ITEM& item);
     void InsertRow(int32_t id, const QString& time, const QString& text, bool handled);
+    // Rows oldest first; the newest ends on top.
+    void InsertRows(const std::vector<TABLE_ROW>& rows);
     void FillChannels(int devId);
     void ShowMessage(const QString& key);
     int FindDeviceItem(long devId) const;

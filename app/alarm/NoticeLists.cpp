@@ -21,17 +21,21 @@ void CAlarmNoticeLists::StartTrimIfDue(int size)
         m_trimThread.start(QThread::InheritPriority);
 }
 
-void CAlarmNoticeLists::AddAlarm(int32_t itemId)
+void CAlarmNoticeLists::AddAlarms(const QList<int32_t>& itemIds)
 {
+    if (itemIds.isEmpty())
+        return;
     QMutexLocker lock(&m_alarmMutex);
-    m_alarmList.append(itemId);
+    m_alarmList.append(itemIds);
     StartTrimIfDue(static_cast<int>(m_alarmList.size()));
 }
 
-void CAlarmNoticeLists::AddOperation(const LISTED_OPERATION& entry)
+void CAlarmNoticeLists::AddOperations(const QList<LISTED_OPERATION>& entries)
 {
+    if (entries.isEmpty())
+        return;
     QMutexLocker lock(&m_operateMutex);
-    m_operateList.append(entry);
+    m_operateList.append(entries);
     StartTrimIfDue(static_cast<int>(m_operateList.size()));
 }
 

@@ -26,9 +26,9 @@ public:
     CAlarmNoticeLists(const CAlarmNoticeLists&) = delete;
     CAlarmNoticeLists& operator=(const CAlarmNoticeLists&) = delete;
 
-    // Append and start the trim when a list has reached its bound and no trim runs.
-    void AddAlarm(int32_t itemId);
-    void AddOperation(const LISTED_OPERATION& entry);
+    // Append in order and start the trim when a list has reached its bound and no trim runs.
+    void AddAlarms(const QList<int32_t>& itemIds);
+    void AddOperations(const QList<LISTED_OPERATION>& entries);
 
     // Walks a list oldest first under its mutex, with a copy of each entry's item; entries
     // whose item has gone back to the pool are passed over.

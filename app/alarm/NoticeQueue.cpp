@@ -1,8 +1,8 @@
 #include "app/alarm/NoticeQueue.h"
 
-#include "app/core/AppRecords.h"
 #include "app/core/util/FixedText.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace alarms;
@@ -23,16 +23,42 @@ void CAlarmNoticeQueue::Fill(NOTICE_SLOT& slot, const QByteArray& text, int32_t 
 
 void CAlarmNoticeQueue::Add(const ALARM_NOTICE_ITEM& item, const QString& text)
 {
-    const QByteArray utf8 = (item.byAlarmType != kLoggedOperation ? m_builder(item) : text).toUtf8();
+    Add(std::vector<NOTICE_ARRIVAL>{NOTICE_ARRIVAL{item, text}});
+}
+
+void CAlarmNoticeQueue::Add(const std::vector<NOTICE_ARRIVAL>& arrivals)
+{
+    // A slot taken again later in the batch is overwritten before any pass could show it, so
+    // each slot is filled once, from the last notice that took it.
+    std::vector<std::pair<NOTICE_SLOT*, const NOTICE_ARRIVAL*>> takers;
+    for (const NOTICE_ARRIVAL& arrival : arrivals) {
+        NOTICE_SLOT* slot = TakeSlot();
+        auto taken = std::find_if(takers.begin(), takers.end(), [slot](const auto& t) { return t.first == slot; });
+        if (taken != takers.end())
+            taken->second = &arrival;
+        else
+            takers.emplace_back(slot, &arrival);
+    }
+    for (const auto& [slot, arrival] : takers) {
+        const ALARM_NOTICE_ITEM& item = arrival->item;
+        Fill(*slot, (item.byAlarmType != kLoggedOperation ? m_builder(item) : arrival->text).toUtf8(), item.nID);
+    }
+}
+
+NOTICE_SLOT* CAlarmNoticeQueue::TakeSlot()
+{
     if (static_cast<int>(m_slots.size()) < kNoticeSlots) {
         auto slot = std::make_unique<NOTICE_SLOT>();
-        Fill(*slot, utf8, item.nID);
+        slot->active = 1;
+        NOTICE_SLOT* taken = slot.get();
         m_slots.insert(m_slots.begin() + m_cursor, std::move(slot));
-        return;
+        return taken;
     }
     if (m_slots[static_cast<size_t>(m_cursor)]->active != 0)
         m_cursor = m_cursor == 0 ? kNoticeSlots - 1 : m_cursor - 1;
-    Fill(*m_slots[static_cast<size_t>(m_cursor)], utf8, item.nID);
+    NOTICE_SLOT* taken = m_slots[static_cast<size_t>(m_cursor)].get();
+    taken->active = 1;
+    return taken;
 }
 
 const NOTICE_SLOT* CAlarmNoticeQueue::Next()

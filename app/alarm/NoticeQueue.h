@@ -3,6 +3,7 @@
 // once its event is handled, its item has gone back to the pool, or it is over 120 s old. The
 // item and the clock come through seams, so the rules run without a pool or real time.
 #include "app/alarm/AlarmConstants.h"
+#include "app/core/AppRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,12 +13,16 @@
 #include <memory>
 #include <vector>
 
-struct ALARM_NOTICE_ITEM;
-
 struct NOTICE_SLOT {
     char text[alarms::kNoticeTextSize] = {};  // UTF-8, terminated
     int32_t itemId = 0;
     uint8_t active = 0;
+};
+
+// A notice to store: a copy of its item, and the text an operator event came with.
+struct NOTICE_ARRIVAL {
+    ALARM_NOTICE_ITEM item;
+    QString text;
 };
 
 class CAlarmNoticeQueue {
@@ -31,6 +36,9 @@ public:
 
     // Stores a notice; any kind but an operator event gets the text built from its item.
     void Add(const ALARM_NOTICE_ITEM& item, const QString& text);
+    // Stores notices in order, as many calls of Add would; only the texts of the notices still
+    // stored at the end are built.
+    void Add(const std::vector<NOTICE_ARRIVAL>& arrivals);
     // The slot whose text rolls next, or null when none is active. A slot found stale is
     // returned this once more, inactive.
     const NOTICE_SLOT* Next();
@@ -40,6 +48,8 @@ public:
     const NOTICE_SLOT& Slot(int index) const { return *m_slots[static_cast<size_t>(index)]; }
 
 private:
+    // The slot the next notice goes into, made active.
+    NOTICE_SLOT* TakeSlot();
     static void Fill(NOTICE_SLOT& slot, const QByteArray& text, int32_t id);
 
     ItemLookup m_lookup;

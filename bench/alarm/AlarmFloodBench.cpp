@@ -250,11 +250,11 @@ void BM_AlarmStorm(benchmark::State& state)
             hub.SetReceiver(mainwnd::Receiver::AlarmHandle,
                             [&handle](const COMMAND_MSG& msg, const COMMAND_MSG*) { handle.PushAlarm(msg); });
             // The main window's part on its dispatch thread: a pooled item, filled, and its id to
-            // both widgets on the GUI thread, in batches.
-            mainwnd::CNoticeBatch batch([&dialog, &bar, &delivered](const mainwnd::QUEUED_NOTICE& notice) {
-                dialog.slot_InsertOneAlarmToTalbe(notice.id);
-                bar.slot_InsertOneAlarmToTalbe(notice.id);
-                ++delivered;
+            // both widgets on the GUI thread, in batches that each widget takes in one call.
+            mainwnd::CNoticeBatch batch([&dialog, &bar, &delivered](const mainwnd::NOTICE_BATCH& notices) {
+                bar.slot_InsertNotices(notices);
+                dialog.slot_InsertNotices(notices);
+                delivered += static_cast<int>(notices.size());
             });
             hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [&](const COMMAND_MSG& msg, const COMMAND_MSG*) {
                 ALARM_NOTICE_ITEM* item = context.AllocAlarmNotice();

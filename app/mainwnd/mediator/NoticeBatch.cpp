@@ -6,7 +6,17 @@
 
 namespace mainwnd {
 
-CNoticeBatch::CNoticeBatch(Deliver deliver, int gatherMs) : m_deliver(std::move(deliver))
+CNoticeBatch::CNoticeBatch(Deliver deliver, int gatherMs)
+    : CNoticeBatch(
+          DeliverBatch([each = std::move(deliver)](const NOTICE_BATCH& batch) {
+              for (const QUEUED_NOTICE& notice : batch)
+                  each(notice);
+          }),
+          gatherMs)
+{
+}
+
+CNoticeBatch::CNoticeBatch(DeliverBatch deliver, int gatherMs) : m_deliver(std::move(deliver))
 {
     m_gather.setSingleShot(true);
     m_gather.setInterval(gatherMs);
@@ -28,7 +38,7 @@ void CNoticeBatch::Post(QUEUED_NOTICE notice)
             return;
         }
     }
-    m_deliver(notice);
+    m_deliver(NOTICE_BATCH{std::move(notice)});
 }
 
 int CNoticeBatch::Wakes() const
@@ -45,7 +55,7 @@ bool CNoticeBatch::Idle() const
 
 void CNoticeBatch::OnWake()
 {
-    std::vector<QUEUED_NOTICE> batch;
+    NOTICE_BATCH batch;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         batch.swap(m_queue);
@@ -56,8 +66,7 @@ void CNoticeBatch::OnWake()
         }
         ++m_wakes;
     }
-    for (const QUEUED_NOTICE& notice : batch)
-        m_deliver(notice);
+    m_deliver(batch);
     // Notices posted meanwhile wait for the gather timer, which keeps the wake scheduled.
     m_gather.start();
 }

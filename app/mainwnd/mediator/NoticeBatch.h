@@ -1,34 +1,31 @@
 #pragma once
 // The alarm and operation notices on their way from the dispatch thread to the GUI thread, taken
-// in batches: in an alarm storm the GUI thread wakes once per batch instead of once per notice.
-// A notice arriving while nothing is waiting is passed on at the next turn of the event loop;
-// during a storm the notices gathered over a short interval go together. Order is kept and
-// nothing is dropped.
+// in batches: in an alarm storm the GUI thread wakes once per batch instead of once per notice,
+// and the widgets take a batch's notices in one step. A notice arriving while nothing is waiting
+// is passed on at the next turn of the event loop; during a storm the notices gathered over a
+// short interval go together. Order is kept and nothing is dropped.
+#include "app/mainwnd/QueuedNotice.h"
+
 #include <QObject>
-#include <QString>
 #include <QTimer>
 
 #include <functional>
 #include <mutex>
-#include <vector>
 
 namespace mainwnd {
 
 // How long the GUI thread gathers notices after a batch before it takes the next one.
 inline constexpr int kNoticeGatherMs = 50;
 
-struct QUEUED_NOTICE {
-    long id = 0;        // the pooled notice item
-    bool alarm = true;  // an alarm, else an operation line with its text
-    QString text;
-};
-
 class CNoticeBatch {
 public:
     using Deliver = std::function<void(const QUEUED_NOTICE&)>;
+    using DeliverBatch = std::function<void(const NOTICE_BATCH&)>;
 
     // Made on the GUI thread, where `deliver` is called for every notice in order.
     explicit CNoticeBatch(Deliver deliver, int gatherMs = kNoticeGatherMs);
+    // Made on the GUI thread, where `deliver` is called with the notices of each wake, in order.
+    explicit CNoticeBatch(DeliverBatch deliver, int gatherMs = kNoticeGatherMs);
     CNoticeBatch(const CNoticeBatch&) = delete;
     CNoticeBatch& operator=(const CNoticeBatch&) = delete;
 
@@ -43,11 +40,11 @@ public:
 private:
     void OnWake();
 
-    Deliver m_deliver;
+    DeliverBatch m_deliver;
     QObject m_context;  // the GUI thread's receiver of the queued wake
     QTimer m_gather;
     mutable std::mutex m_mutex;
-    std::vector<QUEUED_NOTICE> m_queue;
+    NOTICE_BATCH m_queue;
     bool m_scheduled = false;  // a wake is queued or the gather timer runs
     int m_wakes = 0;
 };

@@ -63,11 +63,14 @@ QString Style(const char* key)
 CMainWidget::CMainWidget(QWidget* parent, bool connectBus) : QFrame(parent)
 {
     mainwnd::SetMainWindow(this);
-    m_notices = std::make_unique<mainwnd::CNoticeBatch>([this](const mainwnd::QUEUED_NOTICE& notice) {
-        if (notice.alarm)
-            emit sig_InsertAlarmInfo(notice.id);
-        else
-            emit sig_InsertOperateInfo(notice.id, notice.text);
+    m_notices = std::make_unique<mainwnd::CNoticeBatch>([this](const mainwnd::NOTICE_BATCH& batch) {
+        emit sig_InsertNotices(batch);
+        for (const mainwnd::QUEUED_NOTICE& notice : batch) {
+            if (notice.alarm)
+                emit sig_InsertAlarmInfo(notice.id);
+            else
+                emit sig_InsertOperateInfo(notice.id, notice.text);
+        }
     });
     m_hub = std::make_unique<CCommandHub>(*CAppContext::GetInstance());
     // A deleted device's windows go idle before it is logged out.
@@ -277,14 +280,10 @@ void CMainWidget::MakeConnections()
     connect(m_ui.closeBtn, &QToolButton::clicked, this, [this] { on_closeBtn_clicked(); });
     connect(this, &CMainWidget::sig_showTipMessage, this, &CMainWidget::slot_showTipMessage);
     connect(m_ui.m_alarmNoticeBar, &CAlarmNoticeBar::sig_mousePress, this, &CMainWidget::slot_ShowAllInfoDlg);
-    connect(this, &CMainWidget::sig_InsertOperateInfo, m_ui.m_alarmNoticeBar,
-            &CAlarmNoticeBar::slot_InsertOneOperatetoTalbe);
-    connect(this, &CMainWidget::sig_InsertAlarmInfo, m_ui.m_alarmNoticeBar, &CAlarmNoticeBar::slot_InsertOneAlarmToTalbe);
+    connect(this, &CMainWidget::sig_InsertNotices, m_ui.m_alarmNoticeBar, &CAlarmNoticeBar::slot_InsertNotices);
     m_ui.m_alarmNoticeBar->StartRolling();
-    if (m_alarmNotice != nullptr) {
-        connect(this, &CMainWidget::sig_InsertAlarmInfo, m_alarmNotice, &CAlarmNoticeWidget::slot_InsertOneAlarmToTalbe);
-        connect(this, &CMainWidget::sig_InsertOperateInfo, m_alarmNotice, &CAlarmNoticeWidget::slot_InsertOneSysInfo);
-    }
+    if (m_alarmNotice != nullptr)
+        connect(this, &CMainWidget::sig_InsertNotices, m_alarmNotice, &CAlarmNoticeWidget::slot_InsertNotices);
     if (m_monitorOption != nullptr)
         connect(m_monitorOption, &CRTMonitorOption::sig_ShowAlarmMosaro, this, &CMainWidget::slot_ShowAlarmmosaro);
     ConnectUserDeviceModel();

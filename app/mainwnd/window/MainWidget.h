@@ -156,6 +156,8 @@ signals:
     void sig_delGroupDevFromPlaybackDlg(long deviceId, long groupId, int typeBits);
     void sig_InsertAlarmInfo(long id);
     void sig_InsertOperateInfo(long id, QString text);
+    // The notices of one wake, oldest first: the alarm widgets take them together.
+    void sig_InsertNotices(const mainwnd::NOTICE_BATCH& batch);
     void sig_SetWndMessage(int window, int type, QString text);
     void sig_SetWndTitle(int window, int type, QString text);
     void sig_freshRtMonitor(int window);

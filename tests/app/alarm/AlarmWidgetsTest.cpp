@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 using namespace alarms;
 
@@ -204,6 +206,119 @@ TEST_F(AlarmWidgetsTest, TypeChangesRefillChannelsOnlyAcrossTheSensorLine)
     EXPECT_TRUE(ui->m_cmbChannel->isHidden());
 }
 
+// The same notices one by one into one dialog and as one batch into another: the tables read
+// the same row for row, and the batched dialog logs and lists every notice, with one trim.
+TEST_F(AlarmWidgetsTest, ABatchShowsWhatTheSameNoticesShowOneByOne)
+{
+    struct Arrival {
+        int kind;
+        bool handled = false;
+        bool operation = false;
+    };
+    constexpr int kUnknown = -1;  // an id the pool does not know
+    struct Row {
+        const char* what;
+        int view;
+        int before;  // motion alarms that arrive one by one first
+        std::vector<Arrival> batch;
+    };
+    auto many = [](int count, int kind) { return std::vector<Arrival>(static_cast<size_t>(count), Arrival{kind}); };
+    std::vector<Arrival> crossing = many(40, kMotion);
+    crossing.insert(crossing.begin() + 20, {{kAlarmSensor}, {kMotion, true}, {kVideoLost}});
+    const Row rows[] = {
+        {"mixed kinds in the motion view",
+         kViewMotion,
+         0,
+         {{kMotion}, {kAlarmSensor}, {kMotion, true}, {kSoundDetect}, {kUnknown}, {kVideoLost}, {kMotion}}},
+        {"mixed kinds in the other view",
+         kViewOther,
+         3,
+         {{kShelter}, {kDiskFull}, {kMotion}, {kDisconnect}, {9}, {kShelter, true}}},
+        {"alarms and operator events in the events view",
+         kViewOperations,
+         0,
+         {{kMotion}, {kLoggedOperation, false, true}, {kAlarmSensor}, {kLoggedOperation, true, true}, {3, false, true}}},
+        {"a batch that crosses the row limit and the list bound", kViewMotion, 480, crossing},
+        {"a batch longer than the table", kViewMotion, 10, many(600, kMotion)},
+        {"the search view takes no rows", kViewSearch, 2, {{kMotion}, {kAlarmSensor}}},
+    };
+    int loggedMotion = AlarmRowsInLog(kMotion);
+    for (const Row& row : rows) {
+        CAlarmNoticeWidget singly(nullptr, bench.context, bench.center, [] { return nullptr; });
+        CAlarmNoticeWidget batched(nullptr, bench.context, bench.center, [this] { return db.get(); });
+        std::map<qlonglong, qlonglong> twin;  // singly's id to batched's
+        for (CAlarmNoticeWidget* target : {&singly, &batched}) {
+            target->show();
+            target->slot_ChangeBtnSelect(row.view);
+        }
+        for (int n = 0; n < row.before; ++n) {
+            const int one = Notice(1, 1, kMotion, kNow + n);
+            const int other = Notice(1, 1, kMotion, kNow + n);
+            twin[one] = other;
+            singly.slot_InsertOneAlarmToTalbe(one);
+            batched.slot_InsertOneAlarmToTalbe(other);
+        }
+        mainwnd::NOTICE_BATCH ones;
+        mainwnd::NOTICE_BATCH batch;
+        int alarmsIn = row.before;
+        int operationsIn = 0;
+        for (size_t n = 0; n < row.batch.size(); ++n) {
+            const Arrival& a = row.batch[n];
+            const QString text = a.operation ? QStringLiteral("event %1").arg(n) : QString();
+            if (a.kind == kUnknown) {
+                ones.push_back({424242, true, text});
+                batch.push_back({424242, true, text});
+                continue;
+            }
+            const int time = kNow + row.before + static_cast<int>(n);
+            int ids[2];
+            for (int& id : ids) {
+                id = Notice(2, static_cast<int>(n % 4), a.kind, time);
+                if (a.handled)
+                    bench.context.SetAlarmNoticeHandled(id);
+            }
+            twin[ids[0]] = ids[1];
+            ones.push_back({ids[0], !a.operation, text});
+            batch.push_back({ids[1], !a.operation, text});
+            if (a.operation)
+                ++operationsIn;
+            else
+                ++alarmsIn;
+            if (!a.operation && a.kind == kMotion)
+                ++loggedMotion;
+        }
+        loggedMotion += row.before;
+        for (const mainwnd::QUEUED_NOTICE& notice : ones) {
+            if (notice.alarm)
+                singly.slot_InsertOneAlarmToTalbe(notice.id);
+            else
+                singly.slot_InsertOneSysInfo(notice.id, notice.text);
+        }
+        batched.slot_InsertNotices(batch);
+
+        QTableWidget* expected = singly.Form()->m_tableAlarm;
+        QTableWidget* actual = batched.Form()->m_tableAlarm;
+        ASSERT_EQ(expected->rowCount(), actual->rowCount()) << row.what;
+        EXPECT_LE(actual->rowCount(), kMaxTableRows) << row.what;
+        for (int r = 0; r < expected->rowCount(); ++r) {
+            for (int c = 0; c < 2; ++c) {
+                EXPECT_EQ(expected->item(r, c)->text(), actual->item(r, c)->text()) << row.what << ", row " << r;
+                EXPECT_EQ(expected->item(r, c)->foreground().color(), actual->item(r, c)->foreground().color())
+                    << row.what << ", row " << r;
+            }
+            EXPECT_EQ(twin[expected->item(r, 0)->data(kNoticeIdRole).toLongLong()],
+                      actual->item(r, 0)->data(kNoticeIdRole).toLongLong())
+                << row.what << ", row " << r;
+        }
+        batched.FlushLog();
+        EXPECT_EQ(loggedMotion, AlarmRowsInLog(kMotion)) << row.what;
+        batched.Lists().WaitForTrim();
+        EXPECT_EQ(alarmsIn >= kListBound ? alarmsIn - kTrimCount : alarmsIn, batched.Lists().AlarmCount()) << row.what;
+        EXPECT_EQ(operationsIn, batched.Lists().OperationCount()) << row.what;
+        singly.Lists().WaitForTrim();
+    }
+}
+
 class AlarmBarTest : public ::testing::Test {
 protected:
     handletest::HandleTestBench bench;
@@ -254,6 +369,18 @@ TEST_F(AlarmBarTest, OnlyALeftPressOnCaptionOrTextEmits)
     Press(bar.Caption(), Qt::LeftButton);
     Press(bar.Rolling(), Qt::LeftButton);
     EXPECT_EQ(2, spy.count());
+}
+
+TEST_F(AlarmBarTest, ABatchSkipsUnknownIdsAndRollsItsNewestFirst)
+{
+    const int event = Notice(0, kLoggedOperation);
+    bar.slot_InsertNotices({{Notice(1, kMotion), true, {}}, {424242, true, {}}, {event, false, QStringLiteral("Login")}});
+    bar.slot_nextItem();
+    EXPECT_EQ(QStringLiteral("Login"), bar.RollingText());
+    bar.slot_nextItem();
+    EXPECT_TRUE(bar.RollingText().startsWith(QStringLiteral("[Alarm.Motion]"))) << bar.RollingText().toStdString();
+    bar.slot_nextItem();
+    EXPECT_EQ(QStringLiteral("Login"), bar.RollingText());
 }
 
 }  // namespace

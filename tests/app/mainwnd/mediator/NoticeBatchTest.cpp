@@ -117,4 +117,30 @@ TEST_F(NoticeBatchTest, AStormIsDeliveredWholeInOrderWithFewWakes)
     EXPECT_LT(batch.Wakes(), kNotices / 10);
 }
 
+// A batch deliverer takes the notices of each wake in one call: a GUI-thread notice with nothing
+// waiting alone and at once, notices from another thread together, in order.
+TEST(NoticeBatchDeliveryTest, EachWakeIsOneCallInOrder)
+{
+    App();
+    std::vector<NOTICE_BATCH> calls;
+    CNoticeBatch batch{[&calls](const NOTICE_BATCH& notices) { calls.push_back(notices); }};
+    batch.Post({1, true, {}});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].size(), 1u);
+    std::thread([&batch] {
+        for (long id = 2; id <= 40; ++id)
+            batch.Post({id, id % 3 != 0, id % 3 != 0 ? QString() : QString::number(id)});
+    }).join();
+    EXPECT_EQ(calls.size(), 1u);
+    ASSERT_TRUE(RunUntil([&calls] { return calls.size() == 2; }));
+    ASSERT_EQ(calls[1].size(), 39u);
+    for (long id = 2; id <= 40; ++id) {
+        const QUEUED_NOTICE& notice = calls[1][static_cast<size_t>(id - 2)];
+        EXPECT_EQ(notice.id, id);
+        EXPECT_EQ(notice.alarm, id % 3 != 0);
+        EXPECT_EQ(notice.text, id % 3 != 0 ? QString() : QString::number(id));
+    }
+    EXPECT_EQ(batch.Wakes(), 1);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // rules, and the close and logout questions. The bus stays unconnected.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmNoticeBar.h"
 #include "app/alarm/AlarmNoticeForm.h"
+#include "app/alarm/AlarmTexts.h"
 #include "app/alarm/AlarmNoticeWidget.h"
 #include "app/bus/handles/ProjectCommandHandler.h"
 #include "app/bus/handles/RealPlayHandle.h"
@@ -34,6 +36,7 @@
 #include "app/widgets/TipsDlg.h"
 #include "app/widgets/models/TreeNodeInfo.h"
 #include "app/widgets/containers/MyToolBox.h"
+#include "app/widgets/containers/RollingSubtitles.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 #include "Jelvan.h"
 #include "app/mainwnd/backup/Client.h"
@@ -46,6 +49,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
@@ -62,6 +66,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -230,6 +235,44 @@ TEST_F(MainWidgetTest, NoticesOfTheBusBecomeOperationAndAlarmLines)
     window.form().m_alarmNoticeBar->slot_nextItem();
     window.form().m_alarmNoticeBar->slot_nextItem();
     EXPECT_EQ(window.form().m_alarmNoticeBar->RollingText(), QStringLiteral("Record started"));
+}
+
+// Notices from another thread reach the information dialog and the bar together, in order, and
+// each still gives its own signal.
+TEST_F(MainWidgetTest, NoticesOfAnotherThreadReachTheAlarmWidgetsInOrder)
+{
+    constexpr int kFirstTime = 1700000000;
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    QSignalSpy operations(&window, &CMainWidget::sig_InsertOperateInfo);
+    QSignalSpy alarms(&window, &CMainWidget::sig_InsertAlarmInfo);
+    CAlarmNoticeWidget* dialog = window.AlarmNoticeDialog();
+    ASSERT_NE(dialog, nullptr);
+    const int listedBefore = dialog->Lists().AlarmCount();
+    // The event loop runs below; the rotation turns only by hand.
+    CAlarmNoticeBar* bar = window.form().m_alarmNoticeBar;
+    bar->Rolling()->stop();
+    std::thread([&window] {
+        for (int n = 0; n < 6; ++n) {
+            COMMAND_MSG msg = n == 4 ? Notification(5, 10) : Notification(5, 3, n);
+            msg.Param5 = kFirstTime + n;
+            if (n == 4)
+                std::strcpy(msg.Text1, "Record started");
+            window.Hub().DispatchMessage(msg);
+        }
+    }).join();
+    EXPECT_EQ(alarms.size(), 0);
+    for (QDeadlineTimer limit(10000); alarms.size() < 5 && !limit.hasExpired();)
+        QTest::qWait(5);
+    ASSERT_EQ(alarms.size(), 5);
+    ASSERT_EQ(operations.size(), 1);
+    EXPECT_EQ(dialog->Lists().AlarmCount(), listedBefore + 5);
+    // The newest rolls first: the last alarm (of no known device: its time alone), then the
+    // operation line.
+    bar->slot_nextItem();
+    EXPECT_EQ(bar->RollingText(), QStringLiteral(" %1 ").arg(alarms::TimeOfDay(kFirstTime + 5)));
+    bar->slot_nextItem();
+    EXPECT_EQ(bar->RollingText(), QStringLiteral("Record started"));
 }
 
 TEST_F(MainWidgetTest, VolumeReachesOnlyTheCurrentWindowWithSound)
