@@ -24,13 +24,13 @@ struct Recovery {
 
 class FaultRunner {
 public:
-    FaultRunner(ControlLine& control, const QStringList& devices, unsigned seed, qint64 faultEveryMs);
+    FaultRunner(const QStringList& devices, unsigned seed, qint64 faultEveryMs);
 
-    // One step at `nowMs` (any steady clock): starts a fault when one is due and `startNew`,
-    // ends faults whose time is up, and checks the devices that have returned.
-    void Tick(qint64 nowMs, bool startNew);
+    // One step at `nowMs` (any steady clock) through `control`: starts a fault when one is due
+    // and `startNew`, ends faults whose time is up, and checks the devices that have returned.
+    void Tick(ControlLine& control, qint64 nowMs, bool startNew);
     // Ends every running fault now, reboots excepted (they end by themselves).
-    void EndAll(qint64 nowMs);
+    void EndAll(ControlLine& control, qint64 nowMs);
     // No fault runs and every device that had one has come back or was given up.
     bool Settled() const { return m_active.empty(); }
     // The device has a fault running, or has not yet come back from one.
@@ -50,10 +50,9 @@ private:
         bool ended = false;
         qint64 framesAtReturn = -1;
     };
-    void End(Active& active, qint64 nowMs);
-    void CheckReturned(qint64 nowMs);
+    void End(ControlLine& control, Active& active, qint64 nowMs);
+    void CheckReturned(ControlLine& control, qint64 nowMs);
 
-    ControlLine& m_control;
     FaultPlan m_plan;
     qint64 m_faultEveryMs;
     qint64 m_nextFaultMs = 0;

@@ -63,8 +63,9 @@ bool AcceptAllAlarms(const QString& userConfig)
     return config.status() == QSettings::NoError;
 }
 
-AlarmLatency::AlarmLatency(e2e::E2eRun& run, const e2e::XWindow& main, QString device)
-    : m_run(run), m_main(main), m_device(std::move(device))
+AlarmLatency::AlarmLatency(e2e::E2eRun& run, const e2e::XWindow& main, QString device,
+                           std::function<bool(const QString&)> underFault)
+    : m_run(run), m_main(main), m_device(std::move(device)), m_underFault(std::move(underFault))
 {
 }
 
@@ -126,7 +127,7 @@ void AlarmLatency::Run(QString ip, quint16 port)
             continue;
         }
         next = Clock::now() + std::chrono::milliseconds(kLatencyEveryMs);
-        if (m_faulted) {
+        if (m_underFault(m_device)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_skipped;
             continue;

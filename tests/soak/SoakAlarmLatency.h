@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,7 +38,10 @@ struct LatencyFigures {
 
 class AlarmLatency {
 public:
-    AlarmLatency(e2e::E2eRun& run, const e2e::XWindow& main, QString device);
+    // `underFault` tells, from the probe's thread, whether a device is under a fault now (its
+    // alarms may not come).
+    AlarmLatency(e2e::E2eRun& run, const e2e::XWindow& main, QString device,
+                 std::function<bool(const QString&)> underFault);
     ~AlarmLatency();
     AlarmLatency(const AlarmLatency&) = delete;
     AlarmLatency& operator=(const AlarmLatency&) = delete;
@@ -45,12 +49,9 @@ public:
     // Opens the dialog from the bar, turns it to the alarm-input view and starts the probe
     // thread; false with `error` when the dialog did not show.
     bool Start(QString* error);
-    // From the driver's loop: whether the device is under a fault now (its alarms may not come).
-    void SetDeviceFaulted(bool faulted) { m_faulted = faulted; }
     // Stops the thread and closes the dialog again, so that the grid is seen whole.
     void Stop();
     LatencyFigures Figures() const;
-    const QString& Device() const { return m_device; }
 
 private:
     void Run(QString ip, quint16 port);
@@ -62,7 +63,7 @@ private:
     QRect m_table;    // the rows of the dialog's table, on the screen
     QRect m_topText;  // the event text of its top row
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_faulted{false};
+    std::function<bool(const QString&)> m_underFault;
     std::thread m_thread;
     mutable std::mutex m_mutex;
     // Per probe that changed the table: its time, and the top row's text pixels after it.

@@ -9,8 +9,9 @@
 #include "app/seed/PreviewSeed.h"
 #include "sim/devsim/config/SimConfig.h"
 #include "tests/e2e/E2eRun.h"
+#include "tests/soak/AlarmFloodThread.h"
 #include "tests/soak/ControlLine.h"
-#include "tests/soak/FaultRunner.h"
+#include "tests/soak/FaultThread.h"
 #include "tests/soak/GuiProbe.h"
 #include "tests/soak/SoakAlarmLatency.h"
 #include "tests/soak/SoakFigures.h"
@@ -213,7 +214,7 @@ protected:
             file.write(text.toUtf8());
     }
 
-    void SaveSeries(const QString& samples, const QString& perDevice, const soak::FaultRunner& faults)
+    void SaveSeries(const QString& samples, const QString& perDevice, const soak::FaultThread& faults)
     {
         WriteFile(QStringLiteral("samples.csv"), samples);
         WriteFile(QStringLiteral("devices.csv"), perDevice);
@@ -286,9 +287,13 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(d1Windows, 0, 'f', 1));
 
     // The faults, the alarm flood, the sampler and the responsiveness probe.
-    soak::FaultRunner faults(line, names, static_cast<unsigned>(EnvNumber("TAVREN_SOAK_SEED", 34)),
-                             devices > soak::kShortDevices ? kFaultEveryMs / 2 : kFaultEveryMs);
-    soak::AlarmFlood alarms(names, kAlarmsPerSecond);
+    const simtest::Endpoint control = run.DevsimControl();
+    soak::FaultThread faults(names, static_cast<unsigned>(EnvNumber("TAVREN_SOAK_SEED", 34)),
+                             devices > soak::kShortDevices ? kFaultEveryMs / 2 : kFaultEveryMs,
+                             QString::fromStdString(control.ip), control.port);
+    soak::AlarmFloodThread alarms(names, kAlarmsPerSecond, QString::fromStdString(control.ip), control.port);
+    faults.Start();
+    alarms.Start();
     const qint64 startMs = elapsed.elapsed();
     const qint64 runMs = static_cast<qint64>(minutes * 60000.0);
     qint64 nextSampleMs = startMs;
@@ -297,18 +302,13 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     qint64 nextTalkMs = startMs + kTalkEveryMs / 2;
     soak::PlaybackActions playback(run, main, e2e::playback::kYardRow, e2e::playback::kHallChannel1FoldedRow, kPlaybackFiles);
     int turn = 0;
-    int alarmErrors = 0;
-    soak::AlarmLatency latency(run, main, kTalkDevice);
+    soak::AlarmLatency latency(run, main, kTalkDevice, [&faults](const QString& device) { return faults.UnderFault(device); });
     ASSERT_TRUE(latency.Start(&error)) << error.toStdString();
     std::vector<std::pair<qint64, testsupport::ProcessSample>> samples;
     QString csv = QStringLiteral("seconds,rss_kb,threads,descriptors,cpu_seconds,frames_total,logins_total\n");
     QString deviceCsv = QStringLiteral("seconds,device,logins,failed,frames,sessions,streams\n");
     while (elapsed.elapsed() - startMs < runMs) {
         const qint64 now = elapsed.elapsed();
-        for (const QString& answer : line.Send(alarms.Due(now - startMs)))
-            alarmErrors += !answer.startsWith(QLatin1String("OK"));
-        faults.Tick(now, true);
-        latency.SetDeviceFaulted(faults.UnderFault(latency.Device()));
         if (now >= nextTalkMs) {
             const bool underFault = faults.UnderFault(kTalkDevice);
             const int action = turn++ % kActionTurns;
@@ -362,19 +362,16 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
             run.Pause(static_cast<int>(kTickMs - spent));
     }
     const testsupport::ProcessSample endOfFaults = Sample();
+    alarms.Stop();
     latency.Stop();
     const double faultCpu = (endOfFaults.cpuSeconds - samples.front().second.cpuSeconds) /
                             ((elapsed.elapsed() - startMs - samples.front().first) / 1000.0);
 
     // Faults end; every device must come back and every window move again.
     const qint64 stopMs = elapsed.elapsed();
-    faults.EndAll(stopMs);
-    run.WaitUntil(
-        [&] {
-            faults.Tick(elapsed.elapsed(), false);
-            return faults.Settled();
-        },
-        static_cast<int>(soak::kGiveUpMs + kRebootAllowanceMs));
+    faults.EndAll();
+    run.WaitUntil([&] { return faults.Settled(); }, static_cast<int>(soak::kGiveUpMs + kRebootAllowanceMs));
+    faults.Stop();
     const QStringList silentAfter = WaitForAllVideo(kRecoverDeadlineMs);
     const double allBackSeconds = (elapsed.elapsed() - stopMs) / 1000.0;
     const std::vector<int> stillAfter = WaitForMovingTiles(main.geometry, kRecoverDeadlineMs);
@@ -447,7 +444,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(faults.Started())
                .arg(recovery.size())
                .arg(alarms.Sent())
-               .arg(alarmErrors)
+               .arg(alarms.Refused())
                .arg(pings.size())
                .arg(kPingDeadlineMs)
                .arg(unanswered)
@@ -506,7 +503,8 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
 
     EXPECT_TRUE(faults.Failures().isEmpty());
     EXPECT_EQ(0, unanswered) << "the program's window did not answer within " << kPingDeadlineMs << " ms";
-    EXPECT_EQ(0, alarmErrors);
+    EXPECT_FALSE(alarms.Unconnected()) << "no control line for the alarm flood";
+    EXPECT_EQ(0, alarms.Refused());
     EXPECT_TRUE(actions.SucceededClean(soak::UserAction::Talk)) << "no talk started and stopped on " << kTalkDevice.toStdString();
     EXPECT_EQ(0, actions.CleanFailures(soak::UserAction::Talk));
     // Playback and download: tried, and never failed on a device without a fault; the long form
