@@ -321,9 +321,11 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
             nextTalkMs = elapsed.elapsed() + kActionEveryMs;
         }
         if (now >= nextSampleMs) {
-            nextSampleMs = now + kSampleEveryMs;
+            // Stamped when taken: a user action may have run since the loop's step began.
+            const qint64 sampledMs = elapsed.elapsed();
+            nextSampleMs = sampledMs + kSampleEveryMs;
             const testsupport::ProcessSample sample = Sample();
-            samples.emplace_back(now - startMs, sample);
+            samples.emplace_back(sampledMs - startMs, sample);
             QStringList ask;
             for (const QString& name : names)
                 ask << QStringLiteral("stats ") + name;
@@ -331,13 +333,13 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
             qint64 frames = 0, logins = 0;
             ASSERT_TRUE(std::any_of(answers.cbegin(), answers.cend(),
                                     [](const QString& answer) { return answer.startsWith(QLatin1String("OK")); }))
-                << "the simulator stopped answering after " << (now - startMs) / 1000 << " s: " << answers.value(0).toStdString();
+                << "the simulator stopped answering after " << (sampledMs - startMs) / 1000 << " s: " << answers.value(0).toStdString();
             for (int i = 0; i < names.size(); ++i) {
                 auto stats = soak::ParseStats(answers.value(i));
                 frames += stats[QStringLiteral("frames")];
                 logins += stats[QStringLiteral("logins")];
                 deviceCsv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
-                                 .arg((now - startMs) / 1000.0, 0, 'f', 1)
+                                 .arg((sampledMs - startMs) / 1000.0, 0, 'f', 1)
                                  .arg(names[i])
                                  .arg(stats[QStringLiteral("logins")])
                                  .arg(stats[QStringLiteral("failed")])
@@ -346,7 +348,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                                  .arg(stats[QStringLiteral("streams")]);
             }
             csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
-                       .arg((now - startMs) / 1000.0, 0, 'f', 1)
+                       .arg((sampledMs - startMs) / 1000.0, 0, 'f', 1)
                        .arg(sample.residentKb)
                        .arg(sample.threads)
                        .arg(sample.descriptors)
