@@ -1,10 +1,6 @@
 #include "tests/soak/SoakAlarmLatency.h"
 
-#include "tests/soak/ControlLine.h"
-
 #include <QSettings>
-
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -32,6 +28,9 @@ const QSize kDialogLeast(660, 350);
 constexpr int kDialogDeadlineMs = 15000;
 constexpr int kSettleMs = 800;
 constexpr int kOffAfterMs = 300;
+// Raises that may go to learning the probe's own row, and the pause after each.
+constexpr int kLearnTries = 5;
+constexpr int kLearnGapMs = 1000;
 
 // The pixels of `area` of the screen, through a connection of the calling thread's own.
 QByteArray Grab(xcb_connection_t* connection, uint32_t root, const QRect& area)
@@ -76,6 +75,7 @@ AlarmLatency::~AlarmLatency()
 
 bool AlarmLatency::Start(QString* error)
 {
+    m_stop = false;
     const QRect main = m_main.geometry;
     if (!m_run.Click(QPoint(main.left() + kBarCaptionX, main.bottom() - kBarCaptionFromBottom))) {
         *error = QStringLiteral("the notice bar could not be clicked");
@@ -110,6 +110,53 @@ bool AlarmLatency::Start(QString* error)
     return true;
 }
 
+AlarmLatency::Probe AlarmLatency::RaiseOnce(ControlLine& line, xcb_connection_t* connection, uint32_t root,
+                                            const QString& raise, const QByteArray& own)
+{
+    Probe probe;
+    QByteArray before = Grab(connection, root, m_table);
+    const Clock::time_point sent = Clock::now();
+    line.Send(raise + QStringLiteral("on"));
+    while (!m_stop && MsSince(sent) < kLatencyDeadlineMs) {
+        const QByteArray table = Grab(connection, root, m_table);
+        if (table != before) {
+            const double ms = MsSince(sent);
+            const QByteArray top = Grab(connection, root, m_topText);
+            if (own.isEmpty() || top == own) {
+                probe.seen = true;
+                probe.ms = ms;
+                probe.top = top;
+                break;
+            }
+            // Another device's row came first: the probe's own is still to come above it.
+            probe.otherFirst = true;
+            before = table;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLatencyPollMs));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kOffAfterMs));
+    line.Send(raise + QStringLiteral("off"));
+    return probe;
+}
+
+void AlarmLatency::LearnOwnRow(ControlLine& line, xcb_connection_t* connection, uint32_t root, const QString& raise)
+{
+    // The probe's row reads the same every time; other devices' rows name other devices. A row
+    // that two raises in turn brought to the top is the probe's own.
+    QByteArray last;
+    for (int i = 0; i < kLearnTries && !m_stop && m_own.isEmpty(); ++i) {
+        if (m_underFault(m_device)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLatencyEveryMs));
+            continue;
+        }
+        const Probe probe = RaiseOnce(line, connection, root, raise, QByteArray());
+        if (probe.seen && probe.top == last)
+            m_own = probe.top;
+        last = probe.top;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLearnGapMs));
+    }
+}
+
 void AlarmLatency::Run(QString ip, quint16 port)
 {
     ControlLine line;
@@ -120,6 +167,7 @@ void AlarmLatency::Run(QString ip, quint16 port)
     }
     const uint32_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const QString raise = QStringLiteral("alarm %1 sensor %2 ").arg(m_device).arg(kLatencyInput);
+    LearnOwnRow(line, connection, root, raise);
     auto next = Clock::now() + std::chrono::milliseconds(kLatencyEveryMs);
     while (!m_stop) {
         if (Clock::now() < next) {
@@ -132,24 +180,11 @@ void AlarmLatency::Run(QString ip, quint16 port)
             ++m_skipped;
             continue;
         }
-        const QByteArray before = Grab(connection, root, m_table);
-        const Clock::time_point sent = Clock::now();
-        line.Send(raise + QStringLiteral("on"));
-        bool changed = false;
-        while (!m_stop && MsSince(sent) < kLatencyDeadlineMs) {
-            if (Grab(connection, root, m_table) != before) {
-                changed = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(kLatencyPollMs));
-        }
-        const double ms = MsSince(sent);
-        const QByteArray top = changed ? Grab(connection, root, m_topText) : QByteArray();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kOffAfterMs));
-        line.Send(raise + QStringLiteral("off"));
+        const Probe probe = RaiseOnce(line, connection, root, raise, m_own);
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (changed)
-            m_changes.emplace_back(ms, top);
+        m_otherFirst += probe.otherFirst;
+        if (probe.seen)
+            m_changes.emplace_back(probe.ms, probe.top);
         else if (!m_stop)
             ++m_missed;
     }
@@ -174,17 +209,20 @@ LatencyFigures AlarmLatency::Figures() const
     LatencyFigures figures;
     figures.missed = m_missed;
     figures.skipped = m_skipped;
-    // The probe's row reads the same every time; the row seen most often is the probe's own.
-    std::map<QByteArray, int> seen;
-    for (const auto& change : m_changes)
-        ++seen[change.second];
-    QByteArray own;
-    int most = 0;
-    for (const auto& [row, count] : seen)
-        if (count > most) {
-            most = count;
-            own = row;
-        }
+    figures.otherFirst = m_otherFirst;
+    // Without a learnt row, the row seen most often is the probe's own.
+    QByteArray own = m_own;
+    if (own.isEmpty()) {
+        std::map<QByteArray, int> seen;
+        for (const auto& change : m_changes)
+            ++seen[change.second];
+        int most = 0;
+        for (const auto& [row, count] : seen)
+            if (count > most) {
+                most = count;
+                own = row;
+            }
+    }
     for (const auto& change : m_changes) {
         if (change.second == own)
             figures.ms.push_back(change.first);

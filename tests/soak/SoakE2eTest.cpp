@@ -304,6 +304,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     int turn = 0;
     soak::AlarmLatency latency(run, main, kTalkDevice, [&faults](const QString& device) { return faults.UnderFault(device); });
     ASSERT_TRUE(latency.Start(&error)) << error.toStdString();
+    QStringList latencyLost;
     std::vector<std::pair<qint64, testsupport::ProcessSample>> samples;
     QString csv = QStringLiteral("seconds,rss_kb,threads,descriptors,cpu_seconds,frames_total,logins_total\n");
     QString deviceCsv = QStringLiteral("seconds,device,logins,failed,frames,sessions,streams\n");
@@ -312,12 +313,19 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
         if (now >= nextTalkMs) {
             const bool underFault = faults.UnderFault(kTalkDevice);
             const int action = turn++ % kActionTurns;
-            if (action == 1)
-                playback.RunPlayback(actions, underFault);
-            else if (action == 3)
-                playback.RunDownload(actions, underFault);
-            else
+            if (action == 1 || action == 3) {
+                // The playback window's device tree lies under the information dialog: the
+                // dialog is closed meanwhile.
+                latency.Stop();
+                if (action == 1)
+                    playback.RunPlayback(actions, underFault);
+                else
+                    playback.RunDownload(actions, underFault);
+                if (!latency.Start(&error))
+                    latencyLost << error;
+            } else {
                 talk.Run(actions, underFault);
+            }
             nextTalkMs = elapsed.elapsed() + kActionEveryMs;
         }
         if (now >= nextSampleMs) {
@@ -457,7 +465,8 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
         Report(QStringLiteral("gui pings missed at (s into the faults): ") + missedAt.join(QLatin1Char(' ')));
     const soak::LatencyFigures alarmLatency = latency.Figures();
     Report(QStringLiteral("alarm to the information dialog's screen rows: %1 measured, p50 %2 ms, p99 %3 ms, worst %4 ms; "
-                          "%5 showed another row first, %6 unseen within %7 ms, %8 left out under a fault")
+                          "%5 not the probe's own row, %6 unseen within %7 ms, %8 left out under a fault, %9 with "
+                          "other devices' rows first")
                .arg(alarmLatency.ms.size())
                .arg(soak::Percentile(alarmLatency.ms, 0.5), 0, 'f', 0)
                .arg(soak::Percentile(alarmLatency.ms, 0.99), 0, 'f', 0)
@@ -465,7 +474,8 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(alarmLatency.foreign)
                .arg(alarmLatency.missed)
                .arg(soak::kLatencyDeadlineMs)
-               .arg(alarmLatency.skipped));
+               .arg(alarmLatency.skipped)
+               .arg(alarmLatency.otherFirst));
     Report(QStringLiteral("return to moving video (devsim frames): p50 %1 s, p99 %2 s, worst %3 s")
                .arg(soak::Percentile(recovery, 0.5), 0, 'f', 2)
                .arg(soak::Percentile(recovery, 0.99), 0, 'f', 2)
@@ -504,6 +514,8 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     SaveSeries(csv, deviceCsv, faults);
 
     EXPECT_TRUE(faults.Failures().isEmpty());
+    EXPECT_TRUE(latencyLost.isEmpty()) << "the information dialog did not open again: "
+                                       << latencyLost.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(0, unanswered) << "the program's window did not answer within " << kPingDeadlineMs << " ms";
     EXPECT_FALSE(alarms.Unconnected()) << "no control line for the alarm flood";
     EXPECT_EQ(0, alarms.Refused());
