@@ -496,6 +496,12 @@ bool E2eRun::Key(const QString& key)
     return RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}) == 0;
 }
 
+bool E2eRun::MoveWindow(const XWindow& window, const QPoint& topLeft)
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window.id, QString::number(topLeft.x()),
+                                               QString::number(topLeft.y())}) == 0;
+}
+
 bool E2eRun::KillWindowOwner(const XWindow& window)
 {
     QByteArray pidText;

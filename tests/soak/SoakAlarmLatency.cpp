@@ -76,6 +76,8 @@ AlarmLatency::~AlarmLatency()
 bool AlarmLatency::Start(QString* error)
 {
     m_stop = false;
+    if (m_origin == Clock::time_point())
+        m_origin = Clock::now();
     const QRect main = m_main.geometry;
     if (!m_run.Click(QPoint(main.left() + kBarCaptionX, main.bottom() - kBarCaptionFromBottom))) {
         *error = QStringLiteral("the notice bar could not be clicked");
@@ -96,6 +98,25 @@ bool AlarmLatency::Start(QString* error)
     if (!shown) {
         *error = QStringLiteral("no information dialog after a click on the notice bar");
         return false;
+    }
+    // To the screen's right edge, away from the device tree, whose menus (the talk step's) would
+    // cover the table's rows and hide what changes in them.
+    const QPoint place(e2e::kScreenWidth - m_dialog.geometry.width(), m_dialog.geometry.top());
+    if (m_dialog.geometry.topLeft() != place) {
+        m_run.MoveWindow(m_dialog, place);
+        const bool moved = m_run.WaitUntil(
+            [&] {
+                for (const e2e::XWindow& w : m_run.VisibleWindows())
+                    if (w.id == m_dialog.id && w.geometry.topLeft() == place)
+                        return true;
+                return false;
+            },
+            kDialogDeadlineMs);
+        if (!moved) {
+            *error = QStringLiteral("the information dialog did not move aside");
+            return false;
+        }
+        m_dialog.geometry.moveTopLeft(place);
     }
     m_run.Pause(kSettleMs);
     const QRect dialog = m_dialog.geometry;
@@ -180,8 +201,14 @@ void AlarmLatency::Run(QString ip, quint16 port)
             ++m_skipped;
             continue;
         }
+        const double at = std::chrono::duration<double>(Clock::now() - m_origin).count();
         const Probe probe = RaiseOnce(line, connection, root, raise, m_own);
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_log << QStringLiteral("%1,%2,%3,%4")
+                     .arg(at, 0, 'f', 1)
+                     .arg(probe.seen ? QStringLiteral("seen") : QStringLiteral("unseen"))
+                     .arg(probe.seen ? QString::number(probe.ms, 'f', 0) : QString())
+                     .arg(probe.otherFirst ? 1 : 0);
         m_otherFirst += probe.otherFirst;
         if (probe.seen)
             m_changes.emplace_back(probe.ms, probe.top);
@@ -201,6 +228,12 @@ void AlarmLatency::Stop()
     const QRect dialog = m_dialog.geometry;
     m_run.Click(QPoint(dialog.right() - kCloseFromRight, dialog.top() + kCloseFromTop));
     m_run.Pause(kSettleMs);
+}
+
+QStringList AlarmLatency::Log() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_log;
 }
 
 LatencyFigures AlarmLatency::Figures() const

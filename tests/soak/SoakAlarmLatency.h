@@ -14,8 +14,10 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -59,6 +61,8 @@ public:
     // Stops the thread and closes the dialog again, so that the grid is seen whole.
     void Stop();
     LatencyFigures Figures() const;
+    // One line a measured raise: "<seconds since the first start>,<seen|unseen>,<ms>,<other rows first 0|1>".
+    QStringList Log() const;
 
 private:
     struct Probe {
@@ -92,6 +96,8 @@ private:
     int m_otherFirst = 0;
     // The probe's own top row once learnt; kept from one start to the next.
     QByteArray m_own;
+    std::chrono::steady_clock::time_point m_origin{};
+    QStringList m_log;
 };
 
 }  // namespace soak

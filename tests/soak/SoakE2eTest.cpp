@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -311,7 +312,12 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     while (elapsed.elapsed() - startMs < runMs) {
         const qint64 now = elapsed.elapsed();
         if (now >= nextTalkMs) {
-            const bool underFault = faults.UnderFault(kTalkDevice);
+            // A fault on the device at any time during the action counts: faults go on meanwhile.
+            const bool faultedAtStart = faults.UnderFault(kTalkDevice);
+            const int faultsBefore = faults.StartedOn(kTalkDevice);
+            const std::function<bool()> underFault = [&] {
+                return faultedAtStart || faults.UnderFault(kTalkDevice) || faults.StartedOn(kTalkDevice) != faultsBefore;
+            };
             const int action = turn++ % kActionTurns;
             if (action == 1 || action == 3) {
                 // The playback window's device tree lies under the information dialog: the
@@ -511,6 +517,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     for (const QString& line : actions.ReportLines() + actions.FailureReasons())
         Report(QStringLiteral("user action ") + line);
     WriteFile(QStringLiteral("report.txt"), report);
+    WriteFile(QStringLiteral("alarm-latency.csv"), QStringLiteral("seconds,outcome,ms,other_first\n") + latency.Log().join(QLatin1Char('\n')));
     SaveSeries(csv, deviceCsv, faults);
 
     EXPECT_TRUE(faults.Failures().isEmpty());
