@@ -17,6 +17,7 @@ void FaultRunner::Tick(ControlLine& control, qint64 nowMs, bool startNew)
         const QString answer = control.Send(StartCommand(fault));
         if (answer.startsWith(QLatin1String("OK"))) {
             ++m_started;
+            ++m_startedOn[fault.device];
             m_log << QStringLiteral("%1,%2,%3,%4").arg(nowMs).arg(fault.device, QLatin1String(FaultName(fault.kind))).arg(fault.seconds);
             m_active.push_back({fault, nowMs + fault.seconds * 1000LL, false, -1});
         } else {
@@ -35,6 +36,12 @@ void FaultRunner::EndAll(ControlLine& control, qint64 nowMs)
     for (Active& active : m_active)
         if (!active.ended && active.fault.kind != FaultKind::Reboot)
             End(control, active, nowMs);
+}
+
+int FaultRunner::StartedOn(const QString& device) const
+{
+    const auto found = m_startedOn.find(device);
+    return found == m_startedOn.end() ? 0 : found->second;
 }
 
 bool FaultRunner::UnderFault(const QString& device) const

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace soak {
@@ -37,6 +38,8 @@ public:
     bool UnderFault(const QString& device) const;
 
     int Started() const { return m_started; }
+    // How many faults the device has had so far.
+    int StartedOn(const QString& device) const;
     const std::vector<Recovery>& Recoveries() const { return m_recoveries; }
     // What went wrong: refused control lines, devices that never came back.
     const QStringList& Failures() const { return m_failures; }
@@ -57,6 +60,7 @@ private:
     qint64 m_faultEveryMs;
     qint64 m_nextFaultMs = 0;
     int m_started = 0;
+    std::map<QString, int> m_startedOn;
     std::vector<Active> m_active;
     std::vector<Recovery> m_recoveries;
     QStringList m_failures;

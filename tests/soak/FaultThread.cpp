@@ -84,6 +84,12 @@ int FaultThread::Started() const
     return m_runner.Started();
 }
 
+int FaultThread::StartedOn(const QString& device) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_runner.StartedOn(device);
+}
+
 std::vector<Recovery> FaultThread::Recoveries() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

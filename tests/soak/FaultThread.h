@@ -33,6 +33,7 @@ public:
     bool Settled() const;
     bool UnderFault(const QString& device) const;
     int Started() const;
+    int StartedOn(const QString& device) const;
     std::vector<Recovery> Recoveries() const;
     // What went wrong, the control line that could not be opened included.
     QStringList Failures() const;
