@@ -1,7 +1,9 @@
 #include "tests/soak/SoakAlarmLatency.h"
 
+#include <QImage>
 #include <QSettings>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -19,6 +21,11 @@ const QPoint kInputViewButton(135, 33);
 constexpr int kRowsTop = 64;
 constexpr int kRowHeight = 18;
 constexpr int kEventColumnLeft = 167;
+// The width of the event text compared: the probe's row's whole text and no more, so a scroll bar
+// that comes once the table holds more rows than it shows does not change what is compared.
+constexpr int kEventTextWidth = 300;
+// Tables of this many raises that did not show the own row are kept as pictures.
+constexpr int kUnseenPictures = 3;
 constexpr int kCloseFromRight = 11;
 constexpr int kCloseFromTop = 9;
 // The notice bar's caption, from the main window's bottom-left corner.
@@ -45,6 +52,16 @@ QByteArray Grab(xcb_connection_t* connection, uint32_t root, const QRect& area)
     const QByteArray pixels(reinterpret_cast<const char*>(xcb_get_image_data(reply)), xcb_get_image_data_length(reply));
     std::free(reply);
     return pixels;
+}
+
+// Pixels as Grab reads them (32 bits a pixel on the test's server) saved beside the screenshots.
+void SavePicture(const QByteArray& pixels, const QSize& size, const QString& name)
+{
+    if (pixels.size() != size.width() * size.height() * 4)
+        return;
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(), size.width() * 4,
+                       QImage::Format_RGB32);
+    image.save(QString::fromLocal8Bit(qgetenv("TAVREN_E2E_OUT")) + QStringLiteral("/soak/") + name + QStringLiteral(".png"));
 }
 
 double MsSince(Clock::time_point from)
@@ -123,8 +140,8 @@ bool AlarmLatency::Start(QString* error)
     m_run.Click(dialog.topLeft() + kInputViewButton);
     m_run.Pause(kSettleMs);
     m_table = QRect(dialog.left() + 2, dialog.top() + kRowsTop, dialog.width() - 4, dialog.height() - kRowsTop - 3);
-    m_topText = QRect(dialog.left() + kEventColumnLeft, dialog.top() + kRowsTop, dialog.width() - kEventColumnLeft - 3,
-                      kRowHeight);
+    m_topText = QRect(dialog.left() + kEventColumnLeft, dialog.top() + kRowsTop,
+                      std::min(kEventTextWidth, dialog.width() - kEventColumnLeft - 3), kRowHeight);
     m_run.SaveScreenshot(QStringLiteral("alarm-latency-dialog"));
     const simtest::Endpoint control = m_run.DevsimControl();
     m_thread = std::thread([this, ip = QString::fromStdString(control.ip), port = control.port] { Run(ip, port); });
@@ -155,6 +172,8 @@ AlarmLatency::Probe AlarmLatency::RaiseOnce(ControlLine& line, xcb_connection_t*
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kLatencyPollMs));
     }
+    if (!probe.seen && !m_stop && m_unseenPictures < kUnseenPictures)
+        SavePicture(Grab(connection, root, m_table), m_table.size(), QStringLiteral("alarm-unseen-%1").arg(++m_unseenPictures));
     std::this_thread::sleep_for(std::chrono::milliseconds(kOffAfterMs));
     line.Send(raise + QStringLiteral("off"));
     return probe;

@@ -94,6 +94,7 @@ private:
     int m_missed = 0;
     int m_skipped = 0;
     int m_otherFirst = 0;
+    int m_unseenPictures = 0;  // the probe thread's own
     // The probe's own top row once learnt; kept from one start to the next.
     QByteArray m_own;
     std::chrono::steady_clock::time_point m_origin{};
