@@ -1,5 +1,7 @@
 #include "tests/soak/SoakAlarmLatency.h"
 
+#include "tests/soak/RowSignature.h"
+
 #include <QImage>
 #include <QSettings>
 
@@ -20,10 +22,14 @@ using Clock = std::chrono::steady_clock;
 const QPoint kInputViewButton(135, 33);
 constexpr int kRowsTop = 64;
 constexpr int kRowHeight = 18;
-constexpr int kEventColumnLeft = 167;
-// The width of the event text compared: the probe's row's whole text and no more, so a scroll bar
-// that comes once the table holds more rows than it shows does not change what is compared.
+// The event column begins about here; it moves right by a few pixels once the row-number header
+// widens, so the top row is read from a little before it.
+constexpr int kEventColumnLeft = 157;
+// The width read of the top row, and of its text compared from the first ink on: the probe's
+// row's text and no more, clear of the scroll bar that comes once the table holds more rows than
+// it shows.
 constexpr int kEventTextWidth = 300;
+constexpr int kSignatureWidth = 250;
 // Tables of this many raises that did not show the own row are kept as pictures.
 constexpr int kUnseenPictures = 3;
 constexpr int kCloseFromRight = 11;
@@ -159,7 +165,8 @@ AlarmLatency::Probe AlarmLatency::RaiseOnce(ControlLine& line, xcb_connection_t*
         const QByteArray table = Grab(connection, root, m_table);
         if (table != before) {
             const double ms = MsSince(sent);
-            const QByteArray top = Grab(connection, root, m_topText);
+            const QByteArray top =
+                RowSignature(Grab(connection, root, m_topText), m_topText.width(), m_topText.height(), kSignatureWidth);
             if (own.isEmpty() || top == own) {
                 probe.seen = true;
                 probe.ms = ms;
