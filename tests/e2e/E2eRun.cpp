@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -352,33 +353,37 @@ int E2eRun::RunTool(const QString& program, const QStringList& arguments, QByteA
 
 std::vector<XWindow> E2eRun::VisibleWindows()
 {
-    std::vector<XWindow> windows;
-    QByteArray ids;
+    // One xdotool run finds the windows and prints each one's geometry: a run per window costs a
+    // process start each, and a busy screen has dozens.
+    QByteArray shell;
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                        QStringLiteral(".*")},
-            &ids);
-    const QByteArray root = QByteArray::number(RootWindow());
-    for (const QByteArray& id : ids.split('\n')) {
-        if (id.trimmed().isEmpty() || id.trimmed() == root)
+                                        QStringLiteral(".*"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                        QStringLiteral("%@")},
+            &shell);
+    const QString root = QString::number(RootWindow());
+    std::vector<XWindow> windows;
+    // Each window's block starts with its WINDOW line; a window gone meanwhile has no block.
+    for (const QByteArray& line : shell.split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals <= 0)
             continue;
-        QByteArray shell;
-        if (RunTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(id.trimmed())},
-                    &shell) != 0)
+        const QByteArray key = line.left(equals);
+        const QByteArray text = line.mid(equals + 1).trimmed();
+        if (key == "WINDOW") {
+            windows.push_back({QString::fromLatin1(text), QRect()});
             continue;
-        int x = 0, y = 0, w = 0, h = 0;
-        for (const QByteArray& line : shell.split('\n')) {
-            const QList<QByteArray> pair = line.split('=');
-            if (pair.size() != 2)
-                continue;
-            const int value = pair[1].toInt();
-            if (pair[0] == "X") x = value;
-            else if (pair[0] == "Y") y = value;
-            else if (pair[0] == "WIDTH") w = value;
-            else if (pair[0] == "HEIGHT") h = value;
         }
-        windows.push_back({QString::fromLatin1(id.trimmed()), QRect(x, y, w, h)});
+        if (windows.empty())
+            continue;
+        QRect& geometry = windows.back().geometry;
+        const int value = text.toInt();
+        if (key == "X") geometry.moveLeft(value);
+        else if (key == "Y") geometry.moveTop(value);
+        else if (key == "WIDTH") geometry.setWidth(value);
+        else if (key == "HEIGHT") geometry.setHeight(value);
     }
+    windows.erase(std::remove_if(windows.begin(), windows.end(), [&](const XWindow& w) { return w.id == root; }),
+                  windows.end());
     return windows;
 }
 
@@ -489,6 +494,12 @@ bool E2eRun::Type(const QString& text)
 bool E2eRun::Key(const QString& key)
 {
     return RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}) == 0;
+}
+
+bool E2eRun::MoveWindow(const XWindow& window, const QPoint& topLeft)
+{
+    return RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window.id, QString::number(topLeft.x()),
+                                               QString::number(topLeft.y())}) == 0;
 }
 
 bool E2eRun::KillWindowOwner(const XWindow& window)

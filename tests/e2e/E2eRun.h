@@ -105,6 +105,8 @@ public:
     bool Drag(const QPoint& from, const QPoint& to);
     bool Type(const QString& text);
     bool Key(const QString& key);
+    // Moves a top-level window so its top-left corner lies at `topLeft` of the screen.
+    bool MoveWindow(const XWindow& window, const QPoint& topLeft);
 
     // Ends the process that owns `window` (one the program started by itself) and waits for it.
     bool KillWindowOwner(const XWindow& window);

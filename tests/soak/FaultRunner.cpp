@@ -4,19 +4,20 @@
 
 namespace soak {
 
-FaultRunner::FaultRunner(ControlLine& control, const QStringList& devices, unsigned seed, qint64 faultEveryMs)
-    : m_control(control), m_plan(devices, seed), m_faultEveryMs(faultEveryMs)
+FaultRunner::FaultRunner(const QStringList& devices, unsigned seed, qint64 faultEveryMs)
+    : m_plan(devices, seed), m_faultEveryMs(faultEveryMs)
 {
 }
 
-void FaultRunner::Tick(qint64 nowMs, bool startNew)
+void FaultRunner::Tick(ControlLine& control, qint64 nowMs, bool startNew)
 {
     Fault fault;
     if (startNew && nowMs >= m_nextFaultMs && m_plan.Next(&fault)) {
         m_nextFaultMs = nowMs + m_faultEveryMs;
-        const QString answer = m_control.Send(StartCommand(fault));
+        const QString answer = control.Send(StartCommand(fault));
         if (answer.startsWith(QLatin1String("OK"))) {
             ++m_started;
+            ++m_startedOn[fault.device];
             m_log << QStringLiteral("%1,%2,%3,%4").arg(nowMs).arg(fault.device, QLatin1String(FaultName(fault.kind))).arg(fault.seconds);
             m_active.push_back({fault, nowMs + fault.seconds * 1000LL, false, -1});
         } else {
@@ -26,15 +27,21 @@ void FaultRunner::Tick(qint64 nowMs, bool startNew)
     }
     for (Active& active : m_active)
         if (!active.ended && nowMs >= active.returnMs)
-            End(active, nowMs);
-    CheckReturned(nowMs);
+            End(control, active, nowMs);
+    CheckReturned(control, nowMs);
 }
 
-void FaultRunner::EndAll(qint64 nowMs)
+void FaultRunner::EndAll(ControlLine& control, qint64 nowMs)
 {
     for (Active& active : m_active)
         if (!active.ended && active.fault.kind != FaultKind::Reboot)
-            End(active, nowMs);
+            End(control, active, nowMs);
+}
+
+int FaultRunner::StartedOn(const QString& device) const
+{
+    const auto found = m_startedOn.find(device);
+    return found == m_startedOn.end() ? 0 : found->second;
 }
 
 bool FaultRunner::UnderFault(const QString& device) const
@@ -42,11 +49,11 @@ bool FaultRunner::UnderFault(const QString& device) const
     return std::any_of(m_active.cbegin(), m_active.cend(), [&](const Active& a) { return a.fault.device == device; });
 }
 
-void FaultRunner::End(Active& active, qint64 nowMs)
+void FaultRunner::End(ControlLine& control, Active& active, qint64 nowMs)
 {
     const QString line = EndCommand(active.fault);
     if (!line.isEmpty()) {
-        const QString answer = m_control.Send(line);
+        const QString answer = control.Send(line);
         if (!answer.startsWith(QLatin1String("OK")))
             m_failures << line + QStringLiteral(": ") + answer;
     }
@@ -55,7 +62,7 @@ void FaultRunner::End(Active& active, qint64 nowMs)
     m_log << QStringLiteral("%1,%2,ended,0").arg(nowMs).arg(active.fault.device);
 }
 
-void FaultRunner::CheckReturned(qint64 nowMs)
+void FaultRunner::CheckReturned(ControlLine& control, qint64 nowMs)
 {
     QStringList lines;
     std::vector<Active*> asked;
@@ -67,7 +74,7 @@ void FaultRunner::CheckReturned(qint64 nowMs)
     }
     if (lines.isEmpty())
         return;
-    const QStringList answers = m_control.Send(lines);
+    const QStringList answers = control.Send(lines);
     std::vector<QString> done;
     for (size_t i = 0; i < asked.size(); ++i) {
         Active& active = *asked[i];

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace soak {
@@ -24,19 +25,21 @@ struct Recovery {
 
 class FaultRunner {
 public:
-    FaultRunner(ControlLine& control, const QStringList& devices, unsigned seed, qint64 faultEveryMs);
+    FaultRunner(const QStringList& devices, unsigned seed, qint64 faultEveryMs);
 
-    // One step at `nowMs` (any steady clock): starts a fault when one is due and `startNew`,
-    // ends faults whose time is up, and checks the devices that have returned.
-    void Tick(qint64 nowMs, bool startNew);
+    // One step at `nowMs` (any steady clock) through `control`: starts a fault when one is due
+    // and `startNew`, ends faults whose time is up, and checks the devices that have returned.
+    void Tick(ControlLine& control, qint64 nowMs, bool startNew);
     // Ends every running fault now, reboots excepted (they end by themselves).
-    void EndAll(qint64 nowMs);
+    void EndAll(ControlLine& control, qint64 nowMs);
     // No fault runs and every device that had one has come back or was given up.
     bool Settled() const { return m_active.empty(); }
     // The device has a fault running, or has not yet come back from one.
     bool UnderFault(const QString& device) const;
 
     int Started() const { return m_started; }
+    // How many faults the device has had so far.
+    int StartedOn(const QString& device) const;
     const std::vector<Recovery>& Recoveries() const { return m_recoveries; }
     // What went wrong: refused control lines, devices that never came back.
     const QStringList& Failures() const { return m_failures; }
@@ -50,14 +53,14 @@ private:
         bool ended = false;
         qint64 framesAtReturn = -1;
     };
-    void End(Active& active, qint64 nowMs);
-    void CheckReturned(qint64 nowMs);
+    void End(ControlLine& control, Active& active, qint64 nowMs);
+    void CheckReturned(ControlLine& control, qint64 nowMs);
 
-    ControlLine& m_control;
     FaultPlan m_plan;
     qint64 m_faultEveryMs;
     qint64 m_nextFaultMs = 0;
     int m_started = 0;
+    std::map<QString, int> m_startedOn;
     std::vector<Active> m_active;
     std::vector<Recovery> m_recoveries;
     QStringList m_failures;

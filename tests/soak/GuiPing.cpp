@@ -61,13 +61,19 @@ std::optional<double> GuiPing::Ping(uint32_t window, int deadlineMs, int slowMs,
     const auto start = std::chrono::steady_clock::now();
     xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_flush(m_connection);
-    const auto deadline = start + std::chrono::milliseconds(deadlineMs);
+    auto deadline = start + std::chrono::milliseconds(deadlineMs);
     const auto slow = start + std::chrono::milliseconds(slowMs);
+    // The time `onSlow` takes (a debugger holding the program while it reads the stacks) is the
+    // probe's own doing: it neither counts as lateness nor uses up the deadline.
+    std::chrono::steady_clock::duration aside{};
     bool told = !onSlow;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!told && std::chrono::steady_clock::now() >= slow) {
             told = true;
+            const auto asideFrom = std::chrono::steady_clock::now();
             onSlow();
+            aside = std::chrono::steady_clock::now() - asideFrom;
+            deadline += aside;
         }
         xcb_generic_event_t* event = xcb_poll_for_event(m_connection);
         if (event == nullptr) {
@@ -83,7 +89,7 @@ std::optional<double> GuiPing::Ping(uint32_t window, int deadlineMs, int slowMs,
         }
         std::free(event);
         if (answered)
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start - aside).count();
     }
     return std::nullopt;
 }

@@ -19,7 +19,8 @@ public:
 
     bool Valid() const { return m_root != 0; }
     // Milliseconds until `window` answered; nothing when it did not within `deadlineMs`. `onSlow`,
-    // when given, is called once if no answer has come after `slowMs`.
+    // when given, is called once if no answer has come after `slowMs`; the time it takes is left
+    // out of both.
     std::optional<double> Ping(uint32_t window, int deadlineMs, int slowMs = 0,
                                const std::function<void()>& onSlow = {});
 

@@ -9,8 +9,9 @@
 #include "app/seed/PreviewSeed.h"
 #include "sim/devsim/config/SimConfig.h"
 #include "tests/e2e/E2eRun.h"
+#include "tests/soak/AlarmFloodThread.h"
 #include "tests/soak/ControlLine.h"
-#include "tests/soak/FaultRunner.h"
+#include "tests/soak/FaultThread.h"
 #include "tests/soak/GuiProbe.h"
 #include "tests/soak/SoakAlarmLatency.h"
 #include "tests/soak/SoakFigures.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -213,7 +215,7 @@ protected:
             file.write(text.toUtf8());
     }
 
-    void SaveSeries(const QString& samples, const QString& perDevice, const soak::FaultRunner& faults)
+    void SaveSeries(const QString& samples, const QString& perDevice, const soak::FaultThread& faults)
     {
         WriteFile(QStringLiteral("samples.csv"), samples);
         WriteFile(QStringLiteral("devices.csv"), perDevice);
@@ -286,9 +288,13 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(d1Windows, 0, 'f', 1));
 
     // The faults, the alarm flood, the sampler and the responsiveness probe.
-    soak::FaultRunner faults(line, names, static_cast<unsigned>(EnvNumber("TAVREN_SOAK_SEED", 34)),
-                             devices > soak::kShortDevices ? kFaultEveryMs / 2 : kFaultEveryMs);
-    soak::AlarmFlood alarms(names, kAlarmsPerSecond);
+    const simtest::Endpoint control = run.DevsimControl();
+    soak::FaultThread faults(names, static_cast<unsigned>(EnvNumber("TAVREN_SOAK_SEED", 34)),
+                             devices > soak::kShortDevices ? kFaultEveryMs / 2 : kFaultEveryMs,
+                             QString::fromStdString(control.ip), control.port);
+    soak::AlarmFloodThread alarms(names, kAlarmsPerSecond, QString::fromStdString(control.ip), control.port);
+    faults.Start();
+    alarms.Start();
     const qint64 startMs = elapsed.elapsed();
     const qint64 runMs = static_cast<qint64>(minutes * 60000.0);
     qint64 nextSampleMs = startMs;
@@ -297,33 +303,43 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     qint64 nextTalkMs = startMs + kTalkEveryMs / 2;
     soak::PlaybackActions playback(run, main, e2e::playback::kYardRow, e2e::playback::kHallChannel1FoldedRow, kPlaybackFiles);
     int turn = 0;
-    int alarmErrors = 0;
-    soak::AlarmLatency latency(run, main, kTalkDevice);
+    soak::AlarmLatency latency(run, main, kTalkDevice, [&faults](const QString& device) { return faults.UnderFault(device); });
     ASSERT_TRUE(latency.Start(&error)) << error.toStdString();
+    QStringList latencyLost;
     std::vector<std::pair<qint64, testsupport::ProcessSample>> samples;
     QString csv = QStringLiteral("seconds,rss_kb,threads,descriptors,cpu_seconds,frames_total,logins_total\n");
     QString deviceCsv = QStringLiteral("seconds,device,logins,failed,frames,sessions,streams\n");
     while (elapsed.elapsed() - startMs < runMs) {
         const qint64 now = elapsed.elapsed();
-        for (const QString& answer : line.Send(alarms.Due(now - startMs)))
-            alarmErrors += !answer.startsWith(QLatin1String("OK"));
-        faults.Tick(now, true);
-        latency.SetDeviceFaulted(faults.UnderFault(latency.Device()));
         if (now >= nextTalkMs) {
-            const bool underFault = faults.UnderFault(kTalkDevice);
+            // A fault on the device at any time during the action counts: faults go on meanwhile.
+            const bool faultedAtStart = faults.UnderFault(kTalkDevice);
+            const int faultsBefore = faults.StartedOn(kTalkDevice);
+            const std::function<bool()> underFault = [&] {
+                return faultedAtStart || faults.UnderFault(kTalkDevice) || faults.StartedOn(kTalkDevice) != faultsBefore;
+            };
             const int action = turn++ % kActionTurns;
-            if (action == 1)
-                playback.RunPlayback(actions, underFault);
-            else if (action == 3)
-                playback.RunDownload(actions, underFault);
-            else
+            if (action == 1 || action == 3) {
+                // The playback window's device tree lies under the information dialog: the
+                // dialog is closed meanwhile.
+                latency.Stop();
+                if (action == 1)
+                    playback.RunPlayback(actions, underFault);
+                else
+                    playback.RunDownload(actions, underFault);
+                if (!latency.Start(&error))
+                    latencyLost << error;
+            } else {
                 talk.Run(actions, underFault);
+            }
             nextTalkMs = elapsed.elapsed() + kActionEveryMs;
         }
         if (now >= nextSampleMs) {
-            nextSampleMs = now + kSampleEveryMs;
+            // Stamped when taken: a user action may have run since the loop's step began.
+            const qint64 sampledMs = elapsed.elapsed();
+            nextSampleMs = sampledMs + kSampleEveryMs;
             const testsupport::ProcessSample sample = Sample();
-            samples.emplace_back(now - startMs, sample);
+            samples.emplace_back(sampledMs - startMs, sample);
             QStringList ask;
             for (const QString& name : names)
                 ask << QStringLiteral("stats ") + name;
@@ -331,13 +347,13 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
             qint64 frames = 0, logins = 0;
             ASSERT_TRUE(std::any_of(answers.cbegin(), answers.cend(),
                                     [](const QString& answer) { return answer.startsWith(QLatin1String("OK")); }))
-                << "the simulator stopped answering after " << (now - startMs) / 1000 << " s: " << answers.value(0).toStdString();
+                << "the simulator stopped answering after " << (sampledMs - startMs) / 1000 << " s: " << answers.value(0).toStdString();
             for (int i = 0; i < names.size(); ++i) {
                 auto stats = soak::ParseStats(answers.value(i));
                 frames += stats[QStringLiteral("frames")];
                 logins += stats[QStringLiteral("logins")];
                 deviceCsv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
-                                 .arg((now - startMs) / 1000.0, 0, 'f', 1)
+                                 .arg((sampledMs - startMs) / 1000.0, 0, 'f', 1)
                                  .arg(names[i])
                                  .arg(stats[QStringLiteral("logins")])
                                  .arg(stats[QStringLiteral("failed")])
@@ -346,7 +362,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                                  .arg(stats[QStringLiteral("streams")]);
             }
             csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
-                       .arg((now - startMs) / 1000.0, 0, 'f', 1)
+                       .arg((sampledMs - startMs) / 1000.0, 0, 'f', 1)
                        .arg(sample.residentKb)
                        .arg(sample.threads)
                        .arg(sample.descriptors)
@@ -362,19 +378,16 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
             run.Pause(static_cast<int>(kTickMs - spent));
     }
     const testsupport::ProcessSample endOfFaults = Sample();
+    alarms.Stop();
     latency.Stop();
     const double faultCpu = (endOfFaults.cpuSeconds - samples.front().second.cpuSeconds) /
                             ((elapsed.elapsed() - startMs - samples.front().first) / 1000.0);
 
     // Faults end; every device must come back and every window move again.
     const qint64 stopMs = elapsed.elapsed();
-    faults.EndAll(stopMs);
-    run.WaitUntil(
-        [&] {
-            faults.Tick(elapsed.elapsed(), false);
-            return faults.Settled();
-        },
-        static_cast<int>(soak::kGiveUpMs + kRebootAllowanceMs));
+    faults.EndAll();
+    run.WaitUntil([&] { return faults.Settled(); }, static_cast<int>(soak::kGiveUpMs + kRebootAllowanceMs));
+    faults.Stop();
     const QStringList silentAfter = WaitForAllVideo(kRecoverDeadlineMs);
     const double allBackSeconds = (elapsed.elapsed() - stopMs) / 1000.0;
     const std::vector<int> stillAfter = WaitForMovingTiles(main.geometry, kRecoverDeadlineMs);
@@ -447,7 +460,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(faults.Started())
                .arg(recovery.size())
                .arg(alarms.Sent())
-               .arg(alarmErrors)
+               .arg(alarms.Refused())
                .arg(pings.size())
                .arg(kPingDeadlineMs)
                .arg(unanswered)
@@ -458,7 +471,8 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
         Report(QStringLiteral("gui pings missed at (s into the faults): ") + missedAt.join(QLatin1Char(' ')));
     const soak::LatencyFigures alarmLatency = latency.Figures();
     Report(QStringLiteral("alarm to the information dialog's screen rows: %1 measured, p50 %2 ms, p99 %3 ms, worst %4 ms; "
-                          "%5 showed another row first, %6 unseen within %7 ms, %8 left out under a fault")
+                          "%5 not the probe's own row, %6 unseen within %7 ms, %8 left out under a fault, %9 with "
+                          "other devices' rows first")
                .arg(alarmLatency.ms.size())
                .arg(soak::Percentile(alarmLatency.ms, 0.5), 0, 'f', 0)
                .arg(soak::Percentile(alarmLatency.ms, 0.99), 0, 'f', 0)
@@ -466,7 +480,8 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(alarmLatency.foreign)
                .arg(alarmLatency.missed)
                .arg(soak::kLatencyDeadlineMs)
-               .arg(alarmLatency.skipped));
+               .arg(alarmLatency.skipped)
+               .arg(alarmLatency.otherFirst));
     Report(QStringLiteral("return to moving video (devsim frames): p50 %1 s, p99 %2 s, worst %3 s")
                .arg(soak::Percentile(recovery, 0.5), 0, 'f', 2)
                .arg(soak::Percentile(recovery, 0.99), 0, 'f', 2)
@@ -502,11 +517,15 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     for (const QString& line : actions.ReportLines() + actions.FailureReasons())
         Report(QStringLiteral("user action ") + line);
     WriteFile(QStringLiteral("report.txt"), report);
+    WriteFile(QStringLiteral("alarm-latency.csv"), QStringLiteral("seconds,outcome,ms,other_first\n") + latency.Log().join(QLatin1Char('\n')));
     SaveSeries(csv, deviceCsv, faults);
 
     EXPECT_TRUE(faults.Failures().isEmpty());
+    EXPECT_TRUE(latencyLost.isEmpty()) << "the information dialog did not open again: "
+                                       << latencyLost.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(0, unanswered) << "the program's window did not answer within " << kPingDeadlineMs << " ms";
-    EXPECT_EQ(0, alarmErrors);
+    EXPECT_FALSE(alarms.Unconnected()) << "no control line for the alarm flood";
+    EXPECT_EQ(0, alarms.Refused());
     EXPECT_TRUE(actions.SucceededClean(soak::UserAction::Talk)) << "no talk started and stopped on " << kTalkDevice.toStdString();
     EXPECT_EQ(0, actions.CleanFailures(soak::UserAction::Talk));
     // Playback and download: tried, and never failed on a device without a fault; the long form

@@ -79,12 +79,12 @@ bool PlaybackActions::OpenAndSearch(QString* why, e2e::XWindow* results)
     return true;
 }
 
-void PlaybackActions::RunPlayback(ActionTally& tally, bool underFault)
+void PlaybackActions::RunPlayback(ActionTally& tally, const std::function<bool()>& underFault)
 {
     QString why;
     e2e::XWindow results;
     if (!OpenAndSearch(&why, &results)) {
-        tally.Count(UserAction::Playback, ActionOutcome::Failed, underFault, why);
+        tally.Count(UserAction::Playback, ActionOutcome::Failed, underFault(), why);
         Leave();
         return;
     }
@@ -92,25 +92,25 @@ void PlaybackActions::RunPlayback(ActionTally& tally, bool underFault)
     const bool moving = m_page.WaitForMovingCell(0, kPictureDeadlineMs);
     m_run.SaveScreenshot(QStringLiteral("playback-running"));
     if (moving)
-        tally.Count(UserAction::Playback, ActionOutcome::Started, underFault);
+        tally.Count(UserAction::Playback, ActionOutcome::Started, underFault());
     m_run.Click(m_page.At(kStopButton));
     const QRect cell = m_page.Cell(0);
     const bool idle = m_run.WaitUntil([&] { return m_run.Screenshot().copy(cell) == m_idleCell; }, kIdleDeadlineMs);
     if (!moving)
-        tally.Count(UserAction::Playback, ActionOutcome::Failed, underFault, QStringLiteral("no moving picture in the cell"));
+        tally.Count(UserAction::Playback, ActionOutcome::Failed, underFault(), QStringLiteral("no moving picture in the cell"));
     else if (idle)
-        tally.Count(UserAction::Playback, ActionOutcome::Stopped, underFault);
+        tally.Count(UserAction::Playback, ActionOutcome::Stopped, underFault());
     else
-        tally.Count(UserAction::Playback, ActionOutcome::Failed, underFault, QStringLiteral("the cell is not idle after the stop"));
+        tally.Count(UserAction::Playback, ActionOutcome::Failed, underFault(), QStringLiteral("the cell is not idle after the stop"));
     Leave();
 }
 
-void PlaybackActions::RunDownload(ActionTally& tally, bool underFault)
+void PlaybackActions::RunDownload(ActionTally& tally, const std::function<bool()>& underFault)
 {
     QString why;
     e2e::XWindow results;
     if (!OpenAndSearch(&why, &results)) {
-        tally.Count(UserAction::Download, ActionOutcome::Failed, underFault, why);
+        tally.Count(UserAction::Download, ActionOutcome::Failed, underFault(), why);
         Leave();
         return;
     }
@@ -123,7 +123,7 @@ void PlaybackActions::RunDownload(ActionTally& tally, bool underFault)
     const bool running = added && m_run.WaitUntil([&] { return m_page.DownloadGrows(m_filePattern, kGrowthGapMs); }, kDownloadStartDeadlineMs);
     m_run.SaveScreenshot(QStringLiteral("download-running"));
     if (running)
-        tally.Count(UserAction::Download, ActionOutcome::Started, underFault);
+        tally.Count(UserAction::Download, ActionOutcome::Started, underFault());
     // Stopped through the row's own button, then the row deleted, so the next task is again the
     // first row.
     m_run.Click(m_page.At(kDownloadRowStop));
@@ -134,13 +134,13 @@ void PlaybackActions::RunDownload(ActionTally& tally, bool underFault)
     ClosePrompts();
     m_run.Click(m_page.At(kDeviceRecordHeader));
     if (!added)
-        tally.Count(UserAction::Download, ActionOutcome::Failed, underFault, QStringLiteral("no prompt for the added task"));
+        tally.Count(UserAction::Download, ActionOutcome::Failed, underFault(), QStringLiteral("no prompt for the added task"));
     else if (!running)
-        tally.Count(UserAction::Download, ActionOutcome::Failed, underFault, QStringLiteral("the file does not grow"));
+        tally.Count(UserAction::Download, ActionOutcome::Failed, underFault(), QStringLiteral("the file does not grow"));
     else if (still)
-        tally.Count(UserAction::Download, ActionOutcome::Stopped, underFault);
+        tally.Count(UserAction::Download, ActionOutcome::Stopped, underFault());
     else
-        tally.Count(UserAction::Download, ActionOutcome::Failed, underFault, QStringLiteral("the file grows after the stop"));
+        tally.Count(UserAction::Download, ActionOutcome::Failed, underFault(), QStringLiteral("the file grows after the stop"));
     Leave();
 }
 

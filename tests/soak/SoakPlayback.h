@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace soak {
 
 class PlaybackActions {
@@ -18,10 +20,11 @@ public:
     // `channelRow`: the tree row of the channel searched, once the device at `foldRow` is folded.
     PlaybackActions(e2e::E2eRun& run, const e2e::XWindow& main, int foldRow, int channelRow, const QString& filePattern);
 
-    // One playback of the first result started and stopped, counted in `tally`.
-    void RunPlayback(ActionTally& tally, bool underFault);
+    // One playback of the first result started and stopped, counted in `tally` as under a fault
+    // when `underFault` says so at the count.
+    void RunPlayback(ActionTally& tally, const std::function<bool()>& underFault);
     // One download of the first result started and stopped, counted in `tally`.
-    void RunDownload(ActionTally& tally, bool underFault);
+    void RunDownload(ActionTally& tally, const std::function<bool()>& underFault);
 
 private:
     // The playback window opened; the first time also the channel ticked and yesterday picked.

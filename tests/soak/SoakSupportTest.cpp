@@ -4,11 +4,14 @@
 #include "tests/soak/ControlLine.h"
 #include "tests/soak/FaultPlan.h"
 #include "tests/soak/FaultRunner.h"
+#include "tests/soak/RowSignature.h"
 #include "tests/soak/SoakFigures.h"
 #include "tests/soak/SoakUserActions.h"
 #include "tests/soak/SoakWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <QByteArray>
 
 #include <map>
 #include <set>
@@ -210,6 +213,53 @@ TEST(ActionTally, CountsEachActionApartAndKeepsTheReasons)
     ASSERT_EQ(kUserActions, lines.size());
     EXPECT_EQ(QStringLiteral("playback: 1 started, 1 stopped, 1 failed (0 on a device without a fault)"), lines[0]);
     EXPECT_EQ(QStringLiteral("download: 0 started, 0 stopped, 1 failed (1 on a device without a fault)"), lines[1]);
+}
+
+// A row 40 pixels wide, 2 high: white, a light grey grid line at `grid`, and the text's ink (one
+// pixel a letter: 'r' red, 'k' black, 'p' pale red of a smoothed edge) from `at` on in both lines.
+QByteArray Row(int grid, int at, const char* ink)
+{
+    constexpr int kWidth = 40, kHeight = 2;
+    QByteArray pixels(kWidth * kHeight * 4, '\xff');
+    auto put = [&](int x, int y, uint8_t red, uint8_t green, uint8_t blue) {
+        char* pixel = pixels.data() + (y * kWidth + x) * 4;
+        pixel[0] = static_cast<char>(blue);
+        pixel[1] = static_cast<char>(green);
+        pixel[2] = static_cast<char>(red);
+    };
+    for (int y = 0; y < kHeight; ++y) {
+        put(grid, y, 208, 208, 208);
+        for (int i = 0; ink[i] != '\0'; ++i) {
+            if (ink[i] == 'r') put(at + i, y, 255, 0, 0);
+            else if (ink[i] == 'k') put(at + i, y, 20, 20, 20);
+            else if (ink[i] == 'p') put(at + i, y, 255, 150, 150);
+        }
+    }
+    return pixels;
+}
+
+TEST(RowSignature, TheSameTextReadsTheSameWhereverItsColumnBegins)
+{
+    const QByteArray text = RowSignature(Row(3, 8, "rkp rr"), 40, 2, 10);
+    ASSERT_FALSE(text.isEmpty());
+    const struct {
+        QByteArray row;
+        bool same;
+    } rows[] = {
+        {Row(3, 8, "rkp rr"), true},
+        {Row(9, 14, "rkp rr"), true},    // the columns moved right: a wider row-number header
+        {Row(3, 8, "rkp rk"), false},    // another device's name
+        {Row(3, 8, "rkp  rr"), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.same, RowSignature(row.row, 40, 2, 10) == text) << row.row.toHex().left(80).toStdString();
+}
+
+TEST(RowSignature, NoInkOrAPictureOfTheWrongSizeGivesNothing)
+{
+    EXPECT_TRUE(RowSignature(Row(5, 0, ""), 40, 2, 10).isEmpty());
+    EXPECT_TRUE(RowSignature(Row(5, 8, "rr"), 41, 2, 10).isEmpty());
+    EXPECT_TRUE(RowSignature(QByteArray(), 0, 0, 10).isEmpty());
 }
 
 }  // namespace

@@ -82,34 +82,34 @@ bool TalkStep::ClosePrompt()
     return true;
 }
 
-void TalkStep::Run(ActionTally& tally, bool underFault)
+void TalkStep::Run(ActionTally& tally, const std::function<bool()>& underFault)
 {
     // Windows already up (an alarm's, say) are neither the menu nor the talk's prompt.
     m_known = NewWindows(m_run, m_main, {});
     QImage idle;
     if (!OpenMenu(&idle)) {
-        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault, QStringLiteral("no menu on the device's row"));
+        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault(), QStringLiteral("no menu on the device's row"));
         return;
     }
     PickTalkEntry();
     m_run.Pause(kTalkSettleMs);
     if (ClosePrompt()) {
-        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault, QStringLiteral("a prompt instead of the talk"));
+        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault(), QStringLiteral("a prompt instead of the talk"));
         return;
     }
     QImage talking;
     if (!OpenMenu(&talking)) {
-        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault, QStringLiteral("no menu while talking"));
+        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault(), QStringLiteral("no menu while talking"));
         return;
     }
     if (talking == idle) {
         m_run.Key(QStringLiteral("Escape"));
-        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault, QStringLiteral("the talk did not start"));
+        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault(), QStringLiteral("the talk did not start"));
         return;
     }
     // The menu with its entry turned to stop, to see what the count rests on.
     m_run.SaveScreenshot(QStringLiteral("talk-running"));
-    tally.Count(UserAction::Talk, ActionOutcome::Started, underFault);
+    tally.Count(UserAction::Talk, ActionOutcome::Started, underFault());
     PickTalkEntry();
     m_run.Pause(kTalkSettleMs);
     ClosePrompt();
@@ -118,9 +118,9 @@ void TalkStep::Run(ActionTally& tally, bool underFault)
     if (menu)
         m_run.Key(QStringLiteral("Escape"));
     if (menu && after == idle)
-        tally.Count(UserAction::Talk, ActionOutcome::Stopped, underFault);
+        tally.Count(UserAction::Talk, ActionOutcome::Stopped, underFault());
     else
-        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault, QStringLiteral("the talk did not stop"));
+        tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault(), QStringLiteral("the talk did not stop"));
 }
 
 }  // namespace soak

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
 #include <vector>
 
 namespace soak {
@@ -23,8 +24,9 @@ public:
     {
     }
 
-    // One talk started and stopped, counted in `tally`; a menu or prompt it opened is closed.
-    void Run(ActionTally& tally, bool underFault);
+    // One talk started and stopped, counted in `tally` as under a fault when `underFault` says so
+    // at the count; a menu or prompt it opened is closed.
+    void Run(ActionTally& tally, const std::function<bool()>& underFault);
 
 private:
     // The device's menu opened on its row, as it looks; false when none opens (an offline

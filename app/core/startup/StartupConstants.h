@@ -19,5 +19,8 @@ constexpr int kHandOverMaxWord = 256;
 constexpr char kHandOverEndpointName[] = "Tavren3.handover";
 // Crash dump, relative to the current folder at the time of the crash.
 constexpr char kCrashDumpFile[] = "Test.dmp";
+// Blocks this large or larger are mapped apart from the heap: glibc's own starting threshold,
+// kept fixed for the program's whole life.
+constexpr int kLargeBlockBytes = 128 * 1024;
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "app/core/startup/StartupFolder.h"
 #include "app/core/util/IniReader.h"
 #include "app/mainwnd/login/LoginDialog.h"
+#include "app/mainwnd/startup/LargeBlocks.h"
 #include "app/mainwnd/startup/StartupSteps.h"
 #include "app/mainwnd/window/MainWidget.h"
 #include "app/widgets/TipsDlg.h"
@@ -41,6 +42,9 @@ void ShowSecondStartPrompt()
 
 int RunProgram(int argc, char** argv)
 {
+    // 0. Before the first large block: frame pools of devices that come and go return to the system.
+    mainwnd::MapLargeBlocksApart();
+
     // 1. The program folder, made absolute and the working folder: the adapters and the relative
     // resource paths are found from it.
     const QString argument0 = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
