@@ -105,7 +105,10 @@ QStringList FaultThread::Failures() const
 QStringList FaultThread::Log() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_runner.Log();
+    // A list of its own: with a shared copy the fault thread's next entry could grow the block in
+    // place while this thread still drops its reference to it.
+    const QStringList& log = m_runner.Log();
+    return QStringList(log.cbegin(), log.cend());
 }
 
 }  // namespace soak
