@@ -6,16 +6,6 @@
 
 namespace mainwnd {
 
-CNoticeBatch::CNoticeBatch(Deliver deliver, int gatherMs)
-    : CNoticeBatch(
-          DeliverBatch([each = std::move(deliver)](const NOTICE_BATCH& batch) {
-              for (const QUEUED_NOTICE& notice : batch)
-                  each(notice);
-          }),
-          gatherMs)
-{
-}
-
 CNoticeBatch::CNoticeBatch(DeliverBatch deliver, int gatherMs) : m_deliver(std::move(deliver))
 {
     m_gather.setSingleShot(true);

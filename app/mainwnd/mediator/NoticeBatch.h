@@ -19,11 +19,8 @@ inline constexpr int kNoticeGatherMs = 50;
 
 class CNoticeBatch {
 public:
-    using Deliver = std::function<void(const QUEUED_NOTICE&)>;
     using DeliverBatch = std::function<void(const NOTICE_BATCH&)>;
 
-    // Made on the GUI thread, where `deliver` is called for every notice in order.
-    explicit CNoticeBatch(Deliver deliver, int gatherMs = kNoticeGatherMs);
     // Made on the GUI thread, where `deliver` is called with the notices of each wake, in order.
     explicit CNoticeBatch(DeliverBatch deliver, int gatherMs = kNoticeGatherMs);
     CNoticeBatch(const CNoticeBatch&) = delete;

@@ -46,10 +46,12 @@ protected:
     // The ids delivered, in order, with operation lines as negative ids.
     std::vector<long> delivered;
     std::vector<QString> texts;
-    CNoticeBatch batch{[this](const QUEUED_NOTICE& n) {
-        delivered.push_back(n.alarm ? n.id : -n.id);
-        if (!n.alarm)
-            texts.push_back(n.text);
+    CNoticeBatch batch{[this](const NOTICE_BATCH& notices) {
+        for (const QUEUED_NOTICE& n : notices) {
+            delivered.push_back(n.alarm ? n.id : -n.id);
+            if (!n.alarm)
+                texts.push_back(n.text);
+        }
     }};
 };
 
