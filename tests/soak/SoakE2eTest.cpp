@@ -452,9 +452,14 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
         recovery.push_back(r.seconds);
         byKind[static_cast<int>(r.kind)].push_back(r.seconds);
     }
-    const auto half = std::find_if(samples.begin(), samples.end(),
-                                   [&](const auto& s) { return s.first >= samples.back().first / 2; });
-    const double rssGrowth = half == samples.end() ? 0.0 : soak::Growth(half->second.residentKb, endOfFaults.residentKb);
+    std::vector<double> secondHalfRss;
+    for (const auto& s : samples) {
+        if (s.first >= samples.back().first / 2)
+            secondHalfRss.push_back(s.second.residentKb);
+    }
+    secondHalfRss.push_back(endOfFaults.residentKb);
+    const soak::SeriesEnds rssEnds = soak::EndsOf(secondHalfRss);
+    const double rssGrowth = soak::Growth(rssEnds.first, rssEnds.last);
     Report(QStringLiteral("faults: %1 started, %2 came back; alarms sent %3 (%4 refused); gui pings %5, unanswered "
                           "within %6 ms %7, p50 %8 ms, p99 %9 ms, worst %10 ms")
                .arg(faults.Started())
@@ -499,9 +504,11 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     Report(QStringLiteral("after the faults: every device sending video after %1 s, every window moving after %2 s")
                .arg(allBackSeconds, 0, 'f', 1)
                .arg(tilesBackSeconds, 0, 'f', 1));
-    Report(QStringLiteral("rss over the second half: %1 kB to %2 kB (%3%)")
-               .arg(half == samples.end() ? 0 : half->second.residentKb)
-               .arg(endOfFaults.residentKb)
+    Report(QStringLiteral("rss over the second half (medians of its first and last quarter of %1 samples): %2 kB to %3 "
+                          "kB (%4%)")
+               .arg(secondHalfRss.size())
+               .arg(rssEnds.first, 0, 'f', 0)
+               .arg(rssEnds.last, 0, 'f', 0)
                .arg(rssGrowth * 100.0, 0, 'f', 2));
     Report(QStringLiteral("threads/descriptors: before %1/%2, after the faults with the windows open %3/%4, all "
                           "windows closed %5/%6")

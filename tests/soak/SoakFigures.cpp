@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace soak {
 
@@ -18,6 +19,17 @@ double Percentile(std::vector<double> values, double share)
 double Growth(double from, double to)
 {
     return from > 0.0 ? (to - from) / from : 0.0;
+}
+
+SeriesEnds EndsOf(const std::vector<double>& series)
+{
+    if (series.empty())
+        return {};
+    const size_t quarter = std::max<size_t>(1, series.size() / 4);
+    const auto start = series.begin();
+    const auto end = series.end();
+    return {Percentile({start, start + static_cast<std::ptrdiff_t>(quarter)}, 0.5),
+            Percentile({end - static_cast<std::ptrdiff_t>(quarter), end}, 0.5)};
 }
 
 }  // namespace soak

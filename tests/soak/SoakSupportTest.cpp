@@ -174,6 +174,27 @@ TEST(SoakFigures, GrowthIsAShareOfTheStart)
     EXPECT_DOUBLE_EQ(0.0, Growth(0, 50));
 }
 
+TEST(SoakFigures, SeriesEndsAreMediansOfTheirQuarters)
+{
+    const struct {
+        std::vector<double> series;
+        double first;
+        double last;
+    } rows[] = {
+        {{}, 0, 0},
+        {{7}, 7, 7},
+        {{1, 9}, 1, 9},
+        // One high sample at either end moves neither end.
+        {{100, 300, 101, 102, 110, 111, 400, 112}, 100, 112},
+        {{5, 4, 6, 50, 50, 50, 50, 50, 9, 8, 7, 90}, 5, 8},
+    };
+    for (const auto& row : rows) {
+        const SeriesEnds ends = EndsOf(row.series);
+        EXPECT_EQ(row.first, ends.first) << row.series.size();
+        EXPECT_EQ(row.last, ends.last) << row.series.size();
+    }
+}
+
 TEST(ActionTally, OnlyAStartAndStopWithoutAFaultCountsAsSuccess)
 {
     const struct {
