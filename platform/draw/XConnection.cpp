@@ -2,6 +2,7 @@
 
 #include <xcb/shm.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -57,34 +58,56 @@ xcb_screen_t* XConnection::ScreenOf(xcb_window_t root) const {
 }
 
 XConnection::Changes XConnection::PollChanges() {
+  std::unique_lock<std::mutex> taking(takeLock_, std::try_to_lock);
+  if (taking.owns_lock()) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    const bool readSocket = now - lastSocketReadNs_.load() >= kSocketReadIntervalNs;
+    if (readSocket) lastSocketReadNs_ = now;
+    TakeEvents(readSocket);
+  }
+  return Counts();
+}
+
+void XConnection::TakeEvents(bool readSocket) {
   // Threads of all devices take events here; whichever takes one counts it for all. Nothing
   // else reads this connection's events: anything else (an error of a request nobody checks)
-  // is only freed.
-  while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-    const uint8_t type = event->response_type & 0x7F;
-    if (shm_ && type == shmCompletion_) {
-      const auto* done = reinterpret_cast<const xcb_shm_completion_event_t*>(event);
-      std::lock_guard<std::mutex> lock(completionsLock_);
-      completions_[done->shmseg] = event->full_sequence;
-    }
-    switch (type) {
-      case XCB_REPARENT_NOTIFY:
-        ++parentChanges_;
-        ++structureChanges_;
-        break;
-      case XCB_CONFIGURE_NOTIFY:
-      case XCB_MAP_NOTIFY:
-      case XCB_UNMAP_NOTIFY:
-      case XCB_DESTROY_NOTIFY:
-      case XCB_GRAVITY_NOTIFY:
-      case XCB_CIRCULATE_NOTIFY:
-        ++structureChanges_;
-        break;
-      default:
-        break;
-    }
-    free(event);
+  // is only freed. One read of the socket brings in all it holds; the rest is already queued.
+  xcb_generic_event_t* event = readSocket ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_);
+  while (event != nullptr) {
+    CountEvent(event);
+    event = xcb_poll_for_queued_event(connection_);
   }
+}
+
+void XConnection::CountEvent(xcb_generic_event_t* event) {
+  const uint8_t type = event->response_type & 0x7F;
+  if (shm_ && type == shmCompletion_) {
+    const auto* done = reinterpret_cast<const xcb_shm_completion_event_t*>(event);
+    std::lock_guard<std::mutex> lock(completionsLock_);
+    completions_[done->shmseg] = event->full_sequence;
+  }
+  switch (type) {
+    case XCB_REPARENT_NOTIFY:
+      ++parentChanges_;
+      ++structureChanges_;
+      break;
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_GRAVITY_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY:
+      ++structureChanges_;
+      break;
+    default:
+      break;
+  }
+  free(event);
+}
+
+XConnection::Changes XConnection::Counts() const {
   // Parents first: a reader that sees the new parent count also sees the structure count it
   // came with.
   Changes changes;
@@ -96,7 +119,10 @@ XConnection::Changes XConnection::PollChanges() {
 bool XConnection::TakeCompletion(uint32_t segment, uint32_t sequence) {
   // Mostly the event was taken already, with the window's structure events of the same frame.
   for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) PollChanges();
+    if (pass == 1) {
+      std::lock_guard<std::mutex> taking(takeLock_);
+      TakeEvents(true);
+    }
     std::lock_guard<std::mutex> lock(completionsLock_);
     const auto it = completions_.find(segment);
     if (it != completions_.end() && it->second == sequence) {
@@ -108,7 +134,10 @@ bool XConnection::TakeCompletion(uint32_t segment, uint32_t sequence) {
 }
 
 void XConnection::ForgetSegment(uint32_t segment) {
-  PollChanges();
+  {
+    std::lock_guard<std::mutex> taking(takeLock_);
+    TakeEvents(true);
+  }
   std::lock_guard<std::mutex> lock(completionsLock_);
   completions_.erase(segment);
 }

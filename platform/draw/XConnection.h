@@ -14,6 +14,9 @@ namespace platform {
 
 class XConnection {
  public:
+  // How often the drawing threads read events off the socket themselves.
+  static constexpr int64_t kSocketReadIntervalNs = 5'000'000;
+
   // Null when there is no X display.
   static XConnection* Shared();
 
@@ -27,7 +30,9 @@ class XConnection {
 
   // Counts of the structure events (size, place, mapping, destruction, new parent) of the
   // windows a device watches, and of the new-parent events among them. Reading them first takes
-  // every event waiting on the connection, so a change the server made is counted.
+  // the events waiting on the connection, so a change the server made is counted: at once when
+  // the connection has read it already (a reply waited for reads every event before it), else
+  // within kSocketReadInterval.
   struct Changes {
     uint64_t structure = 0;
     uint64_t parents = 0;
@@ -48,12 +53,23 @@ class XConnection {
 
  private:
   explicit XConnection(xcb_connection_t* connection);
+  // Takes the events waiting: those the connection has read, and with `readSocket` first those
+  // still in the socket.
+  void TakeEvents(bool readSocket);
+  void CountEvent(xcb_generic_event_t* event);
+  Changes Counts() const;
+
   xcb_connection_t* connection_;
   bool shm_ = false;
   std::atomic<size_t> maxImageBytes_{0};
   uint8_t shmCompletion_ = 0;  // response type of the completion event
   std::mutex completionsLock_;
   std::map<uint32_t, uint32_t> completions_;  // segment -> sequence of its last completed put
+  // Every drawing thread looks for events before each frame: one takes them while the others
+  // go on with the counts as they stand, and the socket is read only every so often. Both save
+  // a contended connection lock and a system call per frame.
+  std::mutex takeLock_;
+  std::atomic<int64_t> lastSocketReadNs_{0};
   std::atomic<uint64_t> structureChanges_{0};
   std::atomic<uint64_t> parentChanges_{0};
 };

@@ -190,9 +190,7 @@ TEST(X11DrawDevice, HiddenAndDestroyedWindowsAreValues) {
     }));
     ASSERT_EQ(device->CreateSurface(platform::kFormatRgb32, 300, 200, &rgb), DrawResult::kOk);
   }  // the window's connection closes: the window is destroyed
-  DrawRect r;
-  bool viewable = false;
-  EXPECT_EQ(device->GetWindowRect(&r, &viewable), DrawResult::kBadWindow);
+  EXPECT_TRUE(RectBecomes(*device, [](DrawResult result, const DrawRect&, bool) { return result == DrawResult::kBadWindow; }));
   EXPECT_NE(device->Present(*rgb), DrawResult::kOk);
 }
 
