@@ -37,9 +37,11 @@ void CProcessBase::StartThread(int priority)
 bool CProcessBase::StopThread(unsigned long waitMs)
 {
     m_stop.store(true);
-    if (waitMs == BUS_WAIT_FOREVER)
-        return wait(QDeadlineTimer(QDeadlineTimer::Forever));
-    return wait(QDeadlineTimer(static_cast<qint64>(waitMs)));
+    const bool ended = waitMs == BUS_WAIT_FOREVER ? wait(QDeadlineTimer(QDeadlineTimer::Forever))
+                                                  : wait(QDeadlineTimer(static_cast<qint64>(waitMs)));
+    if (ended)
+        m_end.Joined();
+    return ended;
 }
 
 int CProcessBase::RouteMessage(const MODULE_MSG&)
@@ -182,4 +184,5 @@ void CProcessBase::run()
         if (ProcessOneMessage() == 1)
             QThread::msleep(BUS_IDLE_SLEEP_MS);
     }
+    m_end.Reached();
 }

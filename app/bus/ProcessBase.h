@@ -11,6 +11,8 @@
 #include <QMutex>
 #include <QThread>
 
+#include "app/core/util/ThreadEnd.h"
+
 #include <atomic>
 #include <deque>
 #include <map>
@@ -65,6 +67,7 @@ protected:
 
 private:
     std::atomic<bool> m_stop{false};
+    CThreadEnd m_end;
     CProcessBase* const m_router;
     const bool m_routeMode;
 

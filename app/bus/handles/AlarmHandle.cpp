@@ -83,10 +83,8 @@ void CAlarmHandle::StopThread(unsigned long waitMs)
         m_queue.clear();
     }
     m_stop = true;
-    if (waitMs == ULONG_MAX)
-        wait();
-    else
-        wait(waitMs);
+    if (waitMs == ULONG_MAX ? wait() : wait(waitMs))
+        m_end.Joined();
 }
 
 void CAlarmHandle::run()
@@ -95,6 +93,7 @@ void CAlarmHandle::run()
         if (!ProcessOne())
             m_clock.sleep(kAlarmIdleMs);
     }
+    m_end.Reached();
 }
 
 bool CAlarmHandle::ProcessOne()

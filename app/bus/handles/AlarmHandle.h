@@ -4,6 +4,7 @@
 // as a linkage job (notification 4) and puts an alarm line (notification 5) into the GUI inbox.
 #include "app/bus/BusClock.h"
 #include "app/bus/BusRecords.h"
+#include "app/core/util/ThreadEnd.h"
 
 #include <QThread>
 
@@ -46,6 +47,7 @@ private:
     CDataCenter& m_center;
     BusClock m_clock;
     std::atomic<bool> m_stop{false};
+    CThreadEnd m_end;
     std::mutex m_queueMutex;
     std::deque<COMMAND_MSG> m_queue;
 };

@@ -19,6 +19,7 @@ CProcessMonitorProject::~CProcessMonitorProject()
 {
     m_stop = true;
     wait();
+    m_end.Joined();
 }
 
 void CProcessMonitorProject::SetTask(const XMLTask& task, bool closeFirst)
@@ -51,6 +52,7 @@ bool CProcessMonitorProject::StopMonitor()
 {
     m_stop = true;
     wait();
+    m_end.Joined();
     QMutexLocker lock(&m_mutex);
     if (m_task) {
         CloseTaskChannels();
@@ -66,6 +68,7 @@ void CProcessMonitorProject::run()
         RunPass();
         m_clock.sleep(kTourPassMs);
     }
+    m_end.Reached();
 }
 
 void CProcessMonitorProject::RunPass()

@@ -4,6 +4,7 @@
 // only through its handler.
 #include "app/bus/BusClock.h"
 #include "app/core/CoreConstants.h"
+#include "app/core/util/ThreadEnd.h"
 
 #include <QMutex>
 #include <QThread>
@@ -48,5 +49,6 @@ private:
     bool m_taskChanged = true;
     bool m_closeFirst = false;
     std::atomic<bool> m_stop{false};
+    CThreadEnd m_end;
     QMutex m_mutex;
 };

@@ -54,9 +54,8 @@ void CMyThread::SleepUntil(const std::function<void(unsigned long)>& sleep, unsi
 bool CMyThread::wait(QDeadlineTimer deadline)
 {
     const bool ended = QThread::wait(deadline);
-    if (ended) {
-        std::lock_guard<std::mutex> finished(m_finishMutex);
-    }
+    if (ended)
+        m_end.Joined();
     return ended;
 }
 
@@ -71,5 +70,5 @@ void CMyThread::run()
 {
     if (m_function)
         m_function(m_user);
-    std::lock_guard<std::mutex> finished(m_finishMutex);
+    m_end.Reached();
 }

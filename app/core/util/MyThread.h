@@ -6,7 +6,8 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
+
+#include "app/core/util/ThreadEnd.h"
 
 class CMyThread : public QThread {
     Q_OBJECT
@@ -43,5 +44,5 @@ protected:
 private:
     RunFunction m_function = nullptr;
     void* m_user = nullptr;
-    std::mutex m_finishMutex;  // taken at the end of run() and after a successful wait()
+    CThreadEnd m_end;
 };
