@@ -328,6 +328,7 @@ QProcess* E2eRun::StartInTree(const QString& path, const QStringList& arguments)
     // The program's own output goes to a log beside the screenshots.
     const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
     const QString log = m_outDir + QStringLiteral("/%1-%2.log").arg(test).arg(m_programs.size() + 1);
+    m_logs << log;
     program->setStandardOutputFile(log);
     program->setStandardErrorFile(log, QIODevice::Append);
     program->start(path, arguments);

@@ -113,6 +113,8 @@ public:
     // The running processes of programs of the scratch tree, also those a program started itself
     // (a restarted program, the backup program); ended with the run.
     std::vector<qint64> ProgramsInTree() const;
+    // The output files of the programs this run started, in start order.
+    QStringList ProgramLogs() const { return m_logs; }
     void EndProgramsInTree();
 
     // The whole screen, and the same saved as <name>.png in the suite's folder.
@@ -146,6 +148,7 @@ private:
 
     std::vector<std::unique_ptr<QProcess>> m_programs;
     QStringList m_deviceNames;
+    QStringList m_logs;
     QByteArray m_extraDevices;
     struct AdapterDevice {
         QString name;

@@ -14,6 +14,7 @@
 #include "tests/soak/FaultThread.h"
 #include "tests/soak/GuiProbe.h"
 #include "tests/soak/SoakAlarmLatency.h"
+#include "tests/soak/SanitizerReports.h"
 #include "tests/soak/SoakFigures.h"
 #include "tests/soak/SoakPlayback.h"
 #include "tests/soak/SoakTalk.h"
@@ -519,6 +520,15 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(afterClose.threads)
                .arg(afterClose.descriptors));
     Report(QStringLiteral("shutdown after the run: %1 s, exit code %2").arg(shutdownSeconds, 0, 'f', 1).arg(program->exitCode()));
+    QStringList sanitizerReports;
+    for (const QString& log : run.ProgramLogs()) {
+        QFile file(log);
+        if (file.open(QIODevice::ReadOnly))
+            sanitizerReports << soak::SanitizerReports(file.readAll());
+    }
+    Report(QStringLiteral("sanitizer reports in the program's output: %1").arg(sanitizerReports.size()));
+    for (const QString& line : sanitizerReports)
+        Report(QStringLiteral("  ") + line);
     for (const QString& failure : faults.Failures())
         Report(QStringLiteral("fault driver: ") + failure);
     for (const QString& line : actions.ReportLines() + actions.FailureReasons())
@@ -559,6 +569,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     EXPECT_TRUE(ended) << "the program did not end after the close question";
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_TRUE(sanitizerReports.isEmpty()) << sanitizerReports.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

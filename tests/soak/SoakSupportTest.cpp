@@ -5,6 +5,7 @@
 #include "tests/soak/FaultPlan.h"
 #include "tests/soak/FaultRunner.h"
 #include "tests/soak/RowSignature.h"
+#include "tests/soak/SanitizerReports.h"
 #include "tests/soak/SoakFigures.h"
 #include "tests/soak/SoakUserActions.h"
 #include "tests/soak/SoakWorld.h"
@@ -193,6 +194,25 @@ TEST(SoakFigures, SeriesEndsAreMediansOfTheirQuarters)
         EXPECT_EQ(row.first, ends.first) << row.series.size();
         EXPECT_EQ(row.last, ends.last) << row.series.size();
     }
+}
+
+TEST(SanitizerReports, EachReportIsFoundByItsFirstLine)
+{
+    const struct {
+        const char* output;
+        int reports;
+    } rows[] = {
+        {"", 0},
+        {"qt.qpa.xcb: could not connect to display\nlogin ok\n", 0},
+        {"==12==ERROR: AddressSanitizer: heap-use-after-free on address 0x6\n    #0 0x1 in f\n", 1},
+        {"==12==ERROR: LeakSanitizer: detected memory leaks\n", 1},
+        {"WARNING: ThreadSanitizer: data race (pid=3)\n  Write of size 8\nSUMMARY: ThreadSanitizer: data race\n", 1},
+        {"../app/x.cpp:12:7: runtime error: signed integer overflow\nWARNING: ThreadSanitizer: data race\n", 2},
+        // The sanitizer's closing count is not a report of its own.
+        {"ThreadSanitizer: reported 1 warnings\n", 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.reports, SanitizerReports(QByteArray(row.output)).size()) << row.output;
 }
 
 TEST(ActionTally, OnlyAStartAndStopWithoutAFaultCountsAsSuccess)
