@@ -394,6 +394,7 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     const std::vector<int> stillAfter = WaitForMovingTiles(main.geometry, kRecoverDeadlineMs);
     run.SaveScreenshot(QStringLiteral("after-faults"));
     const double tilesBackSeconds = (elapsed.elapsed() - stopMs) / 1000.0;
+    talk.StopLeftRunning();
     run.Pause(kSettleMs);
     const testsupport::ProcessSample afterOpen = Sample();
 

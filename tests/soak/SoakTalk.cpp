@@ -117,10 +117,30 @@ void TalkStep::Run(ActionTally& tally, const std::function<bool()>& underFault)
     const bool menu = OpenMenu(&after);
     if (menu)
         m_run.Key(QStringLiteral("Escape"));
-    if (menu && after == idle)
+    m_idle = idle;
+    m_maybeRunning = !(menu && after == idle);
+    if (!m_maybeRunning)
         tally.Count(UserAction::Talk, ActionOutcome::Stopped, underFault());
     else
         tally.Count(UserAction::Talk, ActionOutcome::Failed, underFault(), QStringLiteral("the talk did not stop"));
+}
+
+void TalkStep::StopLeftRunning()
+{
+    if (!m_maybeRunning)
+        return;
+    m_maybeRunning = false;
+    m_known = NewWindows(m_run, m_main, {});
+    QImage now;
+    if (!OpenMenu(&now))
+        return;
+    if (now == m_idle) {
+        m_run.Key(QStringLiteral("Escape"));
+        return;
+    }
+    PickTalkEntry();
+    m_run.Pause(kTalkSettleMs);
+    ClosePrompt();
 }
 
 }  // namespace soak

@@ -27,6 +27,9 @@ public:
     // One talk started and stopped, counted in `tally` as under a fault when `underFault` says so
     // at the count; a menu or prompt it opened is closed.
     void Run(ActionTally& tally, const std::function<bool()>& underFault);
+    // A talk whose stop did not show (a fault on its device) is stopped now, as a user would
+    // once the device answers again, so that what it holds is not counted as kept.
+    void StopLeftRunning();
 
 private:
     // The device's menu opened on its row, as it looks; false when none opens (an offline
@@ -40,6 +43,8 @@ private:
     e2e::XWindow m_main;
     QPoint m_row;
     std::vector<e2e::XWindow> m_known;
+    QImage m_idle;  // the menu of the last run, before its talk started
+    bool m_maybeRunning = false;
 };
 
 }  // namespace soak

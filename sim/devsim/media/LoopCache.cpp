@@ -35,8 +35,22 @@ void LoopCache::get(const LoopRequest& request, QObject* owner, Ready ready) {
     std::string error;
     std::shared_ptr<const VideoLoop> loop = EncodeLoop(request.look, request.fps, &error);
     if (!loop) std::fprintf(stderr, "devsim: %s: %s\n", key.c_str(), error.c_str());
-    QMetaObject::invokeMethod(this, [this, key, loop] { finished(key, loop); }, Qt::QueuedConnection);
+    // The loop crosses under a mutex of ours; Qt's event queue only wakes the main thread.
+    {
+      std::lock_guard<std::mutex> lock(finishedMutex_);
+      finished_.emplace_back(key, std::move(loop));
+    }
+    QMetaObject::invokeMethod(this, [this] { takeFinished(); }, Qt::QueuedConnection);
   });
+}
+
+void LoopCache::takeFinished() {
+  std::vector<std::pair<std::string, std::shared_ptr<const VideoLoop>>> done;
+  {
+    std::lock_guard<std::mutex> lock(finishedMutex_);
+    done.swap(finished_);
+  }
+  for (auto& [key, loop] : done) finished(key, std::move(loop));
 }
 
 std::shared_ptr<const VideoLoop> LoopCache::getNow(const LoopRequest& request) {

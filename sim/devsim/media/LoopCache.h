@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/devsim/media/EncoderPool.h"
@@ -41,6 +43,7 @@ class LoopCache : public QObject {
     QPointer<QObject> owner;
     Ready ready;
   };
+  void takeFinished();
   void finished(const std::string& key, std::shared_ptr<const VideoLoop> loop);
   void evict();
 
@@ -48,6 +51,9 @@ class LoopCache : public QObject {
   std::map<std::string, std::vector<Waiter>> waiting_;
   std::map<std::string, uint64_t> lastUse_;
   uint64_t useCounter_ = 0;
+  // Loops the workers finished, waiting for the main thread.
+  std::mutex finishedMutex_;
+  std::vector<std::pair<std::string, std::shared_ptr<const VideoLoop>>> finished_;
   // Last member: its destructor joins the workers before anything they report to goes away.
   EncoderPool pool_;
 };
