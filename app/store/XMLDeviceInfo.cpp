@@ -201,9 +201,7 @@ void XMLDeviceInfo::Stop()
     }
     m_wake.notify_all();
     wait();
-    // Pairs with the end of run(): orders the saver's last steps before whatever follows, also
-    // for the thread sanitizer, which cannot see Qt's own synchronisation in wait().
-    std::lock_guard<std::mutex> finished(m_sleepMutex);
+    m_end.Joined();
 }
 
 void XMLDeviceInfo::run()
@@ -215,7 +213,7 @@ void XMLDeviceInfo::run()
             m_wake.wait_for(lock, std::chrono::milliseconds(kDeviceSaveCheckMs), [this] { return m_stop.load(); });
         }
     }
-    std::lock_guard<std::mutex> finished(m_sleepMutex);
+    m_end.Reached();
 }
 
 int XMLDeviceInfo::CheckSave()

@@ -3,6 +3,7 @@
 // video group, held as a TinyXML document without a root element. Edits work element by element;
 // the file is written at once or by the object's own saver thread a little later.
 #include "app/core/DeviceRecords.h"
+#include "app/core/util/ThreadEnd.h"
 
 #include <QThread>
 
@@ -126,4 +127,5 @@ private:
 
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;
+    CThreadEnd m_end;
 };
