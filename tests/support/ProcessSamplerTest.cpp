@@ -13,6 +13,8 @@ using testsupport::SampleProcess;
 
 TEST(ProcessSamplerTest, SeesThreadsAndDescriptorsComeAndGo)
 {
+    // A first thread may start helpers of a sanitizer's runtime: they are there before the count.
+    std::thread([] {}).join();
     const auto before = SampleProcess(::getpid());
     ASSERT_TRUE(before);
     EXPECT_GT(before->residentKb, 0);

@@ -39,8 +39,19 @@ bool MappedApart(size_t bytes)
     return mapped;
 }
 
+// The address and thread sanitizers bring allocators of their own: the C library's settings and
+// counts do not apply to them.
+constexpr bool kSanitizerAllocator =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#else
+    false;
+#endif
+
 TEST(LargeBlocks, PicturesStayMappedApartAfterALargerPoolWasFreed)
 {
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << "the sanitizer's allocator replaces the C library's";
     ASSERT_TRUE(mainwnd::MapLargeBlocksApart());
     std::free(Touched(kFreedPoolBytes));
     const struct {
