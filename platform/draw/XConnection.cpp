@@ -70,6 +70,11 @@ XConnection::Changes XConnection::PollChanges() {
   return Counts();
 }
 
+void XConnection::TakeEventsNow() {
+  std::lock_guard<std::mutex> taking(takeLock_);
+  TakeEvents(true);
+}
+
 void XConnection::TakeEvents(bool readSocket) {
   // Threads of all devices take events here; whichever takes one counts it for all. Nothing
   // else reads this connection's events: anything else (an error of a request nobody checks)
@@ -119,10 +124,7 @@ XConnection::Changes XConnection::Counts() const {
 bool XConnection::TakeCompletion(uint32_t segment, uint32_t sequence) {
   // Mostly the event was taken already, with the window's structure events of the same frame.
   for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) {
-      std::lock_guard<std::mutex> taking(takeLock_);
-      TakeEvents(true);
-    }
+    if (pass == 1) TakeEventsNow();
     std::lock_guard<std::mutex> lock(completionsLock_);
     const auto it = completions_.find(segment);
     if (it != completions_.end() && it->second == sequence) {
@@ -134,10 +136,7 @@ bool XConnection::TakeCompletion(uint32_t segment, uint32_t sequence) {
 }
 
 void XConnection::ForgetSegment(uint32_t segment) {
-  {
-    std::lock_guard<std::mutex> taking(takeLock_);
-    TakeEvents(true);
-  }
+  TakeEventsNow();
   std::lock_guard<std::mutex> lock(completionsLock_);
   completions_.erase(segment);
 }

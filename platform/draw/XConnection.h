@@ -56,6 +56,8 @@ class XConnection {
   // Takes the events waiting: those the connection has read, and with `readSocket` first those
   // still in the socket.
   void TakeEvents(bool readSocket);
+  // The same with the socket read, waiting for a thread that is taking them.
+  void TakeEventsNow();
   void CountEvent(xcb_generic_event_t* event);
   Changes Counts() const;
 
