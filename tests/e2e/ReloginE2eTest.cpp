@@ -51,12 +51,10 @@ const QPoint kCloseButton(997, 11);
 const QRect kGridArea(222, 64, 784, 566);
 
 // Samples are taken once every device is connected and 16 windows play, so the program's own
-// threads and connections are the same set every cycle. Workers of Qt's global thread pool are
-// left out of the counts, each with the one event descriptor every Qt thread holds: Qt starts
-// them for its own work and ends them after 30 s of idling, so their number at an instant says
-// nothing of a leak. The slack covers what lives only for a moment and may meet the sample: a
-// file being read or written (the CPU meter's /proc/stat, the log database's journal while an
-// alarm of the devices is logged) and a short-lived helper thread. Inherited descriptors or
+// threads and connections are the same set every cycle; workers of Qt's thread pools are left out
+// of the counts (`LastingThreads`). The slack covers what lives only for a moment and may meet the
+// sample: a file being read or written (the CPU meter's /proc/stat, the log database's journal
+// while an alarm of the devices is logged) and a short-lived helper thread. Inherited descriptors or
 // threads left running would grow past it cycle by cycle.
 constexpr int kThreadSlack = 1;
 constexpr int kDescriptorSlack = 2;
@@ -112,25 +110,11 @@ QString SeedSixteenWindows(const QString& runTree)
     return preview::WriteLayout(path, layout) ? QString() : QStringLiteral("cannot write ") + path;
 }
 
-// The workers of Qt's global thread pool in the process.
-int QtPoolThreads(qint64 pid)
-{
-    int count = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
-            ++count;
-    }
-    return count;
-}
-
 struct CycleSample {
     int cycle;
     testsupport::ProcessSample sample;
-    int pooled;
-    int Threads() const { return sample.threads - pooled; }
-    int Descriptors() const { return sample.descriptors - pooled; }
+    int Threads() const { return sample.LastingThreads(); }
+    int Descriptors() const { return sample.LastingDescriptors(); }
 };
 
 double MeanResident(const std::vector<CycleSample>& samples, size_t from, size_t to)
@@ -308,10 +292,10 @@ TEST_F(ReloginE2e, LogoutAndLoginAgainKeepThreadsDescriptorsAndMemoryLevel)
         ASSERT_TRUE(DevicesConnected()) << "cycle " << cycle << ": not every device is connected: " << AllStats();
         const std::optional<testsupport::ProcessSample> sample = testsupport::SampleProcess(static_cast<pid_t>(program));
         ASSERT_TRUE(sample) << "cycle " << cycle;
-        samples.push_back({cycle, *sample, QtPoolThreads(program)});
+        samples.push_back({cycle, *sample});
         const CycleSample& last = samples.back();
         std::printf("cycle %d: %.1f s threads=%d (+%d pooled) fds=%d rss=%ld kB cpu=%.1f s\n", cycle,
-                    clock.elapsed() / 1000.0, last.Threads(), last.pooled, last.Descriptors(), sample->residentKb,
+                    clock.elapsed() / 1000.0, last.Threads(), sample->PoolThreads(), last.Descriptors(), sample->residentKb,
                     sample->cpuSeconds);
         std::fflush(stdout);
     }

@@ -56,8 +56,9 @@ constexpr int kQuietMs = 10000;
 // measure, recovery and closing, each within its deadline.
 constexpr int kRunAllowanceSeconds = 1200;
 constexpr int kSettleMs = 5000;
-// What may stay above the level before the run with the same windows open: pool threads and the
-// odd socket in its closing handshake.
+// What may stay above the level before the run with the same windows open, Qt's pool workers left
+// out of the counts (`LastingThreads`): a helper thread still ending and the odd socket in its
+// closing handshake.
 constexpr int kThreadSlack = 2;
 constexpr int kDescriptorSlack = 4;
 constexpr double kRssGrowthLimit = 0.05;
@@ -520,6 +521,14 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
                .arg(afterOpen.descriptors)
                .arg(afterClose.threads)
                .arg(afterClose.descriptors));
+    Report(QStringLiteral("of those, Qt's pool workers: before %1, after the faults %2, all windows closed %3")
+               .arg(before.PoolThreads())
+               .arg(afterOpen.PoolThreads())
+               .arg(afterClose.PoolThreads()));
+    Report(QStringLiteral("threads by name, before to after the faults: ") +
+           QString::fromStdString(testsupport::ThreadNameChanges(before, afterOpen)));
+    Report(QStringLiteral("threads by name, before to all windows closed: ") +
+           QString::fromStdString(testsupport::ThreadNameChanges(before, afterClose)));
     Report(QStringLiteral("shutdown after the run: %1 s, exit code %2").arg(shutdownSeconds, 0, 'f', 1).arg(program->exitCode()));
     QStringList sanitizerReports;
     for (const QString& log : run.ProgramLogs()) {
@@ -558,10 +567,10 @@ TEST_F(SoakE2e, DevicesUnderFaultsComeBackAndTheProgramKeepsItsLevel)
     EXPECT_TRUE(silentAfter.isEmpty()) << "no video from " << silentAfter.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(stillAfter.empty()) << stillAfter.size() << " windows stand still after the faults";
     EXPECT_TRUE(closed) << "live streams stay open after every window was closed";
-    EXPECT_LE(afterOpen.threads, before.threads + kThreadSlack);
-    EXPECT_LE(afterOpen.descriptors, before.descriptors + kDescriptorSlack);
-    EXPECT_LE(afterClose.threads, before.threads);
-    EXPECT_LE(afterClose.descriptors, before.descriptors);
+    EXPECT_LE(afterOpen.LastingThreads(), before.LastingThreads() + kThreadSlack);
+    EXPECT_LE(afterOpen.LastingDescriptors(), before.LastingDescriptors() + kDescriptorSlack);
+    EXPECT_LE(afterClose.LastingThreads(), before.LastingThreads());
+    EXPECT_LE(afterClose.LastingDescriptors(), before.LastingDescriptors());
     // Over a short run the allocator's first growth under reconnects outweighs any leak; the
     // limit holds for runs of the long form.
     if (minutes >= kLongFormMinutes) {

@@ -52,7 +52,26 @@ double CpuSeconds(const std::filesystem::path& stat)
     return -1.0;
 }
 
+std::map<std::string, int> ThreadNames(const std::filesystem::path& tasks)
+{
+    std::map<std::string, int> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(tasks, error), end; !error && it != end; it.increment(error)) {
+        std::ifstream in(it->path() / "comm");
+        std::string name;
+        if (std::getline(in, name))
+            ++names[name];
+    }
+    return names;
+}
+
 } // namespace
+
+int ProcessSample::PoolThreads() const
+{
+    const auto pooled = threadNames.find("Thread (pooled)");
+    return pooled == threadNames.end() ? 0 : pooled->second;
+}
 
 std::optional<ProcessSample> SampleProcess(pid_t pid)
 {
@@ -62,9 +81,28 @@ std::optional<ProcessSample> SampleProcess(pid_t pid)
     sample.threads = CountEntries(root / "task");
     sample.descriptors = CountEntries(root / "fd");
     sample.cpuSeconds = CpuSeconds(root / "stat");
+    sample.threadNames = ThreadNames(root / "task");
     if (sample.residentKb < 0 || sample.threads < 0 || sample.descriptors < 0 || sample.cpuSeconds < 0)
         return std::nullopt;
     return sample;
+}
+
+std::string ThreadNameChanges(const ProcessSample& from, const ProcessSample& to)
+{
+    std::map<std::string, int> change;
+    for (const auto& [name, count] : from.threadNames)
+        change[name] -= count;
+    for (const auto& [name, count] : to.threadNames)
+        change[name] += count;
+    std::string text;
+    for (const auto& [name, delta] : change) {
+        if (delta == 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += name + (delta > 0 ? " +" : " ") + std::to_string(delta);
+    }
+    return text;
 }
 
 } // namespace testsupport

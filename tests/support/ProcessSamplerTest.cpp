@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +23,7 @@ TEST(ProcessSamplerTest, SeesThreadsAndDescriptorsComeAndGo)
     const int fd = ::open("/dev/null", O_RDONLY);
     bool release = false;
     std::thread worker([&] { while (!__atomic_load_n(&release, __ATOMIC_ACQUIRE)) std::this_thread::yield(); });
+    ::pthread_setname_np(worker.native_handle(), "sampler-probe");
     const auto during = SampleProcess(::getpid());
     __atomic_store_n(&release, true, __ATOMIC_RELEASE);
     worker.join();
@@ -31,6 +33,28 @@ TEST(ProcessSamplerTest, SeesThreadsAndDescriptorsComeAndGo)
     EXPECT_EQ(during->threads, before->threads + 1);
     EXPECT_EQ(during->descriptors, before->descriptors + 1);
     EXPECT_GE(during->cpuSeconds, before->cpuSeconds);
+    EXPECT_EQ(during->threadNames.at("sampler-probe"), 1);
+    EXPECT_EQ(testsupport::ThreadNameChanges(*before, *during), "sampler-probe +1");
+}
+
+TEST(ProcessSamplerTest, ThreadNameChangesListEachNameThatMoved)
+{
+    struct Row {
+        std::map<std::string, int> from, to;
+        std::string changes;
+    };
+    const Row rows[] = {
+        {{{"a", 2}}, {{"a", 2}}, ""},
+        {{{"a", 2}}, {{"a", 3}, {"b", 1}}, "a +1, b +1"},
+        {{{"a", 2}, {"b", 1}}, {{"a", 1}}, "a -1, b -1"},
+        {{}, {{"c", 4}}, "c +4"},
+    };
+    for (const Row& row : rows) {
+        testsupport::ProcessSample from, to;
+        from.threadNames = row.from;
+        to.threadNames = row.to;
+        EXPECT_EQ(testsupport::ThreadNameChanges(from, to), row.changes);
+    }
 }
 
 TEST(ProcessSamplerTest, AGoneProcessGivesNothing)
