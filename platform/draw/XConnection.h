@@ -32,7 +32,7 @@ class XConnection {
   // windows a device watches, and of the new-parent events among them. Reading them first takes
   // the events waiting on the connection, so a change the server made is counted: at once when
   // the connection has read it already (a reply waited for reads every event before it), else
-  // within kSocketReadInterval.
+  // within kSocketReadIntervalNs.
   struct Changes {
     uint64_t structure = 0;
     uint64_t parents = 0;
