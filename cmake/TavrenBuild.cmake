@@ -1,9 +1,13 @@
 # Build-wide settings: warnings, sanitizers, ccache, run-time tree layout and target helpers.
 
+# Paths under the source folder are hashed relative to it, and the build folder is left out of
+# the key, so a fresh clone in another folder (CI, a second work tree) hits the same cache.
 find_program(TAVREN_CCACHE ccache)
 if(TAVREN_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${TAVREN_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${TAVREN_CCACHE})
+  set(_tavren_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      ${TAVREN_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_tavren_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_tavren_launcher})
 endif()
 
 set(TAVREN_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
