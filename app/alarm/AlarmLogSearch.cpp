@@ -2,7 +2,7 @@
 
 #include "app/alarm/AlarmConstants.h"
 #include "app/alarm/AlarmTexts.h"
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 #include "app/store/LogDatabase.h"
 
 #include <memory>

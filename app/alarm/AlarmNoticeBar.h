@@ -3,7 +3,7 @@
 // scrolls the newest alarms and operator events through. A left press on the caption or the
 // text asks for the information dialog.
 #include "app/alarm/NoticeQueue.h"
-#include "app/mainwnd/QueuedNotice.h"
+#include "app/alarm/QueuedNotice.h"
 
 #include <QString>
 #include <QWidget>

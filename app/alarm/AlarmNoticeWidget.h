@@ -4,7 +4,7 @@
 // written to the log; the alarms of a deleted device are deleted from it.
 #include "app/alarm/AlarmLogWriter.h"
 #include "app/alarm/NoticeLists.h"
-#include "app/mainwnd/QueuedNotice.h"
+#include "app/alarm/QueuedNotice.h"
 #include "app/widgets/TitleDialog.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The texts of alarm rows, search rows and notices, built from a notice item and the name of its
 // device (its address when it has no name). Language keys go through the program's translator.
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 
 #include <QString>
 

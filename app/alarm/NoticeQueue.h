@@ -3,7 +3,7 @@
 // once its event is handled, its item has gone back to the pool, or it is over 120 s old. The
 // item and the clock come through seams, so the rules run without a pool or real time.
 #include "app/alarm/AlarmConstants.h"
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 
 #include <QByteArray>
 #include <QString>

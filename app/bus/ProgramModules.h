@@ -4,7 +4,7 @@
 // over the program's data center, SDK manager and dynamic-DNS client. Kept out of tavren_bus, which the data center
 // links, so no library depends on itself.
 
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 class CProcessBase;
 

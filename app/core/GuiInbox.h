@@ -3,7 +3,7 @@
 // can park thousands of 572-byte records at once; the nodes of taken messages are kept (up to a
 // bound) and refilled by later pushes, so the next burst neither allocates nor faults in pages
 // the allocator handed back to the system after the last one.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <cstddef>
 #include <map>

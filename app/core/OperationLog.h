@@ -1,7 +1,7 @@
 #pragma once
 // Operation-log lines posted by the pages: a notification (code 5, sub-type 10) in the GUI inbox,
 // which the main window's dispatcher turns into a line of the user's operation log.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/core/PlayWndInfo.h"
 
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "platform/DebugOutput.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QString>
 

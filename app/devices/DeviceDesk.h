@@ -2,8 +2,8 @@
 // What the device pages need of the main window: its device and group mediator, its command post
 // and its corner notice. The main window registers itself while it lives; tests register a
 // recorder. Without one the pages change nothing.
-#include "app/bus/BusRecords.h"
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/BusRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/devices/DeviceFormRules.h"
 
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/core/util/FixedText.h"
 #include "app/devices/DevicesConstants.h"
 

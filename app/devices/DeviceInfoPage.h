@@ -2,7 +2,7 @@
 // The dialog with which the operator registers a device by hand, completes a found one, or
 // changes a managed one. It works on its own copy of the record and stores through the main
 // window's mediator; the rules it follows are in DeviceFormRules.h and DevicePresets.h.
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/devices/DevicePresets.h"
 #include "app/widgets/TitleDialog.h"
 

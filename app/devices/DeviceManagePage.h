@@ -2,7 +2,7 @@
 // The device management tab: the group manager in a tool box beside the device list page. The
 // main window's dispatch thread hands it search progress and network-change replies; those calls
 // touch no widget and reach the GUI thread as queued signals.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The record with which a device page logs an operator's action: a notification that the main
 // window's dispatcher turns into an entry of the operation log. One helper for every page.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // alarm outputs, and video groups with their channels. Items are found by device or group id; an
 // item pointer that arrives through a queued call is used only while the device or group it
 // names still owns it. Double clicks and menu entries become requests for the display.
-#include "app/bus/BusRecords.h"
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/BusRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/live/TreeMenu.h"
 
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/live/LiveConstants.h"
-#include "app/mainwnd/MainWindowApi.h"
+#include "app/bus/hub/MainWindowApi.h"
 #include "app/media/DecodeChannelPool.h"
 
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 // Bus records the display builds itself from a window record.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QPoint>
 

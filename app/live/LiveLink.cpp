@@ -5,8 +5,8 @@
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/DisplayWidget.h"
 #include "app/live/LiveConstants.h"
-#include "app/mainwnd/MainWindowApi.h"
-#include "app/mainwnd/hub/CommandHub.h"
+#include "app/bus/hub/MainWindowApi.h"
+#include "app/bus/hub/CommandHub.h"
 
 CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* display, CDeviceTreeWidget* tree,
                      QObject* parent, IAlarmPages* alarmPages)

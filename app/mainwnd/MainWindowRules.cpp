@@ -1,6 +1,6 @@
 #include "app/mainwnd/MainWindowRules.h"
 
-#include "app/mainwnd/ResultRouting.h"
+#include "app/bus/hub/ResultRouting.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <utility>
 
-#include "app/bus/BusRecords.h"
-#include "app/bus/sdk/PlaySdkInterface.h"
+#include "app/core/records/BusRecords.h"
+#include "app/sdk/PlaySdkInterface.h"
 #include "app/core/AppContext.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/media/DecodeSoftChannel.h"

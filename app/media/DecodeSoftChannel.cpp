@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/bus/sdk/PlaySdkInterface.h"
+#include "app/sdk/PlaySdkInterface.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/media/MediaConstants.h"

@@ -1,6 +1,6 @@
 #include "app/media/PlayerSource.h"
 
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/SdkManager.h"
 
 namespace media {
 

@@ -5,8 +5,8 @@
 
 #include <ctime>
 
-#include "app/bus/sdk/NetSdkInterface.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/media/DecodeChannel.h"

@@ -19,7 +19,7 @@
 #include "app/playback/PlaybackNames.h"
 #include "app/playback/SearchResultFrame.h"
 #include "app/playback/SearchRules.h"
-#include "app/widgets/UrlOpener.h"
+#include "app/core/UrlOpener.h"
 #include "app/widgets/containers/MyToolBox.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/playback/PlaybackLink.h"
 
 #include "app/bus/handles/PlaybackHandle.h"
-#include "app/mainwnd/hub/CommandHub.h"
+#include "app/bus/hub/CommandHub.h"
 #include "app/playback/PlayBackDlg.h"
 
 CPlaybackLink::CPlaybackLink(CCommandHub& hub, CPlaybackHandle& handle, CPlayBackDlg* window, QObject* parent)

@@ -1,7 +1,7 @@
 #include "app/seed/RunTreeSeed.h"
 
 #include "app/core/DataCenter.h"
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/mainwnd/login/LoginProcedure.h"
 #include "app/store/StoreConstants.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The records of the alarm and operation log: search queries, operation entries and the settings
 // the log takes from the data center.
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 #include "app/store/StoreConstants.h"
 
 #include <QByteArray>

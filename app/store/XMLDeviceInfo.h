@@ -2,7 +2,7 @@
 // One user's device list file ("data.xml"): the group tree, the devices and the channels of each
 // video group, held as a TinyXML document without a root element. Edits work element by element;
 // the file is written at once or by the object's own saver thread a little later.
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/core/util/ThreadEnd.h"
 
 #include <QThread>

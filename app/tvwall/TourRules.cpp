@@ -1,6 +1,6 @@
 #include "app/tvwall/TourRules.h"
 
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 #include <algorithm>
 #include <cstring>

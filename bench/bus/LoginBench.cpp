@@ -6,7 +6,7 @@
 //   against as many plain SendMessage calls.
 #include "app/bus/BusConstants.h"
 #include "app/bus/login/LoginDeviceMdl.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"

@@ -3,11 +3,11 @@
 // through the module (code 160, 64 notifications 3) and closed again (code 152), against the
 // same 64 CRealPlaySession opens and closes called directly.
 #include "app/bus/BusConstants.h"
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/realplay/RealPlayConstants.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/bus/sdk/NetSdkInterface.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"

@@ -4,7 +4,7 @@
 // and the latency of the dispatch thread when results arrive at 1,000 per second.
 
 #include "app/core/AppContext.h"
-#include "app/mainwnd/hub/CommandHub.h"
+#include "app/bus/hub/CommandHub.h"
 
 #include "bench/support/ProcessCpu.h"
 #include "bench/support/RecordCopyReference.h"

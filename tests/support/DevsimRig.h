@@ -2,7 +2,7 @@
 // The devsim rig of the in-process tests against simulated devices: one devsim for a whole test
 // suite with the staged adapters over it, made in SetUpTestSuite and deleted in
 // TearDownTestSuite, and the user's device list that names its devices at their endpoints.
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/SdkManager.h"
 #include "tests/sim/support/DevsimProcess.h"
 
 #include <string>

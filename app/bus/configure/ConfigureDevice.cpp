@@ -1,9 +1,9 @@
 #include "app/bus/configure/ConfigureDevice.h"
 
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/configure/LoginInfo.h"
-#include "app/bus/sdk/NetSdkInterface.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 

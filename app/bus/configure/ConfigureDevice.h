@@ -2,7 +2,7 @@
 // The device a configuration request names, held for the length of one handler: a reference on
 // the data center's record (released on every path), a copy of its fields taken under the
 // device lock, and the adapter of its protocol id.
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 #include <QString>
 

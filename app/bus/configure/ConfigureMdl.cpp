@@ -1,10 +1,10 @@
 #include "app/bus/configure/ConfigureMdl.h"
 
 #include "app/bus/BusConstants.h"
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/ConfigureDevice.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/util/MyThread.h"

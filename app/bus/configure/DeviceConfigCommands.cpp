@@ -5,7 +5,7 @@
 #include "app/bus/configure/BlockFields.h"
 #include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/ConfigureDevice.h"
-#include "app/bus/sdk/NetSdkInterface.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
 
 #include <cstring>

@@ -5,8 +5,8 @@
 
 #include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/LoginInfo.h"
-#include "app/bus/sdk/NetSdkInterface.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
 #include "app/core/util/MyThread.h"
 

@@ -2,8 +2,8 @@
 // Decides what the GUI does with a device alarm: the dispatcher queues every alarm notification
 // here, and this handle's thread looks up the source's linkage rule, hands a copy of it to the GUI
 // as a linkage job (notification 4) and puts an alarm line (notification 5) into the GUI inbox.
-#include "app/bus/BusClock.h"
-#include "app/bus/BusRecords.h"
+#include "app/core/BusClock.h"
+#include "app/core/records/BusRecords.h"
 #include "app/core/util/ThreadEnd.h"
 
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "app/bus/handles/ConfigureHandle.h"
 
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/configure/LoginInfo.h"
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleRecords.h"

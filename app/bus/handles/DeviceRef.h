@@ -1,7 +1,7 @@
 #pragma once
 // A device record found by id, held (one reference) until the holder goes out of scope.
 #include "app/core/DataCenter.h"
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The records the handles post: always zeroed, then code, kind and the fields of the operation.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <cstring>
 

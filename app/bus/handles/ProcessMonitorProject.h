@@ -2,7 +2,7 @@
 // The tour runner: a thread that once a second moves every free live window on to the next
 // channel of its list when the current one has been shown long enough. It reaches the windows
 // only through its handler.
-#include "app/bus/BusClock.h"
+#include "app/core/BusClock.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/util/ThreadEnd.h"
 

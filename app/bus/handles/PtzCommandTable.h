@@ -1,7 +1,7 @@
 #pragma once
 // Which record a PTZ button press becomes: a pure function of the command, the stop flag, the
 // speed and what the PTZ panel and the channel's PTZ state hold.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 struct PTZ_PRESS {
     int command = 0;

@@ -3,7 +3,7 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/bus/login/LoginAddress.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ddns/DdnsClient.h"

@@ -2,7 +2,7 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/core/CoreConstants.h"
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/core/ddns/DdnsAnswer.h"
 #include "app/core/util/FixedText.h"
 

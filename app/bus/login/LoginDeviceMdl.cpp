@@ -1,8 +1,8 @@
 #include "app/bus/login/LoginDeviceMdl.h"
 
 #include "app/bus/BusConstants.h"
-#include "app/bus/sdk/AdapterCallbacks.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/AdapterCallbacks.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ddns/DdnsClient.h"
 #include "app/core/util/MyThread.h"

@@ -8,14 +8,14 @@
 // the adapters' threads in the two callbacks. The queue mutex is held across a whole login
 // attempt; the alarm state's mutex is only ever taken inside it, never the other way round.
 #include "SDK/include/AdapterInterface.h"
-#include "app/bus/BusClock.h"
+#include "app/core/BusClock.h"
 #include "app/bus/BusConstants.h"
 #include "app/bus/ProcessBase.h"
 #include "app/bus/login/AutoLoginQueue.h"
 #include "app/bus/login/DeviceAlarmState.h"
 #include "app/bus/login/DeviceMessageQueue.h"
 #include "app/bus/login/LoginHandleIndex.h"
-#include "app/bus/sdk/SdkCallbackContext.h"
+#include "app/sdk/SdkCallbackContext.h"
 
 #include <atomic>
 #include <functional>

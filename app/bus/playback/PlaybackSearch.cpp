@@ -3,7 +3,7 @@
 #include "app/bus/playback/PlayBackMdl.h"
 
 #include "app/bus/playback/PlaybackConstants.h"
-#include "app/bus/sdk/NetSdkInterface.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
 #include "app/core/playbackstore/PlaybackStore.h"
 

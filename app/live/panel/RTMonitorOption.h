@@ -3,8 +3,8 @@
 // PTZ panel (only for users with the PTZ right) and the tools (closed at start). Device messages
 // and PTZ replies arrive on the hub's dispatch thread; copies go to the GUI thread, in call order,
 // where they are routed to the right child by their code.
-#include "app/bus/BusRecords.h"
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/BusRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/live/panel/BackupSteer.h"
 #include "app/live/ptz/PtzDeps.h"
 

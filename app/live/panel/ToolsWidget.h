@@ -1,7 +1,7 @@
 #pragma once
 // The tools section of the live view's right panel: a tab bar over three pages made on first use,
 // the tour list, the colour controls of the active window (shown first) and the more-tools page.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 #include "app/live/panel/BackupSteer.h"
 #include "app/live/ptz/PtzDeps.h"
 

@@ -1,6 +1,6 @@
 #include "app/live/panel/TourSwitch.h"
 
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/MonitorTask.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Preset names as the device stores them: a 32-byte field of UTF-8 with a terminating zero.
-#include "app/core/PtzRecords.h"
+#include "app/core/records/PtzRecords.h"
 
 #include <QByteArray>
 #include <QString>

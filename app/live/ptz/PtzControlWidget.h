@@ -3,7 +3,7 @@
 // preset and cruise lists, run toggles and the set-up button. Every button hands its command
 // to the live-view handle's PTZ sender for the active live window; the display follows the
 // active window's stored PTZ state and preset names (rules in PtzPanelState).
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 #include "app/live/ptz/PtzDeps.h"
 #include "app/live/ptz/PtzPanelState.h"
 

@@ -3,7 +3,7 @@
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
-#include "app/mainwnd/MainWindowApi.h"
+#include "app/bus/hub/MainWindowApi.h"
 
 namespace live {
 

@@ -2,7 +2,7 @@
 // The PTZ set-up dialog of KD-protocol channels: presets (number, name, speed, stay time) and
 // cruises 1-8 edited on the device, line-scan limits and pattern recording. Its tables come from
 // the data center and follow the replies that belong to its binding.
-#include "app/core/PtzRecords.h"
+#include "app/core/records/PtzRecords.h"
 #include "app/live/ptz/PtzSetupBase.h"
 
 class CEladticTitle;

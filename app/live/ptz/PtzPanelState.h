@@ -2,7 +2,7 @@
 // What the PTZ panel shows for a live window: which controls are enabled, which toggles are
 // checked, and how the preset list is labelled. Plain functions of the window, device and stored
 // PTZ records, so the panel only copies the result onto its buttons.
-#include "app/core/PtzRecords.h"
+#include "app/core/records/PtzRecords.h"
 
 #include <QString>
 #include <QStringList>

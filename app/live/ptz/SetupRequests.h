@@ -2,7 +2,7 @@
 // The requests of the PTZ set-up dialogs and the test that a reply belongs to a dialog's binding.
 // Every request is a zeroed kind-0 record for the bound device and channel whose parked-context
 // id carries the bound window, so the reply's request copy names the window it was made for.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The main program's side of the backup program: starts it with the user's name, steers it with
 // one command per loopback connection, turns its answers into the backup state and asks it to
 // quit at shutdown behind a wait box, killing it when it has not ended 45 s after the quit.
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 #include "app/core/util/MyThread.h"
 #include "app/mainwnd/backup/BackupCommands.h"
 #include "app/widgets/MessageDialog.h"

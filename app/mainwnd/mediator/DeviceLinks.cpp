@@ -1,6 +1,6 @@
 #include "app/mainwnd/mediator/DeviceLinks.h"
 
-#include "app/mainwnd/ResultRouting.h"
+#include "app/bus/hub/ResultRouting.h"
 
 namespace mainwnd {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the mediator asks of the bus side when devices come and go: the auto-login queue, the
 // re-login of a device whose connection data changed, and the logout of a deleted device.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <functional>
 

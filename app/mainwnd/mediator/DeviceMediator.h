@@ -2,7 +2,7 @@
 // The main window as mediator between the data center and every view of devices and groups: a
 // change goes into the data center, the bus side follows (auto-login, re-login, logout), and the
 // views hear of it through the signals the main window turns these calls into.
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 class CDataCenter;
 

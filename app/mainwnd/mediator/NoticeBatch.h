@@ -4,7 +4,7 @@
 // and the widgets take a batch's notices in one step. A notice arriving while nothing is waiting
 // is passed on at the next turn of the event loop; during a storm the notices gathered over a
 // short interval go together. Order is kept and nothing is dropped.
-#include "app/mainwnd/QueuedNotice.h"
+#include "app/alarm/QueuedNotice.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "app/mainwnd/mediator/Notices.h"
 
 #include "app/bus/BusText.h"
-#include "app/mainwnd/ResultRouting.h"
+#include "app/bus/hub/ResultRouting.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // The least forms of the pages that the main window hosts and other parts of the program build:
 // each shows its name and offers the calls the main window makes, and claims nothing it does not
 // do. The live panel lists the user's devices; the status bar shows the latest operation notice.
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 // The live page's video area takes the place of its least form here.
 #include "app/live/DisplayWidget.h"
 // The alarm pages take the place of their least forms here: the notice bar, the information

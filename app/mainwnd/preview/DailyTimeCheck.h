@@ -3,7 +3,7 @@
 // the first tick within a few seconds after the configured time asks every logged-in device to
 // take the computer's clock (code 276, a notification). It fires once per date, so two ticks in
 // the same second do not ask twice and a tick that is a little late still asks.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QDate>
 #include <QDateTime>

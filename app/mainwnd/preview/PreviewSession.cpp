@@ -1,7 +1,7 @@
 #include "app/mainwnd/preview/PreviewSession.h"
 
 #include "app/core/AppContext.h"
-#include "app/core/ChannelExtInfo.h"
+#include "app/core/records/ChannelExtInfo.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"

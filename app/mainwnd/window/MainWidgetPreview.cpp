@@ -6,7 +6,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/live/DisplayWidget.h"
-#include "app/mainwnd/hub/CommandHub.h"
+#include "app/bus/hub/CommandHub.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/preview/DailyTimeCheck.h"
 #include "app/mainwnd/preview/PreviewConstants.h"

@@ -8,7 +8,7 @@
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/DataCenter.h"
 #include "app/core/settings/ConfigInfo.h"
-#include "app/mainwnd/hub/HandleLinks.h"
+#include "app/bus/hub/HandleLinks.h"
 #include "app/media/NewPlayer.h"
 #include "app/media/talk/AudioCollection.h"
 #include "app/store/LocalRecordIndex.h"

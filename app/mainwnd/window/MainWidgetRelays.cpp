@@ -7,7 +7,7 @@
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/mainwnd/MainWindowRules.h"
-#include "app/mainwnd/hub/CommandHub.h"
+#include "app/bus/hub/CommandHub.h"
 #include "app/mainwnd/mediator/Notices.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/widgets/containers/TipMessageWidget.h"

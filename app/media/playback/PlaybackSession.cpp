@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "app/bus/HandleTable.h"
-#include "app/bus/sdk/NetSdkInterface.h"
+#include "app/core/HandleTable.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/core/util/MyThread.h"
@@ -18,7 +18,7 @@
 #include "app/media/playback/PlaybackConstants.h"
 #include "app/media/playback/PlaybackListener.h"
 #include "app/media/playback/PlaybackProgress.h"
-#include "app/widgets/UrlOpener.h"
+#include "app/core/UrlOpener.h"
 
 namespace media {
 

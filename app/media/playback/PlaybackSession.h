@@ -16,7 +16,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/bus/BusClock.h"
+#include "app/core/BusClock.h"
 #include "app/core/playbackstore/PlaybackRecords.h"
 #include "app/media/RealPlaySession.h"
 

@@ -1,7 +1,7 @@
 // Starting and seeking a session: by record file or by time, playback or download.
 #include "app/media/playback/PlaybackSession.h"
 
-#include "app/bus/sdk/NetSdkInterface.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
 #include "app/core/util/AnsiText.h"
 #include "app/media/DecodeChannel.h"

@@ -1,7 +1,7 @@
 #include "app/media/talk/TalkSession.h"
 
 #include "SDK/include/AdapterInterface.h"
-#include "app/bus/sdk/NetSdkInterface.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/media/DecodeChannelPool.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/media/RealPlaySession.h"
 
 class CNetSdkInterface;

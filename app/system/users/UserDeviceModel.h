@@ -2,7 +2,7 @@
 // The process-wide checkable tree of groups and devices from which the user page picks a user's
 // devices. Built from the data center when first asked for, then kept in step by the main
 // window's device and group signals. Holds no check states of its own: the page sets and reads them.
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 #include <QHash>
 #include <QSet>

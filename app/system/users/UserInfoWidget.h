@@ -3,7 +3,7 @@
 // type, rights and phone, and whose body lists the user's devices. The card holds the user's
 // record (userinfo.xml) and device list (data.xml) and writes both. The device table is made
 // when the card first opens; until then the rows live in `m_devices` and `m_rowIds` alone.
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/store/XMLDeviceInfo.h"
 #include "app/store/XmlUserInfo.h"
 

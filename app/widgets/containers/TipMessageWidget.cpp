@@ -2,7 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/util/DebugPrint.h"
-#include "app/widgets/UrlOpener.h"
+#include "app/core/UrlOpener.h"
 #include "app/widgets/WidgetConstants.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "app/widgets/models/MyDeviceListModeModel.h"
 
 #include "app/core/AppContext.h"
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/widgets/WidgetConstants.h"
 
 CMyDeviceListModeModel::CMyDeviceListModeModel(int mode, QObject* parent, CDataCenter* center)

@@ -1,6 +1,6 @@
 #include "app/widgets/models/MyDeviceListModel.h"
 
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The notice bar's rotation over a hand-made pool and clock.
 #include "app/alarm/NoticeQueue.h"
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 
 #include <gtest/gtest.h>
 

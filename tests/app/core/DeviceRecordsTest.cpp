@@ -1,4 +1,4 @@
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The device dialog's checks and what Save writes into the record.
 #include "app/devices/DeviceFormRules.h"
 
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 
 #include <gtest/gtest.h>
 

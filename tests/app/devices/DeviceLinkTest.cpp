@@ -9,8 +9,8 @@
 #include "app/devices/ChannelNameWidget.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/LiveConstants.h"
-#include "app/mainwnd/hub/CommandHub.h"
-#include "app/mainwnd/hub/HandleLinks.h"
+#include "app/bus/hub/CommandHub.h"
+#include "app/bus/hub/HandleLinks.h"
 #include "tests/app/devices/DevicePagesFixture.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 

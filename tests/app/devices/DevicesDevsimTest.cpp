@@ -3,7 +3,7 @@
 // password is mended by editing the device, a found recorder joins with the common login, a
 // refused channel-name write is shown while the data center keeps the edited names, and a deleted
 // device leaves devsim, the live tree, its video group and the device file.
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/IdleMdl.h"
 #include "app/bus/LogicMdl.h"
 #include "app/bus/configure/ConfigureMdl.h"
@@ -23,8 +23,8 @@
 #include "app/devices/GroupManagerWidget.h"
 #include "app/widgets/models/MyTreeWidget.h"
 #include "app/live/DeviceTreeWidget.h"
-#include "app/mainwnd/hub/CommandHub.h"
-#include "app/mainwnd/hub/HandleLinks.h"
+#include "app/bus/hub/CommandHub.h"
+#include "app/bus/hub/HandleLinks.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/widgets/TipsDlg.h"

@@ -2,7 +2,7 @@
 // settings block as they travel in request 274.
 #include "app/devices/NetSettingsRules.h"
 
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/core/DataCenter.h"
 

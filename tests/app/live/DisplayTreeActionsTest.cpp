@@ -3,7 +3,7 @@
 #include "tests/app/live/DisplayTestBench.h"
 
 #include "app/bus/handles/ConfigureHandle.h"
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/live/LiveConstants.h"
 
 #include <QSignalSpy>

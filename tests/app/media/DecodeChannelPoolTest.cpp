@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 #include "app/core/AppContext.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"

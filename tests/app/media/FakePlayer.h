@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bus/sdk/PlaySdkInterface.h"
+#include "app/sdk/PlaySdkInterface.h"
 #include "app/media/PlayerSource.h"
 
 namespace mediatest {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bus/sdk/NetSdkInterface.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/media/DecodeChannelPool.h"

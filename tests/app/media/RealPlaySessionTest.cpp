@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <dlfcn.h>
 
-#include "app/bus/sdk/NetSdkInterface.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/settings/ConfigInfo.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/bus/sdk/NetSdkInterface.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"

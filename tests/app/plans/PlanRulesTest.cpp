@@ -2,7 +2,7 @@
 // the plan row with its way back into a channel.
 #include "app/plans/PlanRules.h"
 
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 #include "app/plans/PlanConstants.h"
 #include "app/store/MonitorTask.h"
 #include "app/store/MonitorWindow.h"

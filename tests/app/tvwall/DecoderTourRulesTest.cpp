@@ -1,6 +1,6 @@
 // The decoder tour block's text fields, the tour list's and settings form's rules, the remote
 // editor's code mapping, and the page's outstanding requests.
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/tvwall/DecoderTourBlock.h"
 #include "app/tvwall/RemoteEntryRules.h"
 #include "app/tvwall/TourRequests.h"

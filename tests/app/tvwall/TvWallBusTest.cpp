@@ -1,19 +1,19 @@
 // The decoder page on the real bus: router, hub, login and configuration modules, the real-time
 // and configuration handles, the test adapter and a decoder of devsim. The decoder logs in on its
 // own, as at start-up, and everything it answers reaches the page as in the program.
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/IdleMdl.h"
 #include "app/bus/LogicMdl.h"
 #include "app/bus/configure/ConfigureMdl.h"
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/bus/login/LoginDeviceMdl.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
-#include "app/mainwnd/hub/CommandHub.h"
-#include "app/mainwnd/hub/HandleLinks.h"
+#include "app/bus/hub/CommandHub.h"
+#include "app/bus/hub/HandleLinks.h"
 #include "app/tvwall/DecoderLink.h"
 #include "app/tvwall/GridPanelItem.h"
 #include "app/tvwall/MyLabel.h"

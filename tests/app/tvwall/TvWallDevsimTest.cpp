@@ -1,10 +1,10 @@
 // The decoder page against a decoder of devsim: its requests run through the configuration
 // module and the test adapter on a worker thread, as on the dispatch thread, and devsim's stats
 // show what the decoder took.
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/configure/ConfigureMdl.h"
-#include "app/bus/sdk/NetSdkInterface.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/tvwall/DecoderLink.h"

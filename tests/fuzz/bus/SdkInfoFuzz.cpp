@@ -1,7 +1,7 @@
 // The adapter and player list "SDKInfo.xml", read as the SDK manager reads it at start. Its
 // entries are then used as paths below the SDK folder, so each must be a whole, in-range entry.
 #include "app/bus/BusConstants.h"
-#include "app/bus/sdk/SdkInfoReader.h"
+#include "app/sdk/SdkInfoReader.h"
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/widgets/TipsDlg.h"

@@ -4,12 +4,12 @@
 // calling thread.
 #include "app/bus/configure/ConfigureMdl.h"
 
-#include "app/bus/HandleTable.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/core/HandleTable.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "tests/app/bus/RecordingModule.h"
-#include "tests/app/bus/sdk/SdkTestTree.h"
+#include "tests/app/sdk/SdkTestTree.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
 #include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"

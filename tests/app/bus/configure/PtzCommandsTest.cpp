@@ -1,7 +1,7 @@
 #include "tests/app/bus/configure/ConfigureTestBench.h"
 
 #include "app/bus/configure/ConfigureConstants.h"
-#include "app/core/PtzRecords.h"
+#include "app/core/records/PtzRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The live-view, alarm and tour handles on the real router, hub, login and real-time video modules
 // and the staged adapters, against devsim. Pictures go to a player library inside the test.
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/IdleMdl.h"
 #include "app/bus/LogicMdl.h"
 #include "app/bus/handles/AlarmHandle.h"
@@ -12,7 +12,7 @@
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/bus/login/LoginDeviceMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
@@ -21,7 +21,7 @@
 #include "app/core/playbackstore/PlaybackStore.h"
 #include "app/live/panel/TourPlanList.h"
 #include "app/live/panel/TourPlanListItem.h"
-#include "app/mainwnd/hub/CommandHub.h"
+#include "app/bus/hub/CommandHub.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/media/DecodeChannelPool.h"

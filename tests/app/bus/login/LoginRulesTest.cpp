@@ -4,7 +4,7 @@
 #include "app/bus/login/LoginHandleIndex.h"
 
 #include "app/bus/BusConstants.h"
-#include "app/core/DeviceRecords.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/core/ddns/DdnsConstants.h"
 
 #include <gtest/gtest.h>

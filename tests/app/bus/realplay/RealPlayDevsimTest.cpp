@@ -1,11 +1,11 @@
 // The real-time video module against devsim: the staged adapters and player library, the live
 // sessions' decode path and cell surfaces offscreen (the QImage renderer fills their buffers).
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/realplay/RealPlayConstants.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/bus/sdk/NetSdkInterface.h"
-#include "app/bus/sdk/PlaySdkInterface.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/PlaySdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"

@@ -4,10 +4,10 @@
 // center with a small device list, cell surfaces registered in a handle table, a stepped
 // clock and a scripted disk. Handlers run on the calling thread; the module's helper threads
 // sleep on the stepped clock, so a test lets them run one pass at a time.
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/realplay/RealPlayConstants.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
@@ -18,7 +18,7 @@
 #include "app/media/NewPlayer.h"
 #include "platform/DiskSpace.h"
 #include "tests/app/bus/RecordingModule.h"
-#include "tests/app/bus/sdk/SdkTestTree.h"
+#include "tests/app/sdk/SdkTestTree.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A command of the GUI for the login module (codes 202-206), as the device pages fill it.
-#include "app/bus/BusRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <cstring>
 

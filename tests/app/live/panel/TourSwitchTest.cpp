@@ -1,7 +1,7 @@
 // One tour at a time: starting a task stops the others first; the run state names the task.
 #include "app/live/panel/TourSwitch.h"
 
-#include "app/core/AppRecords.h"
+#include "app/core/records/AppRecords.h"
 #include "app/store/MonitorScheme.h"
 #include "tests/app/live/panel/PanelFixture.h"
 

@@ -2,12 +2,12 @@
 // the configuration module and the staged SK adapter, the replies come back to the panel, and
 // devsim's control port tells where the head stands and what presets and cruises it keeps. The
 // adapter is listed under three protocol ids, as the dialogs choose by protocol id.
-#include "app/bus/HandleTable.h"
+#include "app/core/HandleTable.h"
 #include "app/bus/configure/ConfigureMdl.h"
 #include "app/bus/handles/HandleText.h"
 #include "app/bus/handles/RealPlayHandle.h"
-#include "app/bus/sdk/NetSdkInterface.h"
-#include "app/bus/sdk/SdkManager.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"

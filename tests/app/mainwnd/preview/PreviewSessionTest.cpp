@@ -3,7 +3,7 @@
 #include "app/mainwnd/preview/PreviewSession.h"
 
 #include "app/core/AppContext.h"
-#include "app/core/ChannelExtInfo.h"
+#include "app/core/records/ChannelExtInfo.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/store/MonitorScheme.h"

@@ -14,7 +14,7 @@
 #include "app/devices/DeviceManagePage.h"
 #include "app/live/DisplayWidget.h"
 #include "app/mainwnd/MainTabs.h"
-#include "app/mainwnd/hub/CommandHub.h"
+#include "app/bus/hub/CommandHub.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/XmlUserInfo.h"

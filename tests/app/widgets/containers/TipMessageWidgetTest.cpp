@@ -1,7 +1,7 @@
 #include "WidgetEvents.h"
 #include "WidgetTestApp.h"
 
-#include "app/widgets/UrlOpener.h"
+#include "app/core/UrlOpener.h"
 #include "app/widgets/containers/TipMessageWidget.h"
 
 #include <QPointer>

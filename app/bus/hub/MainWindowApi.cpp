@@ -1,0 +1,22 @@
+#include "app/bus/hub/MainWindowApi.h"
+
+#include <atomic>
+
+namespace mainwnd {
+namespace {
+
+std::atomic<IMainWindow*> g_mainWindow{nullptr};
+
+}  // namespace
+
+void SetMainWindow(IMainWindow* window)
+{
+    g_mainWindow.store(window);
+}
+
+IMainWindow* GetMainWindow()
+{
+    return g_mainWindow.load();
+}
+
+}  // namespace mainwnd
