@@ -1,11 +1,10 @@
 #include "app/sdk/SdkInfoReader.h"
 
-#include "app/bus/BusConstants.h"
+#include "app/sdk/SdkConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/util/FixedText.h"
 #include "app/store/XmlFileIo.h"
-#include "app/widgets/TipsDlg.h"
 
 #include <QFileInfo>
 
@@ -114,7 +113,7 @@ int CSdkInfoReader::Parse(TiXmlDocument& document)
     if (TiXmlElement* total = play->FirstChildElement("Total"))
         ReadPlaySdkList(total);
     if (!m_allUsable)
-        ShowLoadError();
+        m_loadErrorPending = true;
     return 0;
 }
 
@@ -183,10 +182,9 @@ int CSdkInfoReader::ReadPlaySdkList(TiXmlElement* total)
     });
 }
 
-void CSdkInfoReader::ShowLoadError()
+bool CSdkInfoReader::TakeLoadError()
 {
-    CInitLanguage* language = CInitLanguage::GetInstance();
-    TipsDlg prompt;
-    prompt.ShowTips(language->Translate(QLatin1String(kSdkLoadErrorKey)),
-                    language->Translate(QLatin1String(kSdkPromptTitleKey)), true, 0);
+    const bool pending = m_loadErrorPending;
+    m_loadErrorPending = false;
+    return pending;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Reads and checks SDKInfo.xml, the list of the adapter and player libraries the program loads:
 // one entry per adapter and per player, each keyed by its number, every file an entry depends on
-// present. Tells the data center each adapter protocol's display name, and prompts the operator
-// once when any entry was unusable. The base of the SDK manager.
+// present. Tells the data center each adapter protocol's display name, and keeps for the main
+// window whether an entry was unusable, which it tells the operator. The base of the SDK manager.
 #include <QString>
 
 #include <functional>
@@ -51,6 +51,8 @@ public:
     const std::map<int, PLAY_SDK_ENTRY>& PlaySdkEntries() const { return m_playEntries; }
     QString FileName() const { return m_fileName; }
     bool AllUsable() const { return m_allUsable; }
+    // Whether a read since the last call found an unusable entry; the answer is given once.
+    bool TakeLoadError();
 
 protected:
     void SetSdkFolder(const QString& folder) { m_sdkFolder = folder; }
@@ -61,7 +63,6 @@ protected:
 private:
     // Whether every Filepath child of `entry` names an existing file.
     bool DependenciesPresent(TiXmlElement* entry) const;
-    void ShowLoadError();
     // Visits at most Number elements named `elementName` and keeps each usable one.
     int ReadList(TiXmlElement* total, const char* elementName, bool adapter,
                  const std::function<void(const EntryAttributes&)>& keep);
@@ -70,6 +71,7 @@ private:
     std::map<int, PLAY_SDK_ENTRY> m_playEntries;
     QString m_fileName;
     bool m_allUsable = true;
+    bool m_loadErrorPending = false;
     QString m_sdkFolder;
     CDataCenter* m_center;
 };

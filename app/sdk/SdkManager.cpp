@@ -1,6 +1,6 @@
 #include "app/sdk/SdkManager.h"
 
-#include "app/bus/BusConstants.h"
+#include "app/sdk/SdkConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ProgramFolder.h"
 #include "platform/DebugOutput.h"

@@ -5,6 +5,7 @@
 #include "app/bus/LogicMdl.h"
 #include "app/bus/handles/PlaybackHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
+#include "app/sdk/SdkConstants.h"
 #include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
@@ -257,7 +258,12 @@ void CMainWidget::translation()
 
 void CMainWidget::RegisterCallbacks()
 {
-    CSdkManager::GetInstance()->LoadAllSdk();
+    CSdkManager* sdk = CSdkManager::GetInstance();
+    sdk->LoadAllSdk();
+    if (sdk->TakeLoadError()) {
+        TipsDlg prompt;
+        prompt.ShowTips(Tr(kSdkLoadErrorKey), Tr(kSdkPromptTitleKey), true, 0);
+    }
     CDecodeChannelPool::GetInstance()->CreateChannels(kDecodeChannels);
     m_hub->RegisterCallbacks(CAppContext::GetInstance()->GetLogicMdl());
 }

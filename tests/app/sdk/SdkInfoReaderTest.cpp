@@ -1,6 +1,6 @@
 #include "app/sdk/SdkInfoReader.h"
 
-#include "app/bus/BusConstants.h"
+#include "app/sdk/SdkConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/store/StoreConstants.h"
 #include "tests/app/sdk/SdkTestTree.h"
@@ -61,7 +61,7 @@ TEST_F(SdkInfoReaderTest, NumberLimitsTheEntriesVisited)
 {
     Load(ListXml("2", Entry(1, "A") + "<Other/>" + Entry(2, "B") + Entry(3, "C")));
     EXPECT_EQ(NetIds(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(tree.Prompts(), 0);
+    EXPECT_FALSE(reader.TakeLoadError());
 }
 
 TEST_F(SdkInfoReaderTest, LaterDuplicateWinsInTheListAndTheDataCenter)
@@ -106,8 +106,8 @@ TEST_F(SdkInfoReaderTest, UnusableEntriesAreSkippedWithOnePrompt)
         rowReader.LoadFile(rowTree.SdkPath(QStringLiteral("SDKInfo.xml")));
         EXPECT_EQ(rowReader.NetSdkEntries().size(), 1u);
         EXPECT_EQ(rowReader.NetSdkEntries().count(6), 1u);
-        EXPECT_EQ(rowTree.Prompts(), 1);
-        EXPECT_EQ(rowTree.LastPrompt(), QString::fromLatin1(kSdkLoadErrorKey));
+        EXPECT_TRUE(rowReader.TakeLoadError());
+        EXPECT_FALSE(rowReader.TakeLoadError());
         EXPECT_FALSE(rowReader.AllUsable());
     }
 }
@@ -120,7 +120,7 @@ TEST_F(SdkInfoReaderTest, PresentDependenciesKeepTheEntry)
                                "<Filepath path=\"Lib/dep.so\"/>")));
     ASSERT_EQ(NetIds(), std::vector<int>{2});
     EXPECT_EQ(reader.NetSdkEntries().at(2).PlayerId, -1);
-    EXPECT_EQ(tree.Prompts(), 0);
+    EXPECT_FALSE(reader.TakeLoadError());
 }
 
 TEST_F(SdkInfoReaderTest, AbsentLibraryIsKeptWithoutCheckingItsFiles)
@@ -128,7 +128,7 @@ TEST_F(SdkInfoReaderTest, AbsentLibraryIsKeptWithoutCheckingItsFiles)
     Load(ListXml("1", NetEntry("path=\"None/libN.so\" fac=\"2\" Dirpath=\"None\" Info=\"I\" decode=\"1\"",
                                "<Filepath path=\"None/gone.so\"/>")));
     EXPECT_EQ(NetIds(), std::vector<int>{2});
-    EXPECT_EQ(tree.Prompts(), 0);
+    EXPECT_FALSE(reader.TakeLoadError());
 }
 
 TEST_F(SdkInfoReaderTest, PlayerEntriesAreKeptByTheirId)
@@ -139,7 +139,7 @@ TEST_F(SdkInfoReaderTest, PlayerEntriesAreKeptByTheirId)
                  "<PlaySDKName path=\"R/libR.so\" Dirpath=\"R\"/>"));
     ASSERT_EQ(reader.PlaySdkEntries().size(), 1u);
     EXPECT_STREQ(reader.PlaySdkEntries().at(1).path, "Q/libQ.so");
-    EXPECT_EQ(tree.Prompts(), 1);
+    EXPECT_TRUE(reader.TakeLoadError());
 }
 
 TEST_F(SdkInfoReaderTest, BadFilesLoadNothingAndShowNothing)
@@ -185,7 +185,7 @@ TEST_F(SdkInfoReaderTest, BadFilesLoadNothingAndShowNothing)
         rowReader.LoadFile(rowTree.SdkPath(QStringLiteral("SDKInfo.xml")));
         EXPECT_TRUE(rowReader.NetSdkEntries().empty());
         EXPECT_NE(rowCenter.GetSdkInfo(1, nullptr), 0);
-        EXPECT_EQ(rowTree.Prompts(), 0);
+        EXPECT_FALSE(rowReader.TakeLoadError());
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(SdkInfoReaderTest, LongInfoIsCutTo255Bytes)
     Load(ListXml("1", Entry(1, std::string(300, 'i'))));
     ASSERT_EQ(NetIds(), std::vector<int>{1});
     EXPECT_EQ(std::string(reader.NetSdkEntries().at(1).Info), std::string(255, 'i'));
-    EXPECT_EQ(tree.Prompts(), 0);
+    EXPECT_FALSE(reader.TakeLoadError());
 }
 
 TEST_F(SdkInfoReaderTest, LoadingAgainEmptiesTheAdapterList)

@@ -97,7 +97,7 @@ TEST_F(SdkManagerTest, MissingLibraryLeavesNoWrapperAndNoPrompt)
     auto manager = Load(Net(4, 2, "Missing/libMissing.so"));
     EXPECT_EQ(manager->GetNetSdk(4), nullptr);
     EXPECT_EQ(manager->GetDecodeIndex(4), 2);
-    EXPECT_EQ(tree.Prompts(), 0);
+    EXPECT_FALSE(manager->TakeLoadError());
 }
 
 TEST_F(SdkManagerTest, PlayersAreLoadedByTheirId)
@@ -151,7 +151,6 @@ namespace {
 
 TEST(StagedSdkListTest, LoadsEveryAdapterAndTheOnePlayer)
 {
-    bustest::SdkTestTree prompts;  // counts prompts only
     CDataCenter center;
     const QString stage = QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR"));
     CSdkManager manager(stage + QStringLiteral("/bin"), &center);
@@ -169,7 +168,7 @@ TEST(StagedSdkListTest, LoadsEveryAdapterAndTheOnePlayer)
         EXPECT_STREQ(info.Info, row.info);
     }
     EXPECT_NE(manager.GetPlaySdk(1), nullptr);
-    EXPECT_EQ(prompts.Prompts(), 0);
+    EXPECT_FALSE(manager.TakeLoadError());
     EXPECT_EQ(QDir::currentPath(), QDir(stage + QStringLiteral("/bin")).canonicalPath());
 }
 

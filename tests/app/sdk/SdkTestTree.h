@@ -1,26 +1,15 @@
 #pragma once
 // A program tree for SDK tests: <root>/bin is the program folder, <root>/SDK holds the list and
-// copies of the fake adapter plug-ins. Counts the prompts the list reader shows.
+// copies of the fake adapter plug-ins.
 #include "tests/app/bus/support/FakeAdapterControl.h"
-#include "tests/app/widgets/WidgetTestApp.h"
 
-#include "app/widgets/TipsDlg.h"
 #include "tests/app/core/CoreTestUtil.h"
 
 namespace bustest {
 
 class SdkTestTree {
 public:
-    SdkTestTree()
-    {
-        QDir(Root()).mkpath(QStringLiteral("SDK"));
-        TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
-            ++m_prompts;
-            m_lastPrompt = prompt.Text();
-            return 1;
-        });
-    }
-    ~SdkTestTree() { TipsDlg::SetAnswerer(TipsDlg::Answerer()); }
+    SdkTestTree() { QDir(Root()).mkpath(QStringLiteral("SDK")); }
 
     QString Root() const { return m_tree.Root(); }
     QString ProgramFolder() const { return m_tree.ProgramFolder(); }
@@ -43,13 +32,8 @@ public:
         return target.toStdString();
     }
 
-    int Prompts() const { return m_prompts; }
-    QString LastPrompt() const { return m_lastPrompt; }
-
 private:
     coretest::TempTree m_tree;
-    int m_prompts = 0;
-    QString m_lastPrompt;
 };
 
 }  // namespace bustest

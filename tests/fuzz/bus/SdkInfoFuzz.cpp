@@ -1,10 +1,9 @@
 // The adapter and player list "SDKInfo.xml", read as the SDK manager reads it at start. Its
 // entries are then used as paths below the SDK folder, so each must be a whole, in-range entry.
-#include "app/bus/BusConstants.h"
+#include "app/sdk/SdkConstants.h"
 #include "app/sdk/SdkInfoReader.h"
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
-#include "app/widgets/TipsDlg.h"
 #include "tests/fuzz/support/FuzzApplication.h"
 #include "tests/fuzz/support/FuzzTarget.h"
 #include "tests/fuzz/support/RoundTrip.h"
@@ -25,13 +24,7 @@ bool Terminated(const char* field, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The prompt about unusable entries is a dialog, answered at once.
-    static const bool answered = [] {
-        fuzz::EnsureApplication();
-        TipsDlg::SetAnswerer([](TipsDlg&) { return 1; });
-        return true;
-    }();
-    (void)answered;
+    fuzz::EnsureApplication();
     static CDataCenter center;
     const QString list = fuzz::WriteScratchFile(data, size, QStringLiteral("SDK/SDKInfo.xml"));
     // One library of the shipped list is present with its dependency and one without, so both

@@ -9,6 +9,7 @@
 #include "app/core/DataCenter.h"
 #include "tests/app/bus/RecordingModule.h"
 #include "tests/app/sdk/SdkTestTree.h"
+#include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 

@@ -19,6 +19,7 @@
 #include "platform/DiskSpace.h"
 #include "tests/app/bus/RecordingModule.h"
 #include "tests/app/sdk/SdkTestTree.h"
+#include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"
