@@ -16,6 +16,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -62,8 +63,11 @@ public:
     // before it matches. Every attempt starts from empty tables, so nothing of an earlier load
     // stays. The user folder must be a direct child of "<program>/../User". Results in
     // DataCenterConstants.h (kLoginOk, kLoginNoUser, kLoginWrongPassword). Defined in the library
-    // tavren_userload, which brings the prompt box for a log database that cannot be opened.
+    // tavren_userload.
     int LoadUserData(const QString& password);
+    // Text keys of what could not be loaded at the last LoadUserData (the user's data loads on
+    // without it), for the login procedure to show; each is handed out once.
+    QStringList TakeLoadNotices();
 
     // Loading the device list of the current user (the administrator "admin" keeps the master
     // list; other users' files name the administrator's devices by id).
@@ -319,6 +323,8 @@ private:
     std::mutex m_screenDivLock;
     std::map<int, int> m_screenDivs;
     std::unique_ptr<CLogDatabase> m_logDb;
+    std::mutex m_loadNoticeLock;
+    QStringList m_loadNotices;
     // Written by the configuration module's thread, read on the GUI thread.
     std::mutex m_channelExtLock;
     std::map<QString, CHANNEL_EXT_INFO> m_channelExt;

@@ -2,7 +2,6 @@
 // because it shows the program's prompt box when the log database cannot be opened.
 #include "app/core/DataCenter.h"
 
-#include "app/core/InitLanguage.h"
 #include "app/core/users/UserFolder.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/store/AlarmLinkManager.h"
@@ -14,7 +13,6 @@
 #include "app/store/XmlBackupPeriodTimeManager.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/store/XmlUserList.h"
-#include "app/widgets/TipsDlg.h"
 
 #include <QDir>
 
@@ -123,6 +121,8 @@ void CDataCenter::ResetUserData()
     m_userList = std::make_unique<CXmlUserList>();
     m_userInfo = std::make_unique<CXmlUserInfo>();
     m_config.Modify([](CONFIG_INFO& record) { record = CONFIG_INFO(); });
+    std::lock_guard<std::mutex> lock(m_loadNoticeLock);
+    m_loadNotices.clear();
 }
 
 void CDataCenter::OpenLogDatabase()
@@ -141,12 +141,18 @@ void CDataCenter::OpenLogDatabase()
     const QString userRoot = UserRoot();
     m_logDb = std::make_unique<CLogDatabase>(source, QDir(userRoot).exists() ? userRoot : QString());
     if (!m_logDb->Open()) {
-        CInitLanguage* language = CInitLanguage::GetInstance();
-        TipsDlg prompt;
-        prompt.ShowTips(language->Translate(QLatin1String(dc::kDatabaseErrorKey)),
-                        language->Translate(QLatin1String(dc::kPromptTitleKey)), true, 0);
+        std::lock_guard<std::mutex> lock(m_loadNoticeLock);
+        m_loadNotices.append(QLatin1String(dc::kDatabaseErrorKey));
     }
     m_logDb->CreateTables();
+}
+
+QStringList CDataCenter::TakeLoadNotices()
+{
+    std::lock_guard<std::mutex> lock(m_loadNoticeLock);
+    QStringList notices;
+    notices.swap(m_loadNotices);
+    return notices;
 }
 
 int CDataCenter::LoadUserData(const QString& password)

@@ -32,12 +32,11 @@ bool IsTitlelessOem()
     return CAppContext::GetInstance()->GetOEMType() == core::kOemTolvane;
 }
 
-void ShowPrompt(const char* key)
+void ShowPrompt(const QString& key)
 {
     CInitLanguage* language = CInitLanguage::GetInstance();
     TipsDlg prompt;
-    prompt.ShowTips(language->Translate(QLatin1String(key)), language->Translate(QLatin1String(dc::kPromptTitleKey)),
-                    true, 0);
+    prompt.ShowTips(language->Translate(key), language->Translate(QLatin1String(dc::kPromptTitleKey)), true, 0);
 }
 
 }  // namespace
@@ -113,9 +112,11 @@ void LoginDialog::onOkClicked()
                                       m_ui.m_SaveBtn->isChecked(), m_ui.m_Autobtn->isChecked()};
     const login::LoginResult outcome = login::RunLogin(*CDataCenter::GetInstance(), entries);
     if (!outcome.accepted) {
-        ShowPrompt(outcome.tipKey);
+        ShowPrompt(QLatin1String(outcome.tipKey));
         return;
     }
+    for (const QString& notice : CDataCenter::GetInstance()->TakeLoadNotices())
+        ShowPrompt(notice);
     accept();
 }
 

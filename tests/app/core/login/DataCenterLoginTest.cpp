@@ -7,16 +7,14 @@
 #include "app/store/StoreConstants.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/store/XmlUserList.h"
-#include "app/widgets/TipsDlg.h"
 
 #include "../CoreTestUtil.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QToolButton>
 
 #include <atomic>
 #include <thread>
@@ -24,7 +22,7 @@
 
 namespace {
 
-// The prompt box needs an application object (offscreen platform).
+// The log database and the saver thread's timers want an application object.
 class LoginTestApp : public ::testing::Environment {
 public:
     void SetUp() override
@@ -32,12 +30,12 @@ public:
         static int argc = 1;
         static char name[] = "core_login_test";
         static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
+        m_app = new QCoreApplication(argc, argv);
     }
     void TearDown() override { delete m_app; }
 
 private:
-    QApplication* m_app = nullptr;
+    QCoreApplication* m_app = nullptr;
 };
 
 ::testing::Environment* const kLoginTestApp = ::testing::AddGlobalTestEnvironment(new LoginTestApp);
@@ -91,7 +89,6 @@ class LoginTest : public ::testing::Test {
 protected:
     coretest::TempTree tree;
     CDataCenter center;
-    std::vector<QString> prompts;
 
     void SetUp() override
     {
@@ -107,12 +104,7 @@ protected:
         tree.Write(QStringLiteral("User/clerk/data.xml"), kClerkList);
         tree.Write(QStringLiteral("User/clerk/userinfo.xml"), UserInfo("clerk", "clerkpw", 0, 0x02));
         center.SetProgramFolder(tree.ProgramFolder());
-        TipsDlg::SetAnswerer([this](TipsDlg& prompt) {
-            prompts.push_back(prompt.Text() + (prompt.CancelButton()->isHidden() ? "|no cancel" : "|cancel"));
-            return 1;
-        });
     }
-    void TearDown() override { TipsDlg::SetAnswerer(TipsDlg::Answerer()); }
 
     int Login(const QString& typedName, const QString& password)
     {
@@ -181,7 +173,7 @@ TEST_F(LoginTest, RightPasswordLoadsTheUser)
     EXPECT_EQ(center.GetConfig().Snapshot().storage.strPicturePath, "/admin/pics");
     ASSERT_NE(center.GetLogDatabase(), nullptr);
     EXPECT_TRUE(QSqlDatabase::database(QLatin1String(store::kLogDbConnection)).tables().contains("adminalarm"));
-    EXPECT_TRUE(prompts.empty());
+    EXPECT_TRUE(center.TakeLoadNotices().isEmpty());
 }
 
 TEST_F(LoginTest, WrongPasswordLoadsNothing)
@@ -261,8 +253,8 @@ TEST_F(LoginTest, UnopenableLogDatabaseIsReportedOnceAndLoadingGoesOn)
     // A folder where the database file should be cannot be opened.
     QDir().mkpath(tree.Path(QStringLiteral("User/ProcessInfo.db")));
     ASSERT_EQ(Login(QStringLiteral("admin"), QStringLiteral("adminpw")), dc::kLoginOk);
-    ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0], "System.Database Error|no cancel");
+    EXPECT_EQ(center.TakeLoadNotices(), QStringList{QLatin1String(dc::kDatabaseErrorKey)});
+    EXPECT_TRUE(center.TakeLoadNotices().isEmpty());
     EXPECT_EQ(DeviceIds(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(center.GetConfig().Snapshot().storage.strPicturePath, "/admin/pics");
 }

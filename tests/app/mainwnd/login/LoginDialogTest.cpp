@@ -1,6 +1,7 @@
 #include "app/mainwnd/login/LoginDialog.h"
 
 #include "app/core/DataCenter.h"
+#include "app/core/DataCenterConstants.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/mainwnd/login/LoginConstants.h"
 #include "app/widgets/TipsDlg.h"
@@ -101,6 +102,18 @@ TEST_F(LoginDialogTest, AutoLoginWithAStalePasswordPromptsThenShowsTheDialog)
     EXPECT_TRUE(shown);
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0], QLatin1String(login::kTipWrongPassword));
+}
+
+TEST_F(LoginDialogTest, WhatTheUserDataCouldNotLoadIsShownOnceAndTheLoginGoesOn)
+{
+    WriteLogin("secret", true);
+    // A folder where the log database should be cannot be opened.
+    ASSERT_TRUE(QDir().mkpath(tree.Path(QStringLiteral("User/ProcessInfo.db"))));
+    LoginDialog dialog;
+    bool shown = false;
+    EXPECT_EQ(ExecNoting(dialog, &shown), 1);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(prompts, std::vector<QString>{QLatin1String(dc::kDatabaseErrorKey)});
 }
 
 TEST_F(LoginDialogTest, ClickCouplesTheTwoBoxes)
