@@ -21,7 +21,6 @@
 #include <mutex>
 
 class CLogicMdl;
-class CProcessBase;
 class CPlayWndInfo;
 class QWidget;
 
@@ -60,11 +59,14 @@ public:
     bool SetAlarmNoticeHandled(int id);
     void FreeAlarmNotice(int id);
 
-    // The message router, made on first use.
-    // The modules the router is built with; unset, the bus's own defaults. The program sets its
-    // factory before the first GetLogicMdl.
-    using BusModuleFactory = std::function<CProcessBase*(MODULE_ID id, CProcessBase* router)>;
-    void SetBusModuleFactory(BusModuleFactory factory);
+    // The message router, made on first use by the maker the bus hands in (the program does so
+    // before its main window asks); null while there is none. The context keeps the one router
+    // every part of the program reaches without depending on the bus above it.
+    struct ROUTER_MAKER {
+        std::function<CLogicMdl*()> make;
+        std::function<void(CLogicMdl*)> release;  // stops the router's threads and deletes it
+    };
+    void SetRouterMaker(ROUTER_MAKER maker);
     CLogicMdl* GetLogicMdl();
     void ReleaseLogicMdl();
 
@@ -142,8 +144,9 @@ private:
     CIdGenerator m_requestSeq;
 
     CLogicMdl* m_logicMdl = nullptr;
+    std::function<void(CLogicMdl*)> m_releaseLogicMdl;  // of the maker that made m_logicMdl
     std::mutex m_routerMutex;
-    BusModuleFactory m_busModuleFactory;
+    ROUTER_MAKER m_routerMaker;
 
     std::array<CPlayWndInfo*, core::kWndTableSize> m_wndTable{};
     mutable std::recursive_mutex m_wndLock;

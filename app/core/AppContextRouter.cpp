@@ -1,29 +1,32 @@
 #include "app/core/AppContext.h"
 
-#include "app/bus/LogicMdl.h"
-
-void CAppContext::SetBusModuleFactory(BusModuleFactory factory)
+void CAppContext::SetRouterMaker(ROUTER_MAKER maker)
 {
     std::lock_guard<std::mutex> lock(m_routerMutex);
-    m_busModuleFactory = std::move(factory);
+    m_routerMaker = std::move(maker);
 }
 
 CLogicMdl* CAppContext::GetLogicMdl()
 {
     std::lock_guard<std::mutex> lock(m_routerMutex);
-    if (m_logicMdl == nullptr)
-        m_logicMdl = m_busModuleFactory ? new CLogicMdl(m_busModuleFactory) : new CLogicMdl();
+    if (m_logicMdl == nullptr && m_routerMaker.make) {
+        m_logicMdl = m_routerMaker.make();
+        m_releaseLogicMdl = m_routerMaker.release;
+    }
     return m_logicMdl;
 }
 
 void CAppContext::ReleaseLogicMdl()
 {
     CLogicMdl* router = nullptr;
+    std::function<void(CLogicMdl*)> release;
     {
         std::lock_guard<std::mutex> lock(m_routerMutex);
         router = m_logicMdl;
         m_logicMdl = nullptr;
+        release.swap(m_releaseLogicMdl);
     }
-    // Deleted outside the lock: the destructor joins the router's threads.
-    delete router;
+    // Released outside the lock: the router joins its threads.
+    if (router != nullptr && release)
+        release(router);
 }

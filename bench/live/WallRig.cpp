@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/bus/ProgramModules.h"
+#include "app/bus/RouterMaker.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
@@ -64,7 +65,7 @@ Wall::Wall(const fs::path& tree, const simtest::Endpoint& device) {
   });
   // Any question the program asks is answered with OK; none is expected.
   TipsDlg::SetAnswerer([](TipsDlg&) { return 1; });
-  CAppContext::GetInstance()->SetBusModuleFactory(CreateProgramBusModule);
+  CAppContext::GetInstance()->SetRouterMaker(MakeRouterMaker(CreateProgramBusModule));
   window_ = std::make_unique<CMainWidget>();
   window_->show();
   window_->LoginAllDevices();

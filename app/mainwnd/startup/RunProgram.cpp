@@ -1,6 +1,7 @@
 #include "app/mainwnd/startup/RunProgram.h"
 
 #include "app/bus/ProgramModules.h"
+#include "app/bus/RouterMaker.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
@@ -77,7 +78,7 @@ int RunProgram(int argc, char** argv)
     app->setStyleSheet(mainwnd::ReadStyleSheet(applicationFolder));
 
     // The bus is built with the program's modules when the main window first asks for it.
-    CAppContext::GetInstance()->SetBusModuleFactory(CreateProgramBusModule);
+    CAppContext::GetInstance()->SetRouterMaker(MakeRouterMaker(CreateProgramBusModule));
 
     // 13. Login.
     auto login = std::make_unique<LoginDialog>();

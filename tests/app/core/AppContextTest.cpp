@@ -1,6 +1,5 @@
 #include "app/core/AppContext.h"
 
-#include "app/bus/LogicMdl.h"
 #include "app/core/PlayWndInfo.h"
 
 #include "CoreTestUtil.h"
@@ -286,57 +285,29 @@ TEST_F(AppContextTest, FindsLiveAndPlaybackCellsByState)
     EXPECT_EQ(nullptr, context.FindPlaybackWnd(7, 0));
 }
 
-int PushToInbox(MODULE_MSG* msg, void* user)
+TEST_F(AppContextTest, RouterIsMadeOnceByTheInstalledMakerAndEndedByItsRelease)
 {
-    static_cast<CAppContext*>(user)->PushGuiMessage(msg);
-    return 0;
-}
+    EXPECT_EQ(context.GetLogicMdl(), nullptr);  // no maker, no router
 
-TEST_F(AppContextTest, RouterAnswersAnUnhandledRequestThroughTheInbox)
-{
-    CLogicMdl* router = context.GetLogicMdl();
-    ASSERT_NE(nullptr, router);
-    EXPECT_EQ(router, context.GetLogicMdl());
-
-    for (int round = 0; round < 2; ++round) {
-        router = context.GetLogicMdl();
-        router->SetGuiCallback(PushToInbox, &context);
-        COMMAND_MSG request = Message(CMD_GET_PRESETS);
-        context.AddPendingRequest(&request);
-        router->PostGuiCommand(request);
-
-        COMMAND_MSG reply;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (context.TakeFirstGuiMessage(&reply) != 0) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no reply";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_EQ(MSG_KIND_REPLY, reply.Kind);
-        EXPECT_EQ(BUS_RESULT_UNHANDLED, reply.Result);
-        EXPECT_EQ(request.Seq, reply.Seq);
-        COMMAND_MSG pending;
-        EXPECT_EQ(0, context.TakePendingRequest(reply.Seq, &pending));
-        // A released router is made anew on the next use.
-        context.ReleaseLogicMdl();
-    }
+    // The context only holds the router: a stand-in pointer is never dereferenced.
+    CLogicMdl* const madeRouter = reinterpret_cast<CLogicMdl*>(&context);
+    int made = 0;
+    std::vector<CLogicMdl*> released;
+    context.SetRouterMaker({[&] { ++made; return madeRouter; }, [&](CLogicMdl* r) { released.push_back(r); }});
+    EXPECT_EQ(context.GetLogicMdl(), madeRouter);
+    EXPECT_EQ(context.GetLogicMdl(), madeRouter);
+    EXPECT_EQ(made, 1);
+    context.ReleaseLogicMdl();
+    EXPECT_EQ(released, std::vector<CLogicMdl*>{madeRouter});
+    context.ReleaseLogicMdl();  // nothing left to end
+    EXPECT_EQ(released.size(), 1u);
+    EXPECT_EQ(context.GetLogicMdl(), madeRouter);  // made anew
+    EXPECT_EQ(made, 2);
+    context.ReleaseLogicMdl();
 }
 
 }  // namespace
 
 namespace {
-
-TEST_F(AppContextTest, RouterIsBuiltWithTheGivenModuleFactory)
-{
-    std::vector<int> asked;
-    context.SetBusModuleFactory([&asked](MODULE_ID id, CProcessBase* router) {
-        asked.push_back(id);
-        return CLogicMdl::CreateDefaultModule(id, router);
-    });
-    CLogicMdl* router = context.GetLogicMdl();
-    ASSERT_NE(router, nullptr);
-    EXPECT_EQ(context.GetLogicMdl(), router);
-    context.ReleaseLogicMdl();
-    EXPECT_EQ(asked, (std::vector<int>{MODULE_REALPLAY, MODULE_LOGIN, MODULE_CONFIGURE, MODULE_TALK, MODULE_PLAYBACK}));
-}
 
 }  // namespace
