@@ -64,19 +64,19 @@ QString CAlarmNoticeBar::RollingText() const
 
 void CAlarmNoticeBar::slot_InsertOneAlarmToTalbe(long lInfoID)
 {
-    slot_InsertNotices({mainwnd::QUEUED_NOTICE{lInfoID, true, QString()}});
+    slot_InsertNotices({alarms::QUEUED_NOTICE{lInfoID, true, QString()}});
 }
 
 void CAlarmNoticeBar::slot_InsertOneOperatetoTalbe(long lInfoID, QString strInfo)
 {
-    slot_InsertNotices({mainwnd::QUEUED_NOTICE{lInfoID, false, strInfo}});
+    slot_InsertNotices({alarms::QUEUED_NOTICE{lInfoID, false, strInfo}});
 }
 
-void CAlarmNoticeBar::slot_InsertNotices(const mainwnd::NOTICE_BATCH& batch)
+void CAlarmNoticeBar::slot_InsertNotices(const alarms::NOTICE_BATCH& batch)
 {
     std::vector<NOTICE_ARRIVAL> arrivals;
     arrivals.reserve(batch.size());
-    for (const mainwnd::QUEUED_NOTICE& notice : batch) {
+    for (const alarms::QUEUED_NOTICE& notice : batch) {
         NOTICE_ARRIVAL arrival;
         if (m_context.CopyAlarmNotice(static_cast<int>(notice.id), &arrival.item)) {
             arrival.text = notice.text;

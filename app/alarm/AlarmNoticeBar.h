@@ -34,7 +34,7 @@ public slots:
     void slot_InsertOneAlarmToTalbe(long lInfoID);
     void slot_InsertOneOperatetoTalbe(long lInfoID, QString strInfo);
     // The notices of one wake of the GUI thread, oldest first, as the two slots above take them.
-    void slot_InsertNotices(const mainwnd::NOTICE_BATCH& batch);
+    void slot_InsertNotices(const alarms::NOTICE_BATCH& batch);
     void slot_nextItem();
 
 protected:

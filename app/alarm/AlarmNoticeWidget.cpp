@@ -230,20 +230,20 @@ void CAlarmNoticeWidget::FillChannels(int devId)
 
 void CAlarmNoticeWidget::slot_InsertOneAlarmToTalbe(long lInfoID)
 {
-    slot_InsertNotices({mainwnd::QUEUED_NOTICE{lInfoID, true, QString()}});
+    slot_InsertNotices({alarms::QUEUED_NOTICE{lInfoID, true, QString()}});
 }
 
 void CAlarmNoticeWidget::slot_InsertOneSysInfo(long lInfoID, QString strInfo)
 {
-    slot_InsertNotices({mainwnd::QUEUED_NOTICE{lInfoID, false, strInfo}});
+    slot_InsertNotices({alarms::QUEUED_NOTICE{lInfoID, false, strInfo}});
 }
 
-void CAlarmNoticeWidget::slot_InsertNotices(const mainwnd::NOTICE_BATCH& batch)
+void CAlarmNoticeWidget::slot_InsertNotices(const alarms::NOTICE_BATCH& batch)
 {
     std::vector<TABLE_ROW> rows;
     QList<int32_t> alarmIds;
     QList<LISTED_OPERATION> operations;
-    for (const mainwnd::QUEUED_NOTICE& notice : batch) {
+    for (const alarms::QUEUED_NOTICE& notice : batch) {
         ALARM_NOTICE_ITEM item;
         if (!m_context.CopyAlarmNotice(static_cast<int>(notice.id), &item))
             continue;

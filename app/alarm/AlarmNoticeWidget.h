@@ -54,7 +54,7 @@ public slots:
     void slot_InsertOneSysInfo(long lInfoID, QString strInfo);
     // The notices of one wake of the GUI thread, oldest first, as the two insert slots above take
     // them: the rows the current view shows go into the table together.
-    void slot_InsertNotices(const mainwnd::NOTICE_BATCH& batch);
+    void slot_InsertNotices(const alarms::NOTICE_BATCH& batch);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -32,7 +32,7 @@ ALARM_LINK_SEAMS ProgramSeams()
 {
     ALARM_LINK_SEAMS seams;
     seams.post = [](COMMAND_MSG* msg) {
-        mainwnd::IMainWindow* main = mainwnd::GetMainWindow();
+        hub::IMainWindow* main = hub::GetMainWindow();
         return main != nullptr ? main->PostCommand(msg) : -1;
     };
     seams.park = [](const COMMAND_MSG& open) { return CRealPlayHandle::GetInstance()->SaveContext(open); };

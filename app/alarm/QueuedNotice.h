@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace mainwnd {
+namespace alarms {
 
 struct QUEUED_NOTICE {
     long id = 0;        // the pooled notice item
@@ -15,4 +15,4 @@ struct QUEUED_NOTICE {
 
 using NOTICE_BATCH = std::vector<QUEUED_NOTICE>;
 
-}  // namespace mainwnd
+}  // namespace alarms

@@ -2,7 +2,7 @@
 
 #include <QDesktopServices>
 
-namespace widgets {
+namespace core {
 
 namespace {
 
@@ -28,4 +28,4 @@ bool OpenUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-}  // namespace widgets
+}  // namespace core

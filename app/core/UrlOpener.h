@@ -1,10 +1,10 @@
 #pragma once
-// The one road by which widgets open a URL in the desktop's own program, so tests can answer it.
+// The one road by which the program opens a URL in the desktop's own program, so tests can answer it.
 #include <QUrl>
 
 #include <functional>
 
-namespace widgets {
+namespace core {
 
 using UrlOpener = std::function<bool(const QUrl&)>;
 
@@ -12,4 +12,4 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 UrlOpener SetUrlOpener(UrlOpener opener);
 bool OpenUrl(const QUrl& url);
 
-}  // namespace widgets
+}  // namespace core

@@ -15,7 +15,7 @@ namespace {
 
 void FreshRtMonitor(int window)
 {
-    if (mainwnd::IMainWindow* main = mainwnd::GetMainWindow())
+    if (hub::IMainWindow* main = hub::GetMainWindow())
         main->FreshRtMonitor(window);
 }
 

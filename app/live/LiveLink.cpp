@@ -54,7 +54,7 @@ CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* 
     host.liveView = display;
     host.alarmPages = alarmPages;
     m_handle.SetHost(host);
-    m_hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [&handle](const COMMAND_MSG& record, const COMMAND_MSG* request) {
+    m_hub.SetReceiver(hub::Receiver::RealPlayHandle, [&handle](const COMMAND_MSG& record, const COMMAND_MSG* request) {
         if (request != nullptr)
             handle.OnCommandResult(*request, record);
         else
@@ -112,7 +112,7 @@ void CLiveLink::RefreshWndBtnStatus(int window)
 
 void CLiveLink::FreshRtMonitor(int window)
 {
-    if (mainwnd::IMainWindow* main = mainwnd::GetMainWindow())
+    if (hub::IMainWindow* main = hub::GetMainWindow())
         main->FreshRtMonitor(window);
 }
 
@@ -155,25 +155,25 @@ void CLiveLink::UpdateDevice(int devId)
 
 void CLiveLink::ShowTipMessage(const QString& text, int showFlag)
 {
-    if (mainwnd::IMainWindow* main = mainwnd::GetMainWindow())
+    if (hub::IMainWindow* main = hub::GetMainWindow())
         main->ShowTipMessage(text, showFlag != 0);
 }
 
 void CLiveLink::NotifyDeviceLogined(int devId)
 {
     emit sig_updateDevice(devId);
-    if (mainwnd::IMainWindow* main = mainwnd::GetMainWindow())
+    if (hub::IMainWindow* main = hub::GetMainWindow())
         main->NotifyDeviceLogined(devId);
 }
 
 void CLiveLink::InsertAlarmInfo(COMMAND_MSG msg)
 {
-    if (mainwnd::IMainWindow* main = mainwnd::GetMainWindow())
+    if (hub::IMainWindow* main = hub::GetMainWindow())
         main->InsertAlarmInfo(msg);
 }
 
 void CLiveLink::InsertOperateInfo(COMMAND_MSG msg)
 {
-    if (mainwnd::IMainWindow* main = mainwnd::GetMainWindow())
+    if (hub::IMainWindow* main = hub::GetMainWindow())
         main->InsertOperateInfo(msg);
 }

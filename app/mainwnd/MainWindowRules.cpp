@@ -48,8 +48,8 @@ bool VolumeReachesDisplay(const VolumeWindow& target, int currentLiveWindow)
 
 DecodePasswordWindow DecodePasswordTarget(int window)
 {
-    if (window >= kFirstPlaybackWindow)
-        return {true, window - kFirstPlaybackWindow};
+    if (window >= hub::kFirstPlaybackWindow)
+        return {true, window - hub::kFirstPlaybackWindow};
     return {false, window};
 }
 

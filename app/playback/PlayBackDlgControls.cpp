@@ -356,7 +356,7 @@ void CPlayBackDlg::slot_StartFilePlayback(Series_Play_Info_t info)
     if (!info.files.empty()) {
         const KD_Record_Result_Info& first = info.files.front();
         const QString file = QString::fromUtf8(first.FileName, static_cast<int>(strnlen(first.FileName, sizeof first.FileName)));
-        widgets::OpenUrl(QUrl::fromLocalFile(file));
+        core::OpenUrl(QUrl::fromLocalFile(file));
     }
 }
 

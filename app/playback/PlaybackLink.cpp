@@ -10,11 +10,11 @@ CPlaybackLink::CPlaybackLink(CCommandHub& hub, CPlaybackHandle& handle, CPlayBac
     m_handle.SetPoster(this);
     if (window == nullptr)
         return;
-    m_hub.SetReceiver(mainwnd::Receiver::PlaybackReply, [window](const COMMAND_MSG& record, const COMMAND_MSG* request) {
+    m_hub.SetReceiver(hub::Receiver::PlaybackReply, [window](const COMMAND_MSG& record, const COMMAND_MSG* request) {
         if (request != nullptr)
             window->OnPlaybackReply(*request, record);
     });
-    m_hub.SetReceiver(mainwnd::Receiver::PlaybackEvent,
+    m_hub.SetReceiver(hub::Receiver::PlaybackEvent,
                       [window](const COMMAND_MSG& record, const COMMAND_MSG*) { window->OnPlaybackEvent(record); });
 }
 

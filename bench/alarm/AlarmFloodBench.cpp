@@ -247,16 +247,16 @@ void BM_AlarmStorm(benchmark::State& state)
 
             CCommandHub hub(context);
             CAlarmHandle handle(context, center);
-            hub.SetReceiver(mainwnd::Receiver::AlarmHandle,
+            hub.SetReceiver(hub::Receiver::AlarmHandle,
                             [&handle](const COMMAND_MSG& msg, const COMMAND_MSG*) { handle.PushAlarm(msg); });
             // The main window's part on its dispatch thread: a pooled item, filled, and its id to
             // both widgets on the GUI thread, in batches that each widget takes in one call.
-            mainwnd::CNoticeBatch batch([&dialog, &bar, &delivered](const mainwnd::NOTICE_BATCH& notices) {
+            mainwnd::CNoticeBatch batch([&dialog, &bar, &delivered](const alarms::NOTICE_BATCH& notices) {
                 bar.slot_InsertNotices(notices);
                 dialog.slot_InsertNotices(notices);
                 delivered += static_cast<int>(notices.size());
             });
-            hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [&](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+            hub.SetReceiver(hub::Receiver::AlarmNotice, [&](const COMMAND_MSG& msg, const COMMAND_MSG*) {
                 ALARM_NOTICE_ITEM* item = context.AllocAlarmNotice();
                 if (item == nullptr)
                     return;

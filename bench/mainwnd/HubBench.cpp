@@ -36,9 +36,9 @@ void RunCallbackToReceiver(benchmark::State& state, int batch)
     CAppContext context(folder.path());
     CCommandHub hub(context);
     int64_t received = 0;
-    hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [&](const COMMAND_MSG&, const COMMAND_MSG*) { ++received; });
+    hub.SetReceiver(hub::Receiver::RealPlayHandle, [&](const COMMAND_MSG&, const COMMAND_MSG*) { ++received; });
     MODULE_MSG msg{};
-    msg.Kind = mainwnd::kKindNotification;
+    msg.Kind = hub::kKindNotification;
     msg.Code = 1;
     const double start = benchsupport::ProcessCpuSeconds();
     for (auto _ : state) {
@@ -81,13 +81,13 @@ void BM_DispatchLatencyAt1000PerSecond(benchmark::State& state)
         std::vector<Clock::time_point> sent(kSamples);
         std::vector<Clock::time_point> arrived(kSamples);
         std::atomic<int> count{0};
-        hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [&](const COMMAND_MSG& record, const COMMAND_MSG*) {
+        hub.SetReceiver(hub::Receiver::RealPlayHandle, [&](const COMMAND_MSG& record, const COMMAND_MSG*) {
             arrived[size_t(record.Param1)] = Clock::now();
             ++count;
         });
         hub.StartDispatchThread();
         MODULE_MSG msg{};
-        msg.Kind = mainwnd::kKindNotification;
+        msg.Kind = hub::kKindNotification;
         msg.Code = 1;
         const auto begin = Clock::now();
         for (int i = 0; i < kSamples; ++i) {

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-using mainwnd::Receiver;
+using hub::Receiver;
 
 CCommandHub::CCommandHub(CAppContext& context, SleepFn sleep)
     : m_context(context), m_sleep(sleep ? std::move(sleep) : SleepFn(&CMyThread::Sleep))
@@ -38,7 +38,7 @@ int CCommandHub::PostCommand(COMMAND_MSG* msg)
 {
     if (msg == nullptr)
         return 0;
-    if (msg->Kind == mainwnd::kKindRequest)
+    if (msg->Kind == hub::kKindRequest)
         m_context.AddPendingRequest(msg);
     if (CLogicMdl* router = m_router.load())
         router->PostGuiCommand(*msg);
@@ -84,15 +84,15 @@ void CCommandHub::Deliver(Receiver tag, const COMMAND_MSG& record, const COMMAND
 
 int CCommandHub::DispatchMessage(const COMMAND_MSG& msg)
 {
-    if (msg.Kind == mainwnd::kKindReply) {
+    if (msg.Kind == hub::kKindReply) {
         COMMAND_MSG request{};
         // The parked copy goes whether or not anyone receives the reply, so a repeated reply
         // finds nothing.
         if (m_context.TakePendingRequest(msg.Seq, &request) != 0)
             return 0;
-        Deliver(mainwnd::RouteReply(msg.Code), msg, &request);
-    } else if (msg.Kind == mainwnd::kKindNotification) {
-        Deliver(mainwnd::RouteNotification(msg.Code, msg.SubType), msg, nullptr);
+        Deliver(hub::RouteReply(msg.Code), msg, &request);
+    } else if (msg.Kind == hub::kKindNotification) {
+        Deliver(hub::RouteNotification(msg.Code, msg.SubType), msg, nullptr);
     }
     return 0;
 }
@@ -150,8 +150,8 @@ int CCommandHub::PostStopRequests(CDataCenter& center)
             continue;
         const qsizetype colon = key.lastIndexOf(QLatin1Char(':'));
         COMMAND_MSG stop{};
-        stop.Code = mainwnd::kStopLocalRecordCode;
-        stop.Kind = mainwnd::kKindRequest;
+        stop.Code = hub::kStopLocalRecordCode;
+        stop.Kind = hub::kKindRequest;
         stop.DeviceID = static_cast<int32_t>(key.left(colon).toLongLong());
         stop.Channel = colon < 0 ? 0 : key.mid(colon + 1).toInt();
         PostCommand(&stop);

@@ -41,8 +41,8 @@ public:
     // The router's GUI callback: copies the record part into the inbox. A null user drops it.
     static int OnLogicMessage(MODULE_MSG* msg, void* user);
 
-    void SetReceiver(mainwnd::Receiver tag, ReceiverFn receiver);
-    void ClearReceiver(mainwnd::Receiver tag);
+    void SetReceiver(hub::Receiver tag, ReceiverFn receiver);
+    void ClearReceiver(hub::Receiver tag);
 
     // Routes one result (see ResultRouting.h). Always 0.
     int DispatchMessage(const COMMAND_MSG& msg);
@@ -65,7 +65,7 @@ public:
 private:
     static int DispatchThreadEntry(void* user);
     void DispatchThreadProc();
-    void Deliver(mainwnd::Receiver tag, const COMMAND_MSG& record, const COMMAND_MSG* request);
+    void Deliver(hub::Receiver tag, const COMMAND_MSG& record, const COMMAND_MSG* request);
     int PostStopRequests(CDataCenter& center);
 
     CAppContext& m_context;
@@ -73,7 +73,7 @@ private:
     std::atomic<CLogicMdl*> m_router{nullptr};
 
     std::mutex m_receiverLock;
-    std::array<std::shared_ptr<const ReceiverFn>, static_cast<size_t>(mainwnd::Receiver::DecodePassword) + 1>
+    std::array<std::shared_ptr<const ReceiverFn>, static_cast<size_t>(hub::Receiver::DecodePassword) + 1>
         m_receivers;
 
     std::unique_ptr<CMyThread> m_dispatchThread;

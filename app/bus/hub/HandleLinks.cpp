@@ -7,7 +7,7 @@
 #include "app/bus/hub/CommandHub.h"
 #include "app/store/LocalRecordIndex.h"
 
-namespace mainwnd {
+namespace hub {
 
 bool CRecordIndexLink::InsertRecord(const KD_Record_Result_Info& entry)
 {
@@ -84,4 +84,4 @@ void CHandleLinks::NotifyDeviceLogined(int devId)
         m_handles.configure->OnDeviceLogined(devId);
 }
 
-}  // namespace mainwnd
+}  // namespace hub

@@ -14,7 +14,7 @@ class CLocalRecordIndex;
 class CPlaybackHandle;
 class CRealPlayHandle;
 
-namespace mainwnd {
+namespace hub {
 
 // The local recording index as the real-time handle sees it.
 class CRecordIndexLink : public IRecordIndex {
@@ -57,4 +57,4 @@ private:
     std::unique_ptr<CRecordIndexLink> m_recordIndex;
 };
 
-}  // namespace mainwnd
+}  // namespace hub

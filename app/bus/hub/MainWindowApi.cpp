@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace mainwnd {
+namespace hub {
 namespace {
 
 std::atomic<IMainWindow*> g_mainWindow{nullptr};
@@ -19,4 +19,4 @@ IMainWindow* GetMainWindow()
     return g_mainWindow.load();
 }
 
-}  // namespace mainwnd
+}  // namespace hub

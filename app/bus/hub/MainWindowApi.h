@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace mainwnd {
+namespace hub {
 
 class IMainWindow {
 public:
@@ -30,4 +30,4 @@ public:
 void SetMainWindow(IMainWindow* window);
 IMainWindow* GetMainWindow();
 
-}  // namespace mainwnd
+}  // namespace hub

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace mainwnd {
+namespace hub {
 namespace {
 
 bool In(int code, std::initializer_list<int> codes)
@@ -75,4 +75,4 @@ Receiver RouteResult(int kind, int code, int subType)
     return Receiver::None;
 }
 
-}  // namespace mainwnd
+}  // namespace hub

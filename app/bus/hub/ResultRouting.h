@@ -3,7 +3,7 @@
 // code and sub-type to the receiver that owns it. The hub looks the receiver up; a receiver that
 // is not set (a page not built yet) drops the record.
 
-namespace mainwnd {
+namespace hub {
 
 enum class Receiver {
     None,                // dropped
@@ -44,4 +44,4 @@ Receiver RouteNotification(int code, int subType);
 // Any record by kind; requests and unknown kinds go nowhere.
 Receiver RouteResult(int kind, int code, int subType);
 
-}  // namespace mainwnd
+}  // namespace hub

@@ -14,7 +14,7 @@ class CMainWindowPoster : public IBusPoster {
 public:
     int PostCommand(COMMAND_MSG* msg) override
     {
-        mainwnd::IMainWindow* main = mainwnd::GetMainWindow();
+        hub::IMainWindow* main = hub::GetMainWindow();
         return main != nullptr ? main->PostCommand(msg) : -1;
     }
 };

@@ -8,7 +8,7 @@ void CBusDeviceLinks::PostNotice(int code, int deviceId, int loginHandle, int pr
 {
     COMMAND_MSG msg{};
     msg.Code = code;
-    msg.Kind = kKindNotification;
+    msg.Kind = hub::kKindNotification;
     msg.DeviceID = deviceId;
     msg.Param5 = loginHandle;
     msg.SubType = protocolId;

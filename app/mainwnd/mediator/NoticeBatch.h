@@ -14,6 +14,9 @@
 
 namespace mainwnd {
 
+using alarms::NOTICE_BATCH;
+using alarms::QUEUED_NOTICE;
+
 // How long the GUI thread gathers notices after a batch before it takes the next one.
 inline constexpr int kNoticeGatherMs = 50;
 

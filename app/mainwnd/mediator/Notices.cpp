@@ -27,7 +27,7 @@ QString NoticeText(const COMMAND_MSG& msg)
 COMMAND_MSG LoginLogRecord(const QString& loginText, const QString& user, int64_t now)
 {
     COMMAND_MSG msg{};
-    msg.SubType = kOperationLogSubType;
+    msg.SubType = hub::kOperationLogSubType;
     msg.Param5 = static_cast<int32_t>(now);
     const QByteArray text = (loginText + QLatin1Char('[') + user + QLatin1Char(']')).toUtf8();
     SetBusText(msg.Text1, text.constData());

@@ -63,10 +63,10 @@ QString Style(const char* key)
 
 CMainWidget::CMainWidget(QWidget* parent, bool connectBus) : QFrame(parent)
 {
-    mainwnd::SetMainWindow(this);
-    m_notices = std::make_unique<mainwnd::CNoticeBatch>([this](const mainwnd::NOTICE_BATCH& batch) {
+    hub::SetMainWindow(this);
+    m_notices = std::make_unique<mainwnd::CNoticeBatch>([this](const alarms::NOTICE_BATCH& batch) {
         emit sig_InsertNotices(batch);
-        for (const mainwnd::QUEUED_NOTICE& notice : batch) {
+        for (const alarms::QUEUED_NOTICE& notice : batch) {
             if (notice.alarm)
                 emit sig_InsertAlarmInfo(notice.id);
             else
@@ -111,7 +111,7 @@ CMainWidget::~CMainWidget()
 {
     m_hub->StopPendingRecords(*CDataCenter::GetInstance());
     CloseAllWork();
-    mainwnd::SetMainWindow(nullptr);
+    hub::SetMainWindow(nullptr);
 }
 
 int CMainWidget::PostCommand(COMMAND_MSG* msg)

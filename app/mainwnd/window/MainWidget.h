@@ -54,8 +54,10 @@ class QToolButton;
 namespace backup {
 class CBackupControls;
 }
-namespace mainwnd {
+namespace hub {
 class CHandleLinks;
+}
+namespace mainwnd {
 class IDeviceLinks;
 }
 namespace preview {
@@ -63,7 +65,7 @@ class CDailyTimeCheck;
 }
 
 class CMainWidget : public QFrame,
-                    public mainwnd::IMainWindow,
+                    public hub::IMainWindow,
                     private mainwnd::IMediatorSignals,
                     public IBackupClientHost {
     Q_OBJECT
@@ -157,7 +159,7 @@ signals:
     void sig_InsertAlarmInfo(long id);
     void sig_InsertOperateInfo(long id, QString text);
     // The notices of one wake, oldest first: the alarm widgets take them together.
-    void sig_InsertNotices(const mainwnd::NOTICE_BATCH& batch);
+    void sig_InsertNotices(const alarms::NOTICE_BATCH& batch);
     void sig_SetWndMessage(int window, int type, QString text);
     void sig_SetWndTitle(int window, int type, QString text);
     void sig_freshRtMonitor(int window);
@@ -276,7 +278,7 @@ private:
     std::unique_ptr<mainwnd::CNoticeBatch> m_notices;
     std::unique_ptr<mainwnd::IDeviceLinks> m_links;
     std::unique_ptr<mainwnd::CDeviceMediator> m_mediator;
-    std::unique_ptr<mainwnd::CHandleLinks> m_handleLinks;
+    std::unique_ptr<hub::CHandleLinks> m_handleLinks;
 
     QWidget* m_optionPage = nullptr;
     QWidget* m_centrePage = nullptr;

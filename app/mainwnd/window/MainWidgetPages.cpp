@@ -135,14 +135,14 @@ void CMainWidget::intPageMonitor(bool)
 void CMainWidget::ConnectMonitorOption()
 {
     CRTMonitorOption* panel = m_monitorOption;
-    m_hub->SetReceiver(mainwnd::Receiver::MonitorOptionPtz, [panel](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+    m_hub->SetReceiver(hub::Receiver::MonitorOptionPtz, [panel](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
         if (request == nullptr)
             return;
         COMMAND_MSG requestCopy = *request;
         COMMAND_MSG replyCopy = reply;
         panel->OnPtzReply(&requestCopy, &replyCopy);
     });
-    m_hub->SetReceiver(mainwnd::Receiver::MonitorOptionDevice, [panel](const COMMAND_MSG& record, const COMMAND_MSG*) {
+    m_hub->SetReceiver(hub::Receiver::MonitorOptionDevice, [panel](const COMMAND_MSG& record, const COMMAND_MSG*) {
         COMMAND_MSG copy = record;
         panel->OnDeviceMessage(&copy);
     });
@@ -217,10 +217,10 @@ void CMainWidget::intPageDevManage(bool)
         return;
     // Search progress and network-change replies reach the page from now on.
     CDeviceManagePage* page = m_devicePage;
-    m_hub->SetReceiver(mainwnd::Receiver::DevicePageSearch, [page](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+    m_hub->SetReceiver(hub::Receiver::DevicePageSearch, [page](const COMMAND_MSG& msg, const COMMAND_MSG*) {
         page->SearchResult(msg.Result, msg.Channel, msg.SubType);
     });
-    m_hub->SetReceiver(mainwnd::Receiver::DevicePageChange, [page](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+    m_hub->SetReceiver(hub::Receiver::DevicePageChange, [page](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
         page->ChangeDevInfoResult(request, &reply);
     });
 }
@@ -276,12 +276,12 @@ void CMainWidget::intPageRemoteCfg(unsigned long deviceId)
         m_remoteConfig = new CSubRemoteCfg(this);
         // Replies to the host's reads and writes; the buffers go back once the host has them.
         CSubRemoteCfg* host = m_remoteConfig;
-        m_hub->SetReceiver(mainwnd::Receiver::RemoteConfigGet, [host](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+        m_hub->SetReceiver(hub::Receiver::RemoteConfigGet, [host](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
             host->OnGetConfigResult(reply.Seq, reply.Param5, nullptr, reply.Result);
             if (request != nullptr)
                 CConfigureHandle::GetInstance()->ReleaseBuffers(*request);
         });
-        m_hub->SetReceiver(mainwnd::Receiver::RemoteConfigSet, [host](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
+        m_hub->SetReceiver(hub::Receiver::RemoteConfigSet, [host](const COMMAND_MSG& reply, const COMMAND_MSG* request) {
             host->OnSetConfigResult(reply.Seq, reply.Param5, nullptr, reply.Result);
             if (request != nullptr)
                 CConfigureHandle::GetInstance()->ReleaseBuffers(*request);

@@ -46,7 +46,7 @@ void CMainWidget::CreateSessionObjects()
 
 void CMainWidget::LinkHandles()
 {
-    mainwnd::HANDLE_SET handles;
+    hub::HANDLE_SET handles;
     handles.configure = CConfigureHandle::GetInstance();
     handles.alarm = CAlarmHandle::GetInstance();
     // The playback window's own link, made with the window, gives the playback handle its poster
@@ -54,7 +54,7 @@ void CMainWidget::LinkHandles()
     handles.realPlay = CRealPlayHandle::GetInstance();
     handles.recordIndex = CLocalRecordIndex::GetInstance();
     // The live view, built before, is where the configuration handle's tree icons go.
-    m_handleLinks = std::make_unique<mainwnd::CHandleLinks>(*m_hub, handles, handles.realPlay->Host().relay);
+    m_handleLinks = std::make_unique<hub::CHandleLinks>(*m_hub, handles, handles.realPlay->Host().relay);
 }
 
 void CMainWidget::NotifyDeviceLogined(long deviceId)

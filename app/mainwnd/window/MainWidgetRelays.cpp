@@ -13,7 +13,7 @@
 #include "app/widgets/containers/TipMessageWidget.h"
 
 
-using mainwnd::Receiver;
+using hub::Receiver;
 
 namespace {
 

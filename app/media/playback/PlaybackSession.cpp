@@ -27,7 +27,7 @@ PlaybackSessionEnv PlaybackSessionEnv::Program() {
   env.live = LiveSessionEnv::Program();
   env.clock = BusClock::System();
   env.window = [](int key) { return CHandleTable::GetInstance().Resolve(key); };
-  env.openFile = [](const QString& path) { widgets::OpenUrl(QUrl::fromLocalFile(path)); };
+  env.openFile = [](const QString& path) { core::OpenUrl(QUrl::fromLocalFile(path)); };
   return env;
 }
 

@@ -72,7 +72,7 @@ void CTipMessageWidget::slot_TimerOut()
 
 void CTipMessageWidget::slot_OpenUrl()
 {
-    widgets::OpenUrl(QUrl::fromLocalFile(FolderOfText(m_textEdit->toPlainText())));
+    core::OpenUrl(QUrl::fromLocalFile(FolderOfText(m_textEdit->toPlainText())));
     done(0);
 }
 

@@ -229,17 +229,17 @@ protected:
         alarms = std::make_unique<CAlarmHandle>(context, center, clock);
         alarms->StartThread(handles::kInheritPriority);
 
-        hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
+        hub.SetReceiver(hub::Receiver::RealPlayHandle, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
             if (request != nullptr)
                 handle->OnCommandResult(*request, msg);
             else
                 handle->OnNotify(msg);
         });
-        hub.SetReceiver(mainwnd::Receiver::AlarmHandle,
+        hub.SetReceiver(hub::Receiver::AlarmHandle,
                         [this](const COMMAND_MSG& msg, const COMMAND_MSG*) { alarms->PushAlarm(msg); });
         // As the main window does: the notice is filled on the dispatch thread, the information
         // dialog and the bar take it on the GUI thread.
-        hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+        hub.SetReceiver(hub::Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) {
             log.Add(QStringLiteral("AlarmNotice %1:%2 type %3").arg(msg.DeviceID).arg(msg.Channel).arg(msg.SubType));
             ALARM_NOTICE_ITEM* item = context.AllocAlarmNotice();
             if (item == nullptr)

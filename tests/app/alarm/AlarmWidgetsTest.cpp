@@ -258,8 +258,8 @@ TEST_F(AlarmWidgetsTest, ABatchShowsWhatTheSameNoticesShowOneByOne)
             singly.slot_InsertOneAlarmToTalbe(one);
             batched.slot_InsertOneAlarmToTalbe(other);
         }
-        mainwnd::NOTICE_BATCH ones;
-        mainwnd::NOTICE_BATCH batch;
+        alarms::NOTICE_BATCH ones;
+        alarms::NOTICE_BATCH batch;
         int alarmsIn = row.before;
         int operationsIn = 0;
         for (size_t n = 0; n < row.batch.size(); ++n) {
@@ -288,7 +288,7 @@ TEST_F(AlarmWidgetsTest, ABatchShowsWhatTheSameNoticesShowOneByOne)
                 ++loggedMotion;
         }
         loggedMotion += row.before;
-        for (const mainwnd::QUEUED_NOTICE& notice : ones) {
+        for (const alarms::QUEUED_NOTICE& notice : ones) {
             if (notice.alarm)
                 singly.slot_InsertOneAlarmToTalbe(notice.id);
             else

@@ -30,15 +30,15 @@ protected:
         center.EditDevice(1, [](DEVICE_INFO& d) { d.LoginHandle = 3; });
         center.SetDeviceState(1, core::kDeviceOnline);
         tree = std::make_unique<CDeviceTreeWidget>(nullptr);
-        mainwnd::HANDLE_SET handles;
+        hub::HANDLE_SET handles;
         handles.configure = CConfigureHandle::GetInstance();
-        joined = std::make_unique<mainwnd::CHandleLinks>(hub, handles, nullptr);
+        joined = std::make_unique<hub::CHandleLinks>(hub, handles, nullptr);
         link = std::make_unique<CDeviceLink>(*CConfigureHandle::GetInstance(), tree.get());
     }
 
     CCommandHub hub{*CAppContext::GetInstance()};
     // The main window's handle links take the handle's posts to the hub and its replies back.
-    std::unique_ptr<mainwnd::CHandleLinks> joined;
+    std::unique_ptr<hub::CHandleLinks> joined;
     std::unique_ptr<CDeviceTreeWidget> tree;
     std::unique_ptr<CDeviceLink> link;
 };

@@ -165,9 +165,9 @@ protected:
                 return new CConfigureMdl(logic, configure);
             return new CIdleMdl(logic);
         });
-        mainwnd::HANDLE_SET handles;
+        hub::HANDLE_SET handles;
         handles.configure = CConfigureHandle::GetInstance();
-        joined = std::make_unique<mainwnd::CHandleLinks>(hub, handles, nullptr);
+        joined = std::make_unique<hub::CHandleLinks>(hub, handles, nullptr);
         hub.RegisterCallbacks(router.get());
         hub.StartDispatchThread();
         tree = std::make_unique<CDeviceTreeWidget>(nullptr);
@@ -274,7 +274,7 @@ protected:
     simtest::Endpoint hall;
     CCommandHub hub{*CAppContext::GetInstance()};
     std::unique_ptr<CLogicMdl> router;
-    std::unique_ptr<mainwnd::CHandleLinks> joined;
+    std::unique_ptr<hub::CHandleLinks> joined;
     std::unique_ptr<CDeviceTreeWidget> tree;
     std::unique_ptr<BusDesk> desk;
     QStringList prompts;
@@ -335,7 +335,7 @@ TEST_F(DevicesDevsimTest, AFoundRecorderJoinsWithTheCommonLogin)
     CDeviceAddPage page;
     page.SwitchPage(0);
     // Search progress reaches the page as the main window passes it on: from the dispatch thread.
-    hub.SetReceiver(mainwnd::Receiver::DevicePageSearch, [&page](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+    hub.SetReceiver(hub::Receiver::DevicePageSearch, [&page](const COMMAND_MSG& msg, const COMMAND_MSG*) {
         const int result = msg.Result;
         const int total = msg.Channel;
         const int protocol = msg.SubType;
@@ -385,7 +385,7 @@ TEST_F(DevicesDevsimTest, AFoundRecorderJoinsWithTheCommonLogin)
         added->Release();
         EXPECT_TRUE(WaitForState(id, core::kDeviceOnline)) << address.toStdString() << " state " << center.GetDeviceState(id);
     }
-    hub.ClearReceiver(mainwnd::Receiver::DevicePageSearch);
+    hub.ClearReceiver(hub::Receiver::DevicePageSearch);
 }
 
 TEST_F(DevicesDevsimTest, ADeletedDeviceLeavesTheDeviceTheTreeItsVideoGroupAndTheFile)

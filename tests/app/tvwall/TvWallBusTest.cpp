@@ -61,7 +61,7 @@ public:
         if (links != nullptr)
             links->NotifyDeviceLogined(devId);
     }
-    mainwnd::CHandleLinks* links = nullptr;
+    hub::CHandleLinks* links = nullptr;
 };
 
 class TvWallBusTest : public tvwalltest::DecoderSuite {
@@ -92,15 +92,15 @@ protected:
 
         realPlay = std::make_unique<CRealPlayHandle>(context, *center);
         configure = std::make_unique<CConfigureHandle>(*center, realPlay.get(), CHandleTable::GetInstance());
-        mainwnd::HANDLE_SET set;
+        hub::HANDLE_SET set;
         set.configure = configure.get();
-        links = std::make_unique<mainwnd::CHandleLinks>(hub, set, &relay);
+        links = std::make_unique<hub::CHandleLinks>(hub, set, &relay);
         relay.links = links.get();
         HANDLE_HOST host;
         host.poster = links.get();
         host.relay = &relay;
         realPlay->SetHost(host);
-        hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
+        hub.SetReceiver(hub::Receiver::RealPlayHandle, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
             if (request != nullptr)
                 realPlay->OnCommandResult(*request, msg);
             else
@@ -129,7 +129,7 @@ protected:
         QCoreApplication::processEvents();
         page.reset();
         link.reset();
-        hub.ClearReceiver(mainwnd::Receiver::RealPlayHandle);
+        hub.ClearReceiver(hub::Receiver::RealPlayHandle);
         relay.links = nullptr;
         links.reset();
         configure.reset();
@@ -181,7 +181,7 @@ protected:
     std::unique_ptr<CLogicMdl> router;
     std::unique_ptr<CRealPlayHandle> realPlay;
     std::unique_ptr<CConfigureHandle> configure;
-    std::unique_ptr<mainwnd::CHandleLinks> links;
+    std::unique_ptr<hub::CHandleLinks> links;
     std::unique_ptr<CHandleDecoderLink> link;
     std::unique_ptr<CTVWallPage> page;
     CGridPanelItem* monitor = nullptr;

@@ -201,19 +201,19 @@ protected:
         alarms = std::make_unique<CAlarmHandle>(context, center, clock);
         alarms->StartThread(handles::kInheritPriority);
 
-        hub.SetReceiver(mainwnd::Receiver::RealPlayHandle, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
+        hub.SetReceiver(hub::Receiver::RealPlayHandle, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
             if (request != nullptr)
                 handle->OnCommandResult(*request, msg);
             else
                 handle->OnNotify(msg);
         });
-        hub.SetReceiver(mainwnd::Receiver::AlarmHandle,
+        hub.SetReceiver(hub::Receiver::AlarmHandle,
                         [this](const COMMAND_MSG& msg, const COMMAND_MSG*) { alarms->PushAlarm(msg); });
-        hub.SetReceiver(mainwnd::Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) {
+        hub.SetReceiver(hub::Receiver::AlarmNotice, [this](const COMMAND_MSG& msg, const COMMAND_MSG*) {
             log.Add(QStringLiteral("AlarmNotice %1:%2 type %3").arg(msg.DeviceID).arg(msg.Channel).arg(msg.SubType));
         });
         playback.SetPoster(&poster);
-        hub.SetReceiver(mainwnd::Receiver::PlaybackReply, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
+        hub.SetReceiver(hub::Receiver::PlaybackReply, [this](const COMMAND_MSG& msg, const COMMAND_MSG* request) {
             if (request == nullptr)
                 return;
             if (msg.Code == CMD_SEARCH_RECORD)

@@ -14,7 +14,7 @@
 
 namespace {
 
-using mainwnd::Receiver;
+using hub::Receiver;
 
 COMMAND_MSG Record(int kind, int code, int seq = 0, int subType = 0)
 {
@@ -52,15 +52,15 @@ protected:
     // Posts a request with `code` and answers it with a reply of the same code.
     int AskAndAnswer(int code)
     {
-        COMMAND_MSG request = Record(mainwnd::kKindRequest, code);
+        COMMAND_MSG request = Record(hub::kKindRequest, code);
         hub.PostCommand(&request);
-        return hub.DispatchMessage(Record(mainwnd::kKindReply, code, request.Seq));
+        return hub.DispatchMessage(Record(hub::kKindReply, code, request.Seq));
     }
 };
 
 TEST_F(CommandHubTest, RequestsGetFreshNumbersAndAreParkedNotificationsAreNot)
 {
-    COMMAND_MSG request = Record(mainwnd::kKindRequest, 152);
+    COMMAND_MSG request = Record(hub::kKindRequest, 152);
     hub.PostCommand(&request);
     const int first = request.Seq;
     hub.PostCommand(&request);
@@ -69,7 +69,7 @@ TEST_F(CommandHubTest, RequestsGetFreshNumbersAndAreParkedNotificationsAreNot)
     EXPECT_EQ(context.TakePendingRequest(first, &out), 0);
     EXPECT_EQ(context.TakePendingRequest(first + 1, &out), 0);
 
-    COMMAND_MSG notification = Record(mainwnd::kKindNotification, 9, 77);
+    COMMAND_MSG notification = Record(hub::kKindNotification, 9, 77);
     hub.PostCommand(&notification);
     EXPECT_EQ(notification.Seq, 77);
     EXPECT_NE(context.TakePendingRequest(77, &out), 0);
@@ -78,9 +78,9 @@ TEST_F(CommandHubTest, RequestsGetFreshNumbersAndAreParkedNotificationsAreNot)
 TEST_F(CommandHubTest, ReplyReachesItsReceiverOnceWithTheRequest)
 {
     Receive(Receiver::RealPlayHandle);
-    COMMAND_MSG request = Record(mainwnd::kKindRequest, 152);
+    COMMAND_MSG request = Record(hub::kKindRequest, 152);
     hub.PostCommand(&request);
-    const COMMAND_MSG reply = Record(mainwnd::kKindReply, 152, request.Seq);
+    const COMMAND_MSG reply = Record(hub::kKindReply, 152, request.Seq);
     hub.DispatchMessage(reply);
     hub.DispatchMessage(reply);
     ASSERT_EQ(deliveries.size(), 1u);
@@ -96,9 +96,9 @@ TEST_F(CommandHubTest, RepliesWithoutReceiverAreDroppedAndTheirCopyGoes)
     Receive(Receiver::PlaybackReply);
     for (int code : {160, 258, 275, 407}) {
         SCOPED_TRACE(code);
-        COMMAND_MSG request = Record(mainwnd::kKindRequest, code);
+        COMMAND_MSG request = Record(hub::kKindRequest, code);
         hub.PostCommand(&request);
-        hub.DispatchMessage(Record(mainwnd::kKindReply, code, request.Seq));
+        hub.DispatchMessage(Record(hub::kKindReply, code, request.Seq));
         COMMAND_MSG out{};
         EXPECT_NE(context.TakePendingRequest(request.Seq, &out), 0);
     }
@@ -108,7 +108,7 @@ TEST_F(CommandHubTest, RepliesWithoutReceiverAreDroppedAndTheirCopyGoes)
 TEST_F(CommandHubTest, PageNotBuiltDropsItsResults)
 {
     AskAndAnswer(274);
-    hub.DispatchMessage(Record(mainwnd::kKindNotification, 9));
+    hub.DispatchMessage(Record(hub::kKindNotification, 9));
     EXPECT_TRUE(deliveries.empty());
     Receive(Receiver::DevicePageChange);
     AskAndAnswer(274);
@@ -121,8 +121,8 @@ TEST_F(CommandHubTest, PageNotBuiltDropsItsResults)
 TEST_F(CommandHubTest, UnaskedRepliesAreDropped)
 {
     Receive(Receiver::RealPlayHandle);
-    hub.DispatchMessage(Record(mainwnd::kKindReply, 152, 12345));
-    hub.DispatchMessage(Record(mainwnd::kKindRequest, 152));
+    hub.DispatchMessage(Record(hub::kKindReply, 152, 12345));
+    hub.DispatchMessage(Record(hub::kKindRequest, 152));
     EXPECT_TRUE(deliveries.empty());
 }
 
@@ -130,8 +130,8 @@ TEST_F(CommandHubTest, NotificationFiveSplitsBySubType)
 {
     Receive(Receiver::OperationLog);
     Receive(Receiver::AlarmNotice);
-    hub.DispatchMessage(Record(mainwnd::kKindNotification, 5, 0, 10));
-    hub.DispatchMessage(Record(mainwnd::kKindNotification, 5, 0, 3));
+    hub.DispatchMessage(Record(hub::kKindNotification, 5, 0, 10));
+    hub.DispatchMessage(Record(hub::kKindNotification, 5, 0, 3));
     ASSERT_EQ(deliveries.size(), 2u);
     EXPECT_EQ(deliveries[0].tag, Receiver::OperationLog);
     EXPECT_EQ(deliveries[1].tag, Receiver::AlarmNotice);
@@ -141,7 +141,7 @@ TEST_F(CommandHubTest, CallbackFillsTheInboxInOrderAndNullUserDrops)
 {
     Receive(Receiver::RealPlayHandle);
     MODULE_MSG msg{};
-    msg.Kind = mainwnd::kKindNotification;
+    msg.Kind = hub::kKindNotification;
     for (int code : {1, 3, 6}) {
         msg.Code = code;
         EXPECT_EQ(CCommandHub::OnLogicMessage(&msg, &hub), 0);
@@ -159,7 +159,7 @@ TEST_F(CommandHubTest, CallbackFillsTheInboxInOrderAndNullUserDrops)
 TEST_F(CommandHubTest, DispatchThreadDeliversAndSleepsOnlyWhenIdle)
 {
     MODULE_MSG msg{};
-    msg.Kind = mainwnd::kKindNotification;
+    msg.Kind = hub::kKindNotification;
     msg.Code = 2;
     for (int i = 0; i < 100; ++i)
         CCommandHub::OnLogicMessage(&msg, &hub);

@@ -19,7 +19,7 @@
 
 namespace {
 
-using mainwnd::CHandleLinks;
+using hub::CHandleLinks;
 
 class RecordingPage : public IPlaybackPage {
 public:
@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         playback.SetPlaybackDlg(&page);
-        mainwnd::HANDLE_SET set;
+        hub::HANDLE_SET set;
         set.configure = &configure;
         set.alarm = &alarm;
         set.playback = &playback;

@@ -4,7 +4,7 @@
 
 namespace {
 
-using mainwnd::Receiver;
+using hub::Receiver;
 
 TEST(ResultRoutingTest, RepliesGoToTheirOwnerByCode)
 {
@@ -24,7 +24,7 @@ TEST(ResultRoutingTest, RepliesGoToTheirOwnerByCode)
         {407, Receiver::None}, {409, Receiver::None}, {0, Receiver::None},   {-1, Receiver::None},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(mainwnd::RouteResult(mainwnd::kKindReply, row.code, 0), row.receiver) << "code " << row.code;
+        EXPECT_EQ(hub::RouteResult(hub::kKindReply, row.code, 0), row.receiver) << "code " << row.code;
 }
 
 TEST(ResultRoutingTest, NotificationsGoByCodeAndSubType)
@@ -42,14 +42,14 @@ TEST(ResultRoutingTest, NotificationsGoByCodeAndSubType)
         {15, 0, Receiver::MonitorOptionDevice}, {0, 0, Receiver::None},         {16, 0, Receiver::None},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(mainwnd::RouteResult(mainwnd::kKindNotification, row.code, row.subType), row.receiver)
+        EXPECT_EQ(hub::RouteResult(hub::kKindNotification, row.code, row.subType), row.receiver)
             << "code " << row.code << " sub-type " << row.subType;
 }
 
 TEST(ResultRoutingTest, RequestsAndUnknownKindsGoNowhere)
 {
-    EXPECT_EQ(mainwnd::RouteResult(mainwnd::kKindRequest, 152, 0), Receiver::None);
-    EXPECT_EQ(mainwnd::RouteResult(3, 1, 0), Receiver::None);
+    EXPECT_EQ(hub::RouteResult(hub::kKindRequest, 152, 0), Receiver::None);
+    EXPECT_EQ(hub::RouteResult(3, 1, 0), Receiver::None);
 }
 
 }  // namespace

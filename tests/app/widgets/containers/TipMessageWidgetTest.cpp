@@ -18,7 +18,7 @@ class TipMessageWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        widgets::SetUrlOpener([this](const QUrl& url) {
+        core::SetUrlOpener([this](const QUrl& url) {
             m_opened << url;
             return true;
         });
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        widgets::SetUrlOpener(widgets::UrlOpener());
+        core::SetUrlOpener(core::UrlOpener());
         delete m_notice.data();
         RunDeferredDeletes();
     }
