@@ -6,6 +6,7 @@
 #include "app/core/records/BusRecords.h"
 #include "app/core/records/DeviceRecords.h"
 #include "app/live/TreeMenu.h"
+#include "app/widgets/models/LiveTreeItem.h"
 
 #include <QFrame>
 #include <QMap>
@@ -22,19 +23,6 @@ class CDataCenter;
 class CMyFilterTreeView;
 class QMouseEvent;
 class QMyTreeWidget;
-
-// A tree item that owns its node record and names it under data role 33 as a 64-bit value. The
-// record's `reserved` field is the node's extra value: 1 while an alarm output is active, the
-// video group's id for a video-group channel.
-class CLiveTreeItem : public QTreeWidgetItem {
-public:
-    CLiveTreeItem(int type, int id, int channel);
-    ~CLiveTreeItem() override;
-    TREE_NODE_INFO* node() const { return m_node.get(); }
-
-private:
-    std::unique_ptr<TREE_NODE_INFO> m_node;
-};
 
 class CDeviceTreeWidget : public QFrame {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/InitLanguage.h"
-#include "app/devices/DeviceLink.h"
+#include "app/live/DeviceLink.h"
 #include "app/devices/DeviceManagePage.h"
 #include "app/devices/SubRemoteCfg.h"
 #include "app/live/DeviceTreeWidget.h"

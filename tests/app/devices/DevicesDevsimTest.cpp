@@ -17,7 +17,7 @@
 #include "app/devices/DeviceDesk.h"
 #include "app/devices/DeviceAddPage.h"
 #include "app/devices/DeviceInfoPage.h"
-#include "app/devices/DeviceLink.h"
+#include "app/live/DeviceLink.h"
 #include "app/devices/DevicesConstants.h"
 #include "app/devices/DialogRunner.h"
 #include "app/devices/GroupManagerWidget.h"

@@ -1,6 +1,6 @@
 // The link between the configuration handle, the live tree and the channel-name editor:
 // fetched names rename the tree's channels and failures are shown.
-#include "app/devices/DeviceLink.h"
+#include "app/live/DeviceLink.h"
 
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/core/AppContext.h"

@@ -1,4 +1,4 @@
-#include "app/devices/DeviceLink.h"
+#include "app/live/DeviceLink.h"
 
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/core/DataCenter.h"
