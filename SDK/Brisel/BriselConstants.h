@@ -1,13 +1,15 @@
 #pragma once
 // Numbers the GT adapter works with: its handle range, the record-query and download-position
 // workers, record-type maps and the network library's arguments.
+#include "app/core/records/ProtocolIds.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace brisel {
 
 // Protocol id until Qelv_InitSDK stores the given one.
-inline constexpr int kDefaultProtocolId = 9;
+inline constexpr int kDefaultProtocolId = protocol::kGt;
 
 // Adapter handles of logins and live streams: kHandleBase + slot, kSlotCount slots.
 inline constexpr int kHandleBase = 3000;

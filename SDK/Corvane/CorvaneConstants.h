@@ -1,13 +1,15 @@
 #pragma once
 // Numbers the KLW adapter works with: vendor call values, the re-assembly and frame-rate
 // window, the device search and the credentials offered for found devices.
+#include "app/core/records/ProtocolIds.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace corvane {
 
 // Protocol id until Qelv_InitSDK stores the given one.
-inline constexpr int kDefaultProtocolId = 10;
+inline constexpr int kDefaultProtocolId = protocol::kKlw;
 
 // Written into LOGIN_DEVICE_INFO and every found device.
 inline constexpr int kDeviceType = 2;

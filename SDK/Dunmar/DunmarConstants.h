@@ -1,12 +1,14 @@
 #pragma once
 // Numbers the SK adapter works with: its protocol id, the network library's timings, message
 // codes and block sizes, and the stall watchdog's limits.
+#include "app/core/records/ProtocolIds.h"
+
 #include <cstdint>
 
 namespace dunmar {
 
 // Written into every device the LAN search finds.
-inline constexpr int kProtocolId = 11;
+inline constexpr int kProtocolId = protocol::kSk;
 
 // Network parameters given to the library at initialisation (words 0, 1, 2, 4, 6; others 0).
 inline constexpr int32_t kNetParamWords[12] = {5000, 1000, 1, 0, 3000, 0, 1000, 0, 0, 0, 0, 0};

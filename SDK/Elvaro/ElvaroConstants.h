@@ -1,13 +1,15 @@
 #pragma once
 // Numbers the YOKO adapter works with: stream library options and the credentials offered for
 // discovered devices.
+#include "app/core/records/ProtocolIds.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace elvaro {
 
 // Protocol id until Qelv_InitSDK stores the given one.
-inline constexpr int kDefaultProtocolId = 7;
+inline constexpr int kDefaultProtocolId = protocol::kYoko;
 
 // Written into LOGIN_DEVICE_INFO and every discovered device.
 inline constexpr int kDeviceType = 2;

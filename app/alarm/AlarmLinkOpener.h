@@ -5,8 +5,8 @@
 // close pass ends windows whose stay time has run out. Runs on the dispatch thread (opens) and
 // the GUI thread (close pass, stop button); the nine window records are changed only under the
 // application context's window lock.
-#include "app/core/records/BusRecords.h"
 #include "app/core/records/AppRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QString>
 

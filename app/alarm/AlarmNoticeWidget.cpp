@@ -12,8 +12,8 @@
 #include "app/core/util/FixedText.h"
 #include "app/store/StoreConstants.h"
 #include "app/store/XmlUserList.h"
-#include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
+#include "app/widgets/TipsDlg.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

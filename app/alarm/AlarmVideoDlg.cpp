@@ -3,9 +3,9 @@
 #include "app/alarm/AlarmConstants.h"
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/hub/MainWindowApi.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
-#include "app/bus/hub/MainWindowApi.h"
 #include "app/store/LocalRecordIndex.h"
 
 #include <Mosaro.h>

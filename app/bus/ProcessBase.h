@@ -5,8 +5,8 @@
 // reply of a failed request and parks requests while another module works for them. Subclasses
 // implement the handlers, which run only on the instance's own thread.
 
-#include "app/core/records/BusRecords.h"
 #include "app/core/records/AppRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QMutex>
 #include <QThread>

@@ -3,10 +3,10 @@
 // folders and OEM edition, skin values, the 82 video-window records, the stores that carry
 // messages between threads (GUI inbox, pending requests, alarm-link jobs, alarm notices), the run
 // state and the message router.
-#include "app/core/records/BusRecords.h"
-#include "app/core/records/AppRecords.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/GuiInbox.h"
+#include "app/core/records/AppRecords.h"
+#include "app/core/records/BusRecords.h"
 #include "app/core/SkinStyle.h"
 #include "app/core/SkinValues.h"
 

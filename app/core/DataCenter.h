@@ -6,12 +6,12 @@
 // Lock order: the recursive device lock (device table, both group tables, device and group
 // cursors) comes first. Code that holds it may take any other lock of the data center and the
 // device list document's mutex, never the other way round.
-#include "SDK/include/AdapterInterface.h"
 #include "app/core/records/ChannelExtInfo.h"
 #include "app/core/records/DeviceRecords.h"
 #include "app/core/records/PtzRecords.h"
 #include "app/core/records/SearchRecords.h"
 #include "app/core/settings/SettingsRecord.h"
+#include "SDK/include/AdapterInterface.h"
 
 #include <QList>
 #include <QSet>

@@ -6,15 +6,6 @@
 
 namespace dc {
 
-// Protocol ids run from 0 to 14; ids outside are refused by the tables keyed by them.
-inline constexpr int kMinProtocolId = 0;
-inline constexpr int kMaxProtocolId = 14;
-inline constexpr int kProtocolRq = 0;
-inline constexpr int kProtocolOnvif = 1;
-inline constexpr int kProtocolDh = 3;
-inline constexpr int kProtocolSk = 11;
-inline constexpr bool IsProtocolId(int id) { return id >= kMinProtocolId && id <= kMaxProtocolId; }
-
 // Protocol display texts hold 255 characters and a terminator.
 inline constexpr size_t kSdkInfoTextSize = 256;
 

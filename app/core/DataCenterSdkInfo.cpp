@@ -1,9 +1,10 @@
 #include "app/core/DataCenter.h"
+#include "app/core/records/ProtocolIds.h"
 
 void CDataCenter::SetSdkInfo(int protocolId, NET_SDK_INFO info)
 {
     // SDKInfo.xml is read from disk: an id outside 0 to 14 names no protocol of the program.
-    if (!dc::IsProtocolId(protocolId))
+    if (!protocol::IsProtocolId(protocolId))
         return;
     info.Info[sizeof info.Info - 1] = '\0';
     m_sdkInfos[protocolId] = info;

@@ -1,5 +1,6 @@
 #include "app/core/DataCenter.h"
 
+#include "app/core/records/ProtocolIds.h"
 #include "app/core/util/FixedText.h"
 
 #include <QByteArray>
@@ -80,7 +81,7 @@ void CDataCenter::ClearSearchResults()
 void CDataCenter::AddSearchResult(KD_SEARCH_DEVICE_INFO result)
 {
     const int protocol = result.ProtocolId;
-    if (!dc::IsProtocolId(protocol))
+    if (!protocol::IsProtocolId(protocol))
         return;
     // The texts are compared as terminated strings from here on.
     char ip[sizeof result.IpAddress + 1] = {};
@@ -88,7 +89,7 @@ void CDataCenter::AddSearchResult(KD_SEARCH_DEVICE_INFO result)
     const size_t length = std::strlen(ip);
 
     std::lock_guard<std::mutex> lock(m_searchLock);
-    if (protocol == dc::kProtocolOnvif) {
+    if (protocol == protocol::kOnvif) {
         // A device that answered to its own protocol first stays listed there only.
         for (const auto& list : m_searchResults) {
             if (ListHolds(list.second, ip, length))
@@ -97,8 +98,8 @@ void CDataCenter::AddSearchResult(KD_SEARCH_DEVICE_INFO result)
         m_searchResults[protocol].push_back(result);
         return;
     }
-    if (protocol == dc::kProtocolDh) {
-        auto sk = m_searchResults.find(dc::kProtocolSk);
+    if (protocol == protocol::kDh) {
+        auto sk = m_searchResults.find(protocol::kSk);
         if (sk != m_searchResults.end() && ListHolds(sk->second, ip, length))
             return;
     }
@@ -107,7 +108,7 @@ void CDataCenter::AddSearchResult(KD_SEARCH_DEVICE_INFO result)
         if (!SameIp(entry, ip, length))
             continue;
         // Protocol 0 keeps its first answer; the others keep the newest.
-        if (protocol != dc::kProtocolRq)
+        if (protocol != protocol::kRq)
             entry = result;
         return;
     }

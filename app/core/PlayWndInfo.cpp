@@ -1,8 +1,8 @@
 #include "app/core/PlayWndInfo.h"
 
-#include "app/core/HandleTable.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 #include "platform/DebugOutput.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 // One class in four files: DeviceAddPageForm.cpp (form, texts, options, construction),
 // DeviceAddPageManaged.cpp (managed table and its actions), DeviceAddPageSearch.cpp (search and
 // the result table), DeviceAddPageFound.cpp (adding found devices, network change).
-#include "app/core/records/BusRecords.h"
 #include "app/bus/configure/LoginInfo.h"
+#include "app/core/records/BusRecords.h"
 #include "app/devices/DeviceTexts.h"
 #include "app/devices/SearchProgress.h"
 

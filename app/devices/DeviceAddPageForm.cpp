@@ -3,12 +3,13 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
-#include "app/devices/DeviceTexts.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/devices/DevicesConstants.h"
+#include "app/devices/DeviceTexts.h"
 #include "app/devices/PageKit.h"
-#include "app/widgets/WidgetConstants.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/EladticTitle.h"
+#include "app/widgets/WidgetConstants.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -153,7 +154,7 @@ void CDeviceAddPage::BuildForm()
     widget_radio = MakeBox(tools, "widget_radio");
     auto* radios = new QGridLayout(widget_radio);
     radios->setContentsMargins(0, 0, 0, 0);
-    for (int protocol = 0; protocol < kProtocolCount; ++protocol) {
+    for (int protocol = 0; protocol < protocol::kCount; ++protocol) {
         const PROTOCOL_OPTION& option = kProtocolOptions[protocol];
         if (option.column == kNoOption)
             continue;
@@ -220,7 +221,7 @@ void CDeviceAddPage::SetupRadios()
     m_pBtnGroup = new QButtonGroup(this);
     NET_SDK_INFO info;
     for (int more = m_center.FirstSdkInfo(&info); more == 0; more = m_center.NextSdkInfo(&info)) {
-        if (info.ProtocolId < 0 || info.ProtocolId >= kProtocolCount || m_options[info.ProtocolId] == nullptr)
+        if (info.ProtocolId < 0 || info.ProtocolId >= protocol::kCount || m_options[info.ProtocolId] == nullptr)
             continue;
         QRadioButton* option = m_options[info.ProtocolId];
         option->show();
@@ -266,7 +267,7 @@ QRadioButton* CDeviceAddPage::Option(int protocol) const
 {
     if (protocol == kAllProtocols)
         return radio_All;
-    return protocol >= 0 && protocol < kProtocolCount ? m_options[protocol] : nullptr;
+    return protocol >= 0 && protocol < protocol::kCount ? m_options[protocol] : nullptr;
 }
 
 void CDeviceAddPage::SetSearchControls(bool enabled)

@@ -2,10 +2,11 @@
 #include "app/devices/DeviceAddPage.h"
 
 #include "app/core/DataCenter.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/core/util/FixedText.h"
 #include "app/devices/DeviceDesk.h"
-#include "app/devices/DeviceTexts.h"
 #include "app/devices/DevicesConstants.h"
+#include "app/devices/DeviceTexts.h"
 #include "app/devices/NetSettingsRules.h"
 #include "app/widgets/buttons/PictureButton.h"
 
@@ -83,7 +84,7 @@ void CDeviceAddPage::RefreshSearchTable(int protocol)
 {
     if (protocol == -1) {
         ClearSearchTable();
-        for (int id = 0; id < kProtocolCount; ++id)
+        for (int id = 0; id < protocol::kCount; ++id)
             AppendSearchResults(id);
     } else if (protocol >= 0 && protocol <= kAllProtocols) {
         AppendSearchResults(protocol);
@@ -163,7 +164,7 @@ int CDeviceAddPage::ProtocolOfOption(const QAbstractButton* btn) const
 {
     if (btn == radio_All)
         return kAllProtocols;
-    for (int protocol = 0; protocol < kProtocolCount; ++protocol) {
+    for (int protocol = 0; protocol < protocol::kCount; ++protocol) {
         if (m_options[protocol] != nullptr && m_options[protocol] == btn)
             return protocol;
     }

@@ -1,6 +1,7 @@
 #include "app/devices/DevicePresets.h"
 
 #include "app/core/DataCenter.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/core/util/IniReader.h"
 #include "app/devices/DevicesConstants.h"
 
@@ -16,7 +17,7 @@ struct PRESET_DEFAULT {
 };
 
 constexpr PRESET_DEFAULT kDefaults[] = {
-    {kOnvifProtocol, "", nullptr, true, true},
+    {protocol::kOnvif, "", nullptr, true, true},
     {3, "qorty", "37777", false, false},
     {4, "90618", "8000", false, false},
     {5, "", "34567", false, false},

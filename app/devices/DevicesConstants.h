@@ -1,6 +1,8 @@
 #pragma once
 // The numbers and keys the device pages share with their tests: table columns, protocol options,
 // search bookkeeping, batch limits, model presets and the operator-event texts.
+#include "app/core/records/ProtocolIds.h"
+
 #include <cstdint>
 
 namespace devices {
@@ -27,13 +29,12 @@ inline constexpr int kMinSectionSize = 27;
 
 // Protocol options of the result table; 15 stands for every protocol.
 inline constexpr int kAllProtocols = 15;
-inline constexpr int kProtocolCount = 15;  // ids 0 to 14
 inline constexpr int kNoOption = -1;
 struct PROTOCOL_OPTION {
     const char* objectName;
     int column;  // column of the option's row in widget_radio; kNoOption: no option
 };
-inline constexpr PROTOCOL_OPTION kProtocolOptions[kProtocolCount] = {
+inline constexpr PROTOCOL_OPTION kProtocolOptions[protocol::kCount] = {
     {"radio_RQ", 0},   {"radio_ONVIF", 8}, {"radio_KD", 6},   {"radio_DH", 1},   {"radio_HIK", 2},
     {"radio_XM", 4},   {"radio_TEK", 3},   {"radio_YOKO", 7}, {nullptr, kNoOption}, {"radio_GT", 5},
     {"radio_KLW", 9},  {"radio_SK", 11},   {"radio_JOV", 10}, {"radio_WJA", 12}, {"radio_NVDC", 13}};
@@ -46,8 +47,8 @@ inline constexpr int kSearchStartProtocol = -1;
 inline constexpr int64_t kSearchIdleLimitMs = 30000;
 
 // Only these families take a network change by login.
-inline constexpr int kNetChangeProtocolA = 0;
-inline constexpr int kNetChangeProtocolB = 10;
+inline constexpr int kNetChangeProtocolA = protocol::kRq;
+inline constexpr int kNetChangeProtocolB = protocol::kKlw;
 
 // One click on the batch add takes at most this many checked rows.
 inline constexpr int kMaxBatchRows = 499;
@@ -70,7 +71,6 @@ inline constexpr const char* kDefaultUser = "admin";
 inline constexpr const char* kDefaultPort = "34567";
 inline constexpr const char* kOemTwoPort = "3333";
 inline constexpr int kOemTwo = 2;
-inline constexpr int kOnvifProtocol = 1;
 inline constexpr int kTypeIpc = 2;
 inline constexpr int kDevNameChars = 16;
 inline constexpr int kMacChars = 32;

@@ -5,8 +5,9 @@
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
-#include "app/live/LiveConstants.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/devices/ChannelNameWidget.h"
+#include "app/live/LiveConstants.h"
 #include "app/live/LiveText.h"
 #include "app/widgets/models/MyTreeWidget.h"
 #include "app/widgets/models/TreeNodeInfo.h"
@@ -201,7 +202,7 @@ void CDeviceTreeWidget::TriggerMenu(const QTreeWidgetItem* item, int code)
             QList<GROUP_DEVICE_ITEM> devices;
             m_center.GetGroupDeviceList(node->id, devices);
             for (const GROUP_DEVICE_ITEM& entry : devices) {
-                if (entry.LoginHandle != 0 && (entry.DevFac == 0 || entry.DevFac == live::kProtocolOne))
+                if (entry.LoginHandle != 0 && (entry.DevFac == 0 || entry.DevFac == protocol::kOnvif))
                     emit sig_menuAction(live::kMenuSyncTime, entry.DevID, 0);
             }
         }

@@ -3,10 +3,11 @@
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
-#include "app/live/LiveConstants.h"
-#include "app/live/LiveText.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/devices/ChannelNameWidget.h"
+#include "app/live/LiveConstants.h"
+#include "app/live/LiveText.h"
 #include "app/widgets/models/MyFilterProxyModel.h"
 #include "app/widgets/models/MyFilterTreeView.h"
 #include "app/widgets/models/MyTreeWidget.h"
@@ -251,7 +252,7 @@ void CDeviceTreeWidget::ShowChannels(CLiveTreeItem* deviceItem)
     const bool camera = live::IsCameraType(device->DevType);
     const int channels = camera ? 0 : device->TotalChannel;
     // Only one protocol's devices report their alarm outputs at login.
-    const int alarmOuts = device->DevFac == live::kProtocolDh ? device->AlarmOutChannel : 0;
+    const int alarmOuts = device->DevFac == protocol::kDh ? device->AlarmOutChannel : 0;
     device->Release();
     for (int channel = 0; channel < channels; ++channel) {
         auto* item = new CLiveTreeItem(live::kNodeChannel, devId, channel);

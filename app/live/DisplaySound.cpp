@@ -3,10 +3,10 @@
 #include "app/live/DisplayWidget.h"
 
 #include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/hub/MainWindowApi.h"
 #include "app/core/AppContext.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/live/LiveConstants.h"
-#include "app/bus/hub/MainWindowApi.h"
 #include "app/media/DecodeChannelPool.h"
 
 #include <mutex>

@@ -8,6 +8,7 @@
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/ChannelRule.h"
 #include "app/live/LiveConstants.h"
 #include "app/live/WindowWalk.h"
@@ -93,7 +94,7 @@ void CDisplayWidget::OnTreeMenu(int code, int devId, int channel)
     device->Release();
     switch (code) {
     case live::kMenuRemoteConfig:
-        if (protocol != live::kProtocolTwelve)
+        if (protocol != protocol::kJov)
             emit sig_ShowRemoteConfigure(devId);
         else if (m_configure != nullptr)
             m_configure->GetRemoteConfig(devId, 0, 0, nullptr, nullptr, 0);

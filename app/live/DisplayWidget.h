@@ -2,8 +2,8 @@
 // The live view's video area: a grid of 64 live cells, four shown at first, whose surfaces are
 // the application context's live window records 0-63. It opens a channel in the active cell,
 // closes a cell from its tool button, and takes the handle's window calls on the GUI thread.
-#include "app/core/records/BusRecords.h"
 #include "app/bus/handles/HandleHost.h"
+#include "app/core/records/BusRecords.h"
 #include "app/core/records/DeviceRecords.h"
 #include "app/live/LiveWindowMenu.h"
 #include "app/live/ReconnectTicker.h"

@@ -53,12 +53,6 @@ inline constexpr int kMenuChannelNames = 304;
 inline constexpr int kMenuLogout = 311;
 inline constexpr int kMenuGroupCloseAll = 314;
 inline constexpr int kMenuGroupSyncTime = 315;
-// Protocols whose menus differ.
-inline constexpr int kProtocolOne = 1;
-inline constexpr int kProtocolTen = 10;
-inline constexpr int kProtocolTwelve = 12;
-inline constexpr int kProtocolHik = 4;
-inline constexpr int kProtocolGt = 9;
 
 // Codes of a live window's context menu.
 inline constexpr int kWndMenuPtz = 2;
@@ -96,7 +90,6 @@ inline constexpr int kIconPlaying = 2;
 // Device types shown as one camera, and the protocol whose devices report alarm outputs.
 inline constexpr int kCameraTypeA = 2;
 inline constexpr int kCameraTypeB = 3;
-inline constexpr int kProtocolDh = 3;
 // Texts of the tree.
 inline constexpr char kAlarmOutWord[] = "Dev.Alarm output Channel";
 inline constexpr char kGetParamError[] = "Config.tip.Get param error!";

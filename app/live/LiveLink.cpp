@@ -2,11 +2,11 @@
 
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/hub/CommandHub.h"
+#include "app/bus/hub/MainWindowApi.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/DisplayWidget.h"
 #include "app/live/LiveConstants.h"
-#include "app/bus/hub/MainWindowApi.h"
-#include "app/bus/hub/CommandHub.h"
 
 CLiveLink::CLiveLink(CCommandHub& hub, CRealPlayHandle& handle, CDisplayWidget* display, CDeviceTreeWidget* tree,
                      QObject* parent, IAlarmPages* alarmPages)

@@ -1,5 +1,6 @@
 #include "app/live/LiveWindowMenu.h"
 
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/LiveConstants.h"
 
 #include <cstring>
@@ -15,9 +16,9 @@ bool LIVE_WINDOW_MENU_ENTRY::operator==(const LIVE_WINDOW_MENU_ENTRY& other) con
 std::vector<LIVE_WINDOW_MENU_ENTRY> LiveWindowMenuEntries(const LIVE_WINDOW_MENU_INPUT& input)
 {
     std::vector<LIVE_WINDOW_MENU_ENTRY> entries;
-    if (input.protocol != kProtocolTwelve && input.ptzRight)
+    if (input.protocol != protocol::kJov && input.ptzRight)
         entries.push_back({"Dis.Ptz simulate", kWndMenuPtz, true, input.mouseMode == kMouseModePtz});
-    if (input.protocol != kProtocolHik && input.protocol != kProtocolGt)
+    if (input.protocol != protocol::kHik && input.protocol != protocol::kGt)
         entries.push_back({"Dis.Region enlarge", kWndMenuRegion, true, input.mouseMode == kMouseModeRegion});
     entries.push_back({input.recording ? "Dis.Stop Record" : "Dis.Start Record", kWndMenuRecord, false, false});
     entries.push_back({nullptr, 0, false, false});

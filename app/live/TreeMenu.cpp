@@ -1,6 +1,7 @@
 #include "app/live/TreeMenu.h"
 
 #include "app/core/CoreConstants.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/LiveConstants.h"
 
 #include <cstring>
@@ -15,27 +16,27 @@ constexpr TREE_MENU_ENTRY kEntrySyncTime{"Dev.Sync time", kMenuSyncTime};
 std::vector<TREE_MENU_ENTRY> OnlineDeviceEntries(const TREE_MENU_NODE& node)
 {
     std::vector<TREE_MENU_ENTRY> entries;
-    if (node.protocol == kProtocolOne)
+    if (node.protocol == protocol::kOnvif)
         return IsCameraType(node.deviceType) ? std::vector<TREE_MENU_ENTRY>{kEntrySyncTime} : entries;
     const bool cloud = node.addressKind == core::kAddressCloud;
     if (node.protocol == 0 && node.deviceType != 3 && (!cloud || node.secondLoginFlag == 1)) {
         entries.push_back({"Dev.RemoteConfig", kMenuRemoteConfig});
         entries.push_back(kEntrySyncTime);
     }
-    if (node.protocol == kProtocolTen)
+    if (node.protocol == protocol::kKlw)
         entries.push_back(kEntrySyncTime);
     if (node.talkChannels > 0)
         entries.push_back({node.talking ? "Dev.StopTalk" : "Dev.StartTalk", kMenuTalk});
     if (node.protocol != 6 && node.protocol != 7 && !IsCameraType(node.deviceType) && !cloud)
         entries.push_back({"Dev.Refresh ChanName", kMenuRefreshNames});
     if (IsCameraType(node.deviceType)) {
-        if (node.protocol != kProtocolTwelve) {
+        if (node.protocol != protocol::kJov) {
             entries.push_back(kEntryMain);
             entries.push_back(kEntrySub);
         }
         return entries;
     }
-    if (node.protocol != kProtocolTwelve) {
+    if (node.protocol != protocol::kJov) {
         if (!cloud)
             entries.push_back({"Dev.Open All MainStream", kMenuOpenAllMain});
         entries.push_back({"Dev.Open All SubStream", kMenuOpenAllSub});
@@ -73,7 +74,7 @@ std::vector<TREE_MENU_ENTRY> TreeMenuEntries(const TREE_MENU_NODE& node)
         if (!node.deviceExists)
             return {};
         if (node.state == 0)
-            return IsCameraType(node.deviceType) && node.protocol != kProtocolTwelve
+            return IsCameraType(node.deviceType) && node.protocol != protocol::kJov
                        ? std::vector<TREE_MENU_ENTRY>{kEntryMain, kEntrySub}
                        : std::vector<TREE_MENU_ENTRY>{};
         if (node.state == core::kDeviceOnline)

@@ -1,5 +1,6 @@
 #include "app/live/WindowMouse.h"
 
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/LiveConstants.h"
 
 namespace live {
@@ -31,7 +32,7 @@ bool SideMovable(const EXCHANGE_SIDE& side)
         return false;
     if (!side.deviceKnown)
         return true;
-    return side.protocol != kProtocolHik && side.protocol != kProtocolGt && side.channelOpened;
+    return side.protocol != protocol::kHik && side.protocol != protocol::kGt && side.channelOpened;
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <utility>
 
-#include "app/core/records/BusRecords.h"
-#include "app/sdk/PlaySdkInterface.h"
 #include "app/core/AppContext.h"
+#include "app/core/records/BusRecords.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/media/DecodeSoftChannel.h"
+#include "app/sdk/PlaySdkInterface.h"
 
 namespace {
 

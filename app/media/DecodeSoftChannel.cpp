@@ -4,10 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/sdk/PlaySdkInterface.h"
 #include "app/core/DataCenterConstants.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/media/MediaConstants.h"
+#include "app/sdk/PlaySdkInterface.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int CDecodeSoftChannel::ProtocolOfFileName(const char* path) {
   const std::string name(slash == nullptr ? path : slash + 1);
   const std::string prefix = name.substr(0, name.find('_'));
   const long id = std::strtol(prefix.c_str(), nullptr, 10);
-  return id >= dc::kMinProtocolId && id <= dc::kMaxProtocolId ? static_cast<int>(id) : -1;
+  return id >= protocol::kMinId && id <= protocol::kMaxId ? static_cast<int>(id) : -1;
 }
 
 bool CDecodeSoftChannel::OpenFile(const char* path) {

@@ -5,8 +5,6 @@
 
 #include <ctime>
 
-#include "app/sdk/NetSdkInterface.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/media/DecodeChannel.h"
@@ -14,6 +12,8 @@
 #include "app/media/DecodePassword.h"
 #include "app/media/MediaConstants.h"
 #include "app/media/RecordFileName.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 
 namespace media {
 

@@ -4,10 +4,10 @@
 // grid or the download list in the middle, and the search result list as a window of its own.
 // Replies and events of the playback module arrive on the dispatch thread and are carried over
 // to the GUI thread, one queued call each.
-#include "app/core/records/BusRecords.h"
 #include "app/bus/handles/HandleHost.h"
-#include "app/playback/PlaybackMetaTypes.h"
+#include "app/core/records/BusRecords.h"
 #include "app/playback/DownloadQueue.h"
+#include "app/playback/PlaybackMetaTypes.h"
 
 #include <Mosaro.h>
 

@@ -7,10 +7,11 @@
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
-#include "app/core/PlayWndInfo.h"
 #include "app/core/playbackstore/PlaybackStore.h"
+#include "app/core/PlayWndInfo.h"
 #include "app/core/settings/ConfigInfo.h"
 #include "app/core/settings/SettingsRecord.h"
+#include "app/core/UrlOpener.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/playback/PlaybackConstants.h"
@@ -19,7 +20,6 @@
 #include "app/playback/PlaybackNames.h"
 #include "app/playback/SearchResultFrame.h"
 #include "app/playback/SearchRules.h"
-#include "app/core/UrlOpener.h"
 #include "app/widgets/containers/MyToolBox.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers the playback window, its search panels, result list and download list fix. Code and
 // tests use the same names.
+#include "app/core/records/ProtocolIds.h"
 
 namespace playback {
 
@@ -65,9 +66,9 @@ inline constexpr int kMaxPathBytes = 255;
 // The local-file filter of the open button.
 inline constexpr const char* kLocalFileFilter = "records (*.dav *.h264 *.264 *.avi)";
 // Devices of this protocol id write their downloads as raw H.264 whatever the setting says.
-inline constexpr int kRawOnlyProtocol = 4;
+inline constexpr int kRawOnlyProtocol = protocol::kHik;
 // Downloads by time exist only for devices of this protocol id.
-inline constexpr int kTimeDownloadProtocol = 0;
+inline constexpr int kTimeDownloadProtocol = protocol::kRq;
 
 // Snapshot and clip kinds of MakeCaptureFileName.
 inline constexpr int kCaptureSnapshot = 1;

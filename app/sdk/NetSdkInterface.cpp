@@ -1,7 +1,7 @@
 #include "app/sdk/NetSdkInterface.h"
 
-#include "app/sdk/SdkProcAddress.h"
 #include "app/core/settings/ConfigInfo.h"
+#include "app/sdk/SdkProcAddress.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,10 @@
 #include "app/sdk/SdkInfoReader.h"
 
-#include "app/sdk/SdkConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/core/util/FixedText.h"
+#include "app/sdk/SdkConstants.h"
 #include "app/store/XmlFileIo.h"
 
 #include <QFileInfo>
@@ -65,7 +66,7 @@ CSdkInfoReader::EntryAttributes ReadEntry(const TiXmlElement* element, bool adap
     entry.fac = LeadingInt(fac);
     entry.decode = LeadingInt(decode);
     // Protocol and player ids index tables of the program; an id outside them names nothing.
-    if (!dc::IsProtocolId(entry.fac) || (entry.decode != kSdkNoDecoder && !dc::IsProtocolId(entry.decode)))
+    if (!protocol::IsProtocolId(entry.fac) || (entry.decode != kSdkNoDecoder && !protocol::IsProtocolId(entry.decode)))
         return entry;
     if (!CopyPath(entry.path, path) || !CopyPath(entry.dirPath, dirPath))
         return entry;

@@ -1,8 +1,9 @@
 #include "app/sdk/SdkManager.h"
 
-#include "app/sdk/SdkConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ProgramFolder.h"
+#include "app/core/records/ProtocolIds.h"
+#include "app/sdk/SdkConstants.h"
 #include "platform/DebugOutput.h"
 #include "platform/DynamicLibrary.h"
 
@@ -162,7 +163,7 @@ CPlaySdkInterface* CSdkManager::GetPlaySdk(int playerId) const
 
 int CSdkManager::GetDecodeIndex(int protocolId) const
 {
-    if (!dc::IsProtocolId(protocolId))
+    if (!protocol::IsProtocolId(protocolId))
         return kSdkNoDecoder;
     return m_decodeTable[protocolId];
 }

@@ -3,10 +3,11 @@
 // and answers which adapter serves a protocol id and which player decodes its streams. Libraries
 // and wrappers stay until the process ends. The maps and the decode table are written only by
 // LoadAllSdk, on the GUI thread before any module exists, and only read afterwards.
+#include "app/core/DataCenterConstants.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/sdk/NetSdkInterface.h"
 #include "app/sdk/PlaySdkInterface.h"
 #include "app/sdk/SdkInfoReader.h"
-#include "app/core/DataCenterConstants.h"
 
 #include <QString>
 
@@ -59,7 +60,7 @@ private:
     std::map<int, CNetSdkInterface*> m_netSdks;
     std::map<int, CPlaySdkInterface*> m_playSdks;
     QString m_baseFolder;
-    int m_decodeTable[dc::kMaxProtocolId + 1];
+    int m_decodeTable[protocol::kMaxId + 1];
     CDataCenter* m_center;
     QString m_fixedBase;
 };

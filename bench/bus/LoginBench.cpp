@@ -6,9 +6,9 @@
 //   against as many plain SendMessage calls.
 #include "app/bus/BusConstants.h"
 #include "app/bus/login/LoginDeviceMdl.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/sdk/SdkManager.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"

@@ -3,21 +3,21 @@
 // through the module (code 160, 64 notifications 3) and closed again (code 152), against the
 // same 64 CRealPlaySession opens and closes called directly.
 #include "app/bus/BusConstants.h"
-#include "app/core/HandleTable.h"
 #include "app/bus/realplay/RealPlayConstants.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/sdk/NetSdkInterface.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 #include "app/core/InitLanguage.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/NewPlayer.h"
 #include "app/media/PlayerSource.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
+#include "bench/support/OffscreenBenchMain.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
-#include "bench/support/OffscreenBenchMain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 // (1,500 records, ONVIF answers included), reported also as a ratio to copying the same records
 // into a list in the same run.
 #include "app/core/DataCenter.h"
+#include "app/core/records/ProtocolIds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@ constexpr int kDevicesPerProtocol = 100;
 std::vector<KD_SEARCH_DEVICE_INFO> Answers()
 {
     std::vector<KD_SEARCH_DEVICE_INFO> answers;
-    for (int protocol = dc::kMinProtocolId; protocol <= dc::kMaxProtocolId; ++protocol) {
+    for (int protocol = protocol::kMinId; protocol <= protocol::kMaxId; ++protocol) {
         for (int device = 0; device < kDevicesPerProtocol; ++device) {
             KD_SEARCH_DEVICE_INFO answer{};
             answer.ProtocolId = protocol;

@@ -1,11 +1,13 @@
 #pragma once
 // The wall the live benchmark builds: one devsim recorder of 64 D1 channels at 25 fps, listed
 // in the program's device list, and the variable that names the benchmark's scratch run tree.
+#include "app/core/records/ProtocolIds.h"
+
 namespace livewall {
 
 inline constexpr char kDeviceName[] = "Wall-NVR";
 inline constexpr char kFamily[] = "SK";
-inline constexpr int kProtocolId = 11;  // the SK adapter's id in the shipped adapter list
+inline constexpr int kProtocolId = protocol::kSk;
 inline constexpr int kDeviceId = 1;
 inline constexpr int kDeviceType = 21;  // a recorder: the tree lists its channels
 inline constexpr int kChannels = 64;

@@ -18,8 +18,8 @@
 #include "app/live/LiveConstants.h"
 #include "app/live/panel/RTMonitorOption.h"
 #include "app/mainwnd/window/MainWidget.h"
-#include "app/widgets/TipsDlg.h"
 #include "app/widgets/models/TreeNodeInfo.h"
+#include "app/widgets/TipsDlg.h"
 #include "bench/live/WallConstants.h"
 
 namespace fs = std::filesystem;

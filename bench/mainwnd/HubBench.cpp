@@ -3,8 +3,8 @@
 // CPU time: the bench thread does all the work, and a busy machine's preemption does not count),
 // and the latency of the dispatch thread when results arrive at 1,000 per second.
 
-#include "app/core/AppContext.h"
 #include "app/bus/hub/CommandHub.h"
+#include "app/core/AppContext.h"
 
 #include "bench/support/ProcessCpu.h"
 #include "bench/support/RecordCopyReference.h"

@@ -1,5 +1,6 @@
 #include "tests/e2e/E2eRun.h"
 
+#include "app/core/records/ProtocolIds.h"
 #include "tests/support/XTestWindow.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ QString StageDir()
 }
 
 // The protocol the test adapter serves in a run tree; the shipped adapters use others.
-constexpr int kTestAdapterProtocol = 12;
+constexpr int kTestAdapterProtocol = protocol::kJov;
 
 // The demo world, with a run's own devices, every device on a free port, so parallel runs never meet.
 QByteArray FreePortDemoConfig(const QByteArray& extraDevices)

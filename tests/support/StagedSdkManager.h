@@ -1,8 +1,8 @@
 #pragma once
 // The SDK manager over the staged run tree's adapters, made as the program makes it: once per test
 // program (adapters are initialised once), over a protocol table that lives as long as the process.
-#include "app/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
+#include "app/sdk/SdkManager.h"
 
 #include <QString>
 #include <QtGlobal>

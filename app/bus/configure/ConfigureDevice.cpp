@@ -1,11 +1,11 @@
 #include "app/bus/configure/ConfigureDevice.h"
 
-#include "app/core/HandleTable.h"
 #include "app/bus/configure/LoginInfo.h"
-#include "app/sdk/NetSdkInterface.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 
 #include <cstring>
 #include <string>

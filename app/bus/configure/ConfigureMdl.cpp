@@ -1,13 +1,13 @@
 #include "app/bus/configure/ConfigureMdl.h"
 
 #include "app/bus/BusConstants.h"
-#include "app/core/HandleTable.h"
 #include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/ConfigureDevice.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 #include "app/core/util/MyThread.h"
+#include "app/sdk/SdkManager.h"
 #include "platform/DebugOutput.h"
 
 CONFIGURE_ENVIRONMENT CONFIGURE_ENVIRONMENT::Program()

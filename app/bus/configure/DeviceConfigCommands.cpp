@@ -5,8 +5,8 @@
 #include "app/bus/configure/BlockFields.h"
 #include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/ConfigureDevice.h"
-#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
+#include "app/sdk/NetSdkInterface.h"
 
 #include <cstring>
 #include <functional>

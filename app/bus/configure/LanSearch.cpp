@@ -5,10 +5,10 @@
 
 #include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/LoginInfo.h"
-#include "app/sdk/NetSdkInterface.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
 #include "app/core/util/MyThread.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include "app/bus/configure/ConfigureConstants.h"
 #include "app/bus/configure/ConfigureDevice.h"
 #include "app/bus/configure/PtzParamBlock.h"
-#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
 #include "app/core/records/PtzRecords.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "platform/DebugOutput.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "app/bus/handles/ConfigureHandle.h"
 
-#include "app/core/HandleTable.h"
 #include "app/bus/configure/LoginInfo.h"
 #include "app/bus/handles/DeviceRef.h"
 #include "app/bus/handles/HandleRecords.h"
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 
 #include "SDK/include/AdapterInterface.h"
 

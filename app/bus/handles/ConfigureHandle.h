@@ -3,8 +3,8 @@
 // replies that the dispatcher hands it into Qt signals (emitted on the dispatch thread, so they
 // reach the pages queued). Buffers that travel by address (262, 263, 267, 268) travel as keys of
 // the process-wide handle table, registered before posting and released once the reply is in.
-#include "app/core/records/BusRecords.h"
 #include "app/bus/handles/HandleHost.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QObject>
 

@@ -3,8 +3,8 @@
 // methods (each emits a signal that the widgets take on the GUI thread, so every call here is
 // safe from any thread and never waits for the GUI), the live view, the alarm video dialog, the
 // e-map, and the local recording index. The main window implements them; tests record them.
-#include "app/core/records/BusRecords.h"
 #include "app/core/records/AppRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QString>
 

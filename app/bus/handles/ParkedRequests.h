@@ -1,8 +1,8 @@
 #pragma once
 // Open requests that wait for their device's login: kept under an id that the login request
 // carries in ContextID, taken back when its reply arrives. Any thread.
-#include "app/core/records/BusRecords.h"
 #include "app/core/records/AppRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <map>
 #include <mutex>

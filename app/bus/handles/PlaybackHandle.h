@@ -2,10 +2,10 @@
 // The GUI-side front end of recorded video: remote playback and downloads go to the playback
 // module as requests; local record files are played by the handle itself in the window's decode
 // channel. It paints the day's time bar and takes the replies to starts and stops.
-#include "app/core/BusClock.h"
-#include "app/core/records/BusRecords.h"
 #include "app/bus/handles/HandleHost.h"
+#include "app/core/BusClock.h"
 #include "app/core/CoreConstants.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QList>
 #include <QObject>

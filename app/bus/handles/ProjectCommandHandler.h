@@ -1,8 +1,8 @@
 #pragma once
 // The tour's handler over the live-window records and the live-view handle; it owns the runner.
-#include "app/core/BusClock.h"
 #include "app/bus/handles/MonitorProjectHandler.h"
 #include "app/bus/handles/ProcessMonitorProject.h"
+#include "app/core/BusClock.h"
 
 class CAppContext;
 class CRealPlayHandle;

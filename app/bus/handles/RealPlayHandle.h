@@ -4,10 +4,10 @@
 // device login, and takes the replies and notifications that come back on the dispatch thread.
 // Request operations run on the GUI thread (OpenVideo also on the tour thread); every change of a
 // window record holds the application context's window lock.
-#include "app/core/BusClock.h"
-#include "app/core/records/BusRecords.h"
 #include "app/bus/handles/HandleHost.h"
 #include "app/bus/handles/ParkedRequests.h"
+#include "app/core/BusClock.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QString>
 

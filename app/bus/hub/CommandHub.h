@@ -3,8 +3,8 @@
 // requests for their replies), takes what the router addresses to the GUI into the inbox, and
 // hands each result from its dispatch thread to the receiver that owns it. The main window sets
 // the receivers: the handles at start, a page when it is built. A result without one is dropped.
-#include "app/core/records/BusRecords.h"
 #include "app/bus/hub/ResultRouting.h"
+#include "app/core/records/BusRecords.h"
 
 #include <array>
 #include <atomic>

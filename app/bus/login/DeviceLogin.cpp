@@ -3,11 +3,11 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/bus/login/LoginAddress.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ddns/DdnsClient.h"
 #include "app/core/ddns/DdnsConstants.h"
+#include "app/sdk/SdkManager.h"
 #include "platform/DebugOutput.h"
 
 #include <cstring>

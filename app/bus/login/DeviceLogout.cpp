@@ -3,9 +3,9 @@
 #include "app/bus/login/LoginDeviceMdl.h"
 
 #include "app/bus/BusConstants.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/sdk/SdkManager.h"
 #include "platform/DebugOutput.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/core/CoreConstants.h"
-#include "app/core/records/DeviceRecords.h"
 #include "app/core/ddns/DdnsAnswer.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/core/util/FixedText.h"
 
 #include <cstring>

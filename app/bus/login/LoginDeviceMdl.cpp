@@ -1,11 +1,11 @@
 #include "app/bus/login/LoginDeviceMdl.h"
 
 #include "app/bus/BusConstants.h"
-#include "app/sdk/AdapterCallbacks.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
 #include "app/core/ddns/DdnsClient.h"
 #include "app/core/util/MyThread.h"
+#include "app/sdk/AdapterCallbacks.h"
+#include "app/sdk/SdkManager.h"
 
 #include <cstring>
 

@@ -7,15 +7,15 @@
 // Threads: the module thread (codes 202-206), the auto-login, message and status threads, and
 // the adapters' threads in the two callbacks. The queue mutex is held across a whole login
 // attempt; the alarm state's mutex is only ever taken inside it, never the other way round.
-#include "SDK/include/AdapterInterface.h"
-#include "app/core/BusClock.h"
 #include "app/bus/BusConstants.h"
-#include "app/bus/ProcessBase.h"
 #include "app/bus/login/AutoLoginQueue.h"
 #include "app/bus/login/DeviceAlarmState.h"
 #include "app/bus/login/DeviceMessageQueue.h"
 #include "app/bus/login/LoginHandleIndex.h"
+#include "app/bus/ProcessBase.h"
+#include "app/core/BusClock.h"
 #include "app/sdk/SdkCallbackContext.h"
+#include "SDK/include/AdapterInterface.h"
 
 #include <atomic>
 #include <functional>

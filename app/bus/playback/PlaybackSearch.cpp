@@ -3,9 +3,9 @@
 #include "app/bus/playback/PlayBackMdl.h"
 
 #include "app/bus/playback/PlaybackConstants.h"
-#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
 #include "app/core/playbackstore/PlaybackStore.h"
+#include "app/sdk/NetSdkInterface.h"
 
 int CPlayBackMdl::HandleSearch(const MODULE_MSG& msg)
 {

@@ -2,14 +2,14 @@
 
 #include "app/bus/BusConstants.h"
 #include "app/bus/BusText.h"
-#include "app/core/HandleTable.h"
 #include "app/bus/realplay/RealPlayConstants.h"
+#include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
+#include "app/core/InitLanguage.h"
+#include "app/core/util/MyThread.h"
 #include "app/sdk/AdapterCallbacks.h"
 #include "app/sdk/NetSdkInterface.h"
 #include "app/sdk/SdkManager.h"
-#include "app/core/DataCenter.h"
-#include "app/core/InitLanguage.h"
-#include "app/core/util/MyThread.h"
 
 REALPLAY_ENVIRONMENT REALPLAY_ENVIRONMENT::Program()
 {

@@ -3,11 +3,11 @@
 // windows, takes snapshots and local recordings and hands the per-stream controls to the
 // channel's live session. Besides its bus thread it runs a disk-check thread (from the first
 // local recording) and a stream-event thread (from the first event an adapter delivers).
-#include "app/core/BusClock.h"
 #include "app/bus/ProcessBase.h"
 #include "app/bus/realplay/SessionTable.h"
-#include "app/sdk/SdkCallbackContext.h"
+#include "app/core/BusClock.h"
 #include "app/media/RealPlaySession.h"
+#include "app/sdk/SdkCallbackContext.h"
 
 #include <QString>
 

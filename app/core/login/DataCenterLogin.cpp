@@ -8,9 +8,9 @@
 #include "app/store/LogDatabase.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/StoreConstants.h"
-#include "app/store/XMLDeviceInfo.h"
 #include "app/store/XmlBackUpManager.h"
 #include "app/store/XmlBackupPeriodTimeManager.h"
+#include "app/store/XMLDeviceInfo.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/store/XmlUserList.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // The fixed numbers of the PTZ panel and its set-up dialogs: command numbers of the buttons,
 // request codes, value ranges and the protocol kinds that change what the panel offers.
+#include "app/core/records/ProtocolIds.h"
+
 namespace ptz {
 
 // Command numbers the panel's buttons carry (the live-view handle turns them into requests).
@@ -52,11 +54,10 @@ inline constexpr int kModePattern = 2;
 inline constexpr int kModeCruise = 3;
 inline constexpr int kModeCentre = 4;
 
-// Protocol kinds (DEVICE_INFO.DevFac) the panel tells apart.
-inline constexpr int kProtocolOnvif = 1;
-inline constexpr int kProtocolKd = 2;
-inline constexpr int kProtocolCruiseDetail4 = 4;
-inline constexpr int kProtocolLastPointOnly = 6;
+// Protocol kinds (DEVICE_INFO.DevFac) the panel tells apart, besides ONVIF and KD: the one whose
+// cruises show four detail columns, and the one whose cruises drop only their last point.
+inline constexpr int kProtocolCruiseDetail4 = protocol::kHik;
+inline constexpr int kProtocolLastPointOnly = protocol::kTek;
 
 // Value ranges.
 inline constexpr int kSpeedMin = 1;

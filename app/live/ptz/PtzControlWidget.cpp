@@ -4,6 +4,7 @@
 #include "app/bus/handles/RealPlayHandle.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/ptz/PtzConstants.h"
 #include "app/live/ptz/PtzFuncSetWidgetEx.h"
 #include "app/live/ptz/PtzFunctionSetWidget.h"
@@ -353,7 +354,7 @@ void PTZContralWidget::slot_btnConfig()
     const live::LIVE_WINDOW w = live::ReadLiveWindow(m_deps, window);
     if (!w.facts.live || !w.facts.deviceFound)
         return;
-    if (w.facts.protocol == ptz::kProtocolKd) {
+    if (w.facts.protocol == protocol::kKd) {
         m_setup->SetPtzChannel(window, w.devId, w.channel);
         m_setup->show();
     } else {

@@ -1,9 +1,9 @@
 #include "app/live/ptz/PtzDeps.h"
 
 #include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/hub/MainWindowApi.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
-#include "app/bus/hub/MainWindowApi.h"
 
 namespace live {
 

@@ -1,6 +1,7 @@
 #include "app/live/ptz/PtzPanelState.h"
 
 #include "app/core/DataCenterConstants.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/ptz/PresetName.h"
 #include "app/live/ptz/PtzConstants.h"
 
@@ -10,13 +11,13 @@ namespace ptz {
 
 int PanelProtocol(const PTZ_WINDOW_FACTS& facts)
 {
-    return facts.deviceFound ? facts.protocol : kProtocolKd;
+    return facts.deviceFound ? facts.protocol : protocol::kKd;
 }
 
 void SetEnables(PTZ_PANEL_VIEW& view, bool enable, int protocol)
 {
     view.controlsEnabled = enable;
-    view.togglesEnabled = enable && protocol != kProtocolOnvif;
+    view.togglesEnabled = enable && protocol != protocol::kOnvif;
 }
 
 RUN_TOGGLES RunTogglesFor(const std::optional<PTZ_STATE>& state)
@@ -72,7 +73,7 @@ PresetLabels DecidePresetLabels(const PTZ_WINDOW_FACTS& facts, bool hasStored, b
     if (!facts.exists || !facts.live || !facts.deviceFound)
         return PresetLabels::Plain;
     // Other families keep no preset names here: plain numbers, so no stale names stay.
-    if (facts.protocol != kProtocolKd)
+    if (facts.protocol != protocol::kKd)
         return PresetLabels::Plain;
     if (!hasStored && requestWhenMissing)
         return PresetLabels::Request;

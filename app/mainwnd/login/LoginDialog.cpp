@@ -8,8 +8,8 @@
 #include "app/core/settings/ConfigFiles.h"
 #include "app/mainwnd/login/LoginConstants.h"
 #include "app/mainwnd/login/LoginProcedure.h"
-#include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
+#include "app/widgets/TipsDlg.h"
 
 #include <QComboBox>
 #include <QDir>

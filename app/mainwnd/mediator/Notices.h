@@ -1,8 +1,8 @@
 #pragma once
 // The alarm and operation-log notices: pooled items filled from bus records for the alarm bar and
 // the notice dialog, and the record of the login line.
-#include "app/core/records/BusRecords.h"
 #include "app/core/records/AppRecords.h"
+#include "app/core/records/BusRecords.h"
 
 #include <QString>
 

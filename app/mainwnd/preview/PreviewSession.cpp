@@ -1,10 +1,10 @@
 #include "app/mainwnd/preview/PreviewSession.h"
 
 #include "app/core/AppContext.h"
-#include "app/core/records/ChannelExtInfo.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
+#include "app/core/records/ChannelExtInfo.h"
 #include "app/mainwnd/preview/PreviewConstants.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/MonitorTask.h"

@@ -12,8 +12,8 @@
 // the CPU-usage widget, the version, lock and password dialogs), MainWidgetReceivers.cpp (the
 // handles joined to the hub, the session's device model and recording index), MainWidgetLive.cpp
 // (the live view's relay slots and the tour menu).
-#include "app/core/records/DeviceRecords.h"
 #include "app/bus/hub/MainWindowApi.h"
+#include "app/core/records/DeviceRecords.h"
 #include "app/mainwnd/backup/BackupClientHost.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/mainwnd/mediator/NoticeBatch.h"

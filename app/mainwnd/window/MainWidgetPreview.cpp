@@ -3,10 +3,10 @@
 #include "app/mainwnd/window/MainWidget.h"
 
 #include "app/bus/handles/ProjectCommandHandler.h"
+#include "app/bus/hub/CommandHub.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/live/DisplayWidget.h"
-#include "app/bus/hub/CommandHub.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/preview/DailyTimeCheck.h"
 #include "app/mainwnd/preview/PreviewConstants.h"

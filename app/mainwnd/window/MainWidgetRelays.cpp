@@ -2,12 +2,12 @@
 // the GUI thread, the relay slots, and the hub's receivers that the main window itself owns.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/bus/hub/CommandHub.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/mainwnd/MainWindowRules.h"
-#include "app/bus/hub/CommandHub.h"
 #include "app/mainwnd/mediator/Notices.h"
 #include "app/mainwnd/pages/PlaceholderPages.h"
 #include "app/widgets/containers/TipMessageWidget.h"

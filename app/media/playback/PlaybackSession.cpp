@@ -6,9 +6,9 @@
 
 #include <chrono>
 
-#include "app/core/HandleTable.h"
-#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
+#include "app/core/UrlOpener.h"
 #include "app/core/util/DebugPrint.h"
 #include "app/core/util/MyThread.h"
 #include "app/media/DecodeChannel.h"
@@ -18,7 +18,7 @@
 #include "app/media/playback/PlaybackConstants.h"
 #include "app/media/playback/PlaybackListener.h"
 #include "app/media/playback/PlaybackProgress.h"
-#include "app/core/UrlOpener.h"
+#include "app/sdk/NetSdkInterface.h"
 
 namespace media {
 

@@ -1,12 +1,12 @@
 // Starting and seeking a session: by record file or by time, playback or download.
 #include "app/media/playback/PlaybackSession.h"
 
-#include "app/sdk/NetSdkInterface.h"
 #include "app/core/DataCenter.h"
 #include "app/core/util/AnsiText.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/playback/PlaybackConstants.h"
 #include "app/media/playback/PlaybackProgress.h"
+#include "app/sdk/NetSdkInterface.h"
 
 bool CPlaybackSession::TakeDevice(int deviceId) {
   DEVICE_INFO* device = m_env.live.center->FindDevice(deviceId);

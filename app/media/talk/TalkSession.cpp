@@ -1,12 +1,12 @@
 #include "app/media/talk/TalkSession.h"
 
-#include "SDK/include/AdapterInterface.h"
-#include "app/sdk/NetSdkInterface.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/talk/TalkConstants.h"
 #include "app/media/talk/TalkFrame.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "SDK/include/AdapterInterface.h"
 
 CTalkSession::CTalkSession(media::LiveSessionEnv env)
     : m_audioType(media::kTalkDefaultAudioType), m_talkPort(media::kTalkPortType0), m_env(std::move(env)) {}

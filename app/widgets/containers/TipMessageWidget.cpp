@@ -1,8 +1,8 @@
 #include "app/widgets/containers/TipMessageWidget.h"
 
 #include "app/core/AppContext.h"
-#include "app/core/util/DebugPrint.h"
 #include "app/core/UrlOpener.h"
+#include "app/core/util/DebugPrint.h"
 #include "app/widgets/WidgetConstants.h"
 
 #include <QGuiApplication>

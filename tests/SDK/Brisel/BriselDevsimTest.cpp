@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/core/records/ProtocolIds.h"
 #include "SDK/include/StreamFrame.h"
 #include "tests/SDK/AdapterLoader.h"
-#include "tests/sim/devlink/LinkTestSupport.h"
 #include "tests/SDK/ReceivedData.h"
+#include "tests/sim/devlink/LinkTestSupport.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/sim/support/H264Decoder.h"
 
@@ -27,7 +28,6 @@ using simtest::DevsimProcess;
 using simtest::DeviceXml;
 using simtest::WaitFor;
 
-constexpr int kProtocolGt = 9;
 
 
 // Decodes framed buffers (header and frame in one buffer); returns the pictures decoded.
@@ -119,7 +119,7 @@ class BriselDevsim : public ::testing::Test {
     loader = new CAdapterLoader;
     ASSERT_TRUE(loader->Load(std::string(std::getenv("TAVREN_STAGE_DIR")) + "/SDK/Brisel/libBrisel.so", &error))
         << error;
-    ASSERT_TRUE(loader->InitSDK(kProtocolGt));
+    ASSERT_TRUE(loader->InitSDK(protocol::kGt));
   }
   static void TearDownTestSuite() {
     if (loader) loader->UnInitSDK();
@@ -528,7 +528,7 @@ TEST_F(BriselDevsim, LanSearchFindsTheGtDevices) {
   EXPECT_EQ(std::string(a.UserName), "admin");
   EXPECT_EQ(a.Password[0], '\0') << "no password is offered";
   EXPECT_EQ(a.DevType, 2);
-  EXPECT_EQ(a.ProtocolId, kProtocolGt);
+  EXPECT_EQ(a.ProtocolId, protocol::kGt);
 }
 
 TEST_F(BriselDevsim, ExportsWithoutBehaviourGiveTheirFailureValues) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/records/ProtocolIds.h"
 #include "SDK/include/StreamFrame.h"
 #include "sim/devlink/DeviceLink.h"
 #include "tests/SDK/AdapterLoader.h"
@@ -25,7 +26,6 @@ using simtest::DevsimProcess;
 using simtest::DeviceXml;
 using simtest::WaitFor;
 
-constexpr int kProtocolKlw = 10;
 
 // What a data callback received, in order.
 struct Received {
@@ -183,7 +183,7 @@ class CorvaneDevsim : public ::testing::Test {
     loader = new CAdapterLoader;
     ASSERT_TRUE(loader->Load(std::string(std::getenv("TAVREN_STAGE_DIR")) + "/SDK/Corvane/libCorvane.so", &error))
         << error;
-    ASSERT_TRUE(loader->InitSDK(kProtocolKlw));
+    ASSERT_TRUE(loader->InitSDK(protocol::kKlw));
   }
   static void TearDownTestSuite() {
     if (loader) loader->UnInitSDK();
@@ -706,7 +706,7 @@ TEST_F(CorvaneDevsim, SearchTakesSixSecondsAndFindsTheKlwDevices) {
     EXPECT_STREQ(e.UserName, "admin");
     EXPECT_STREQ(e.Password, "qorty");
     EXPECT_EQ(e.DevType, 2);
-    EXPECT_EQ(e.ProtocolId, kProtocolKlw);
+    EXPECT_EQ(e.ProtocolId, protocol::kKlw);
     if (std::string(e.Name) == "Klw-Small") {
       EXPECT_EQ(e.Port, sim->device("Klw-Small").port);
       EXPECT_STREQ(e.Mac, "00:1A:2B:00:02:02");

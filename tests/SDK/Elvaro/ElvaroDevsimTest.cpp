@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/records/ProtocolIds.h"
 #include "SDK/include/StreamFrame.h"
 #include "sim/devlink/DeviceLink.h"
 #include "tests/SDK/AdapterLoader.h"
-#include "tests/sim/devlink/LinkTestSupport.h"
 #include "tests/SDK/ReceivedData.h"
+#include "tests/sim/devlink/LinkTestSupport.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/sim/support/H264Decoder.h"
 
@@ -23,7 +24,6 @@ using simtest::DevsimProcess;
 using simtest::DeviceXml;
 using simtest::WaitFor;
 
-constexpr int kProtocolYoko = 7;
 
 
 struct LostReport {
@@ -61,7 +61,7 @@ class ElvaroDevsim : public ::testing::Test {
     loader = new CAdapterLoader;
     ASSERT_TRUE(loader->Load(std::string(std::getenv("TAVREN_STAGE_DIR")) + "/SDK/Elvaro/libElvaro.so", &error))
         << error;
-    ASSERT_TRUE(loader->InitSDK(kProtocolYoko));
+    ASSERT_TRUE(loader->InitSDK(protocol::kYoko));
   }
   static void TearDownTestSuite() {
     if (loader) loader->UnInitSDK();
@@ -308,7 +308,7 @@ TEST_F(ElvaroDevsim, LanSearchFindsTheYokoDevicesOnly) {
   for (int i = 0; i < count; ++i) {
     const KD_SEARCH_DEVICE_INFO& e = entries[static_cast<size_t>(i)];
     macs.insert(e.Mac);
-    EXPECT_EQ(e.ProtocolId, kProtocolYoko);
+    EXPECT_EQ(e.ProtocolId, protocol::kYoko);
     EXPECT_EQ(e.Port, 554);
     EXPECT_EQ(std::string(e.IpAddress), sim->device("Yoko-HD").ip);
   }

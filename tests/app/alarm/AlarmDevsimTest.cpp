@@ -4,37 +4,38 @@
 #include "app/alarm/AlarmConstants.h"
 #include "app/alarm/AlarmLinkageForm.h"
 #include "app/alarm/AlarmLinkagePage.h"
-#include "app/alarm/AlarmSourceList.h"
 #include "app/alarm/AlarmNoticeBar.h"
 #include "app/alarm/AlarmNoticeForm.h"
 #include "app/alarm/AlarmNoticeWidget.h"
 #include "app/alarm/AlarmPagesLink.h"
+#include "app/alarm/AlarmSourceList.h"
 #include "app/alarm/AlarmVideoDlg.h"
-#include "app/core/HandleTable.h"
-#include "app/bus/IdleMdl.h"
-#include "app/bus/LogicMdl.h"
 #include "app/bus/handles/AlarmHandle.h"
 #include "app/bus/handles/HandleConstants.h"
 #include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/hub/CommandHub.h"
+#include "app/bus/IdleMdl.h"
+#include "app/bus/LogicMdl.h"
 #include "app/bus/login/LoginDeviceMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
-#include "app/bus/hub/CommandHub.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/mainwnd/mediator/Notices.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/MediaConstants.h"
 #include "app/media/NewPlayer.h"
+#include "app/sdk/SdkManager.h"
 #include "app/store/AlarmLinkManager.h"
 #include "app/store/AlarmLinkRule.h"
 #include "app/store/AlarmLinkSource.h"
 #include "app/store/LogDatabase.h"
-#include "app/widgets/TipsDlg.h"
 #include "app/widgets/models/MyDeviceListModel.h"
+#include "app/widgets/TipsDlg.h"
 #include "tests/app/alarm/LinkageTestBench.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
 #include "tests/app/core/DataCenterTestUtil.h"
@@ -79,8 +80,6 @@ namespace {
 
 constexpr int kSkId = 1;
 constexpr int kGtId = 2;
-constexpr int kSkProtocol = 11;
-constexpr int kGtProtocol = 9;
 constexpr int kPlayerId = 7;
 constexpr int kChannel = 2;  // devsim's motion input 3
 constexpr int kStay = 30;
@@ -151,13 +150,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rig->error.empty()) << rig->error;
-        deviceList = rig->DeviceList({{kSkId, "SK-NVR-Hall", kSkProtocol, 4, 2}, {kGtId, "GT-Lobby", kGtProtocol, 4, 2}});
+        deviceList = rig->DeviceList({{kSkId, "SK-NVR-Hall", protocol::kSk, 4, 2}, {kGtId, "GT-Lobby", protocol::kGt, 4, 2}});
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, deviceList.c_str());
 
         mediatest::ResetFakePlayer();
         players.AddPlayer(kPlayerId);
-        players.SetDecode(kSkProtocol, kPlayerId);
-        players.SetDecode(kGtProtocol, kPlayerId);
+        players.SetDecode(protocol::kSk, kPlayerId);
+        players.SetDecode(protocol::kGt, kPlayerId);
         NewPlayer::GetInstance();
         pool = std::make_unique<CDecodeChannelPool>(players, [] { return int64_t{0}; }, &context);
         pool->CreateChannels(media::kChannelCount);

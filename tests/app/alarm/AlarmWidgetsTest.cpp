@@ -5,8 +5,8 @@
 #include "app/alarm/AlarmNoticeForm.h"
 #include "app/alarm/AlarmNoticeWidget.h"
 #include "app/store/LogDatabase.h"
-#include "app/widgets/TipsDlg.h"
 #include "app/widgets/containers/RollingSubtitles.h"
+#include "app/widgets/TipsDlg.h"
 #include "tests/app/bus/handles/HandleTestBench.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 

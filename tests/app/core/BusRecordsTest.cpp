@@ -1,5 +1,5 @@
-#include "app/core/records/BusRecords.h"
 #include "app/bus/BusText.h"
+#include "app/core/records/BusRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/core/PlayWndInfo.h"
 
-#include "app/core/HandleTable.h"
 #include "app/core/CoreConstants.h"
+#include "app/core/HandleTable.h"
 
 #include "DataCenterTestUtil.h"
 

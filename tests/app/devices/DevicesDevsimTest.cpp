@@ -3,37 +3,38 @@
 // password is mended by editing the device, a found recorder joins with the common login, a
 // refused channel-name write is shown while the data center keeps the edited names, and a deleted
 // device leaves devsim, the live tree, its video group and the device file.
-#include "app/core/HandleTable.h"
-#include "app/bus/IdleMdl.h"
-#include "app/bus/LogicMdl.h"
 #include "app/bus/configure/ConfigureMdl.h"
 #include "app/bus/handles/ConfigureHandle.h"
+#include "app/bus/hub/CommandHub.h"
+#include "app/bus/hub/HandleLinks.h"
+#include "app/bus/IdleMdl.h"
+#include "app/bus/LogicMdl.h"
 #include "app/bus/login/LoginDeviceMdl.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/devices/ChangeDeviceNetWidget.h"
 #include "app/devices/ChannelNameRules.h"
-#include "app/devices/DeviceDesk.h"
 #include "app/devices/DeviceAddPage.h"
+#include "app/devices/DeviceDesk.h"
 #include "app/devices/DeviceInfoPage.h"
-#include "app/live/DeviceLink.h"
 #include "app/devices/DevicesConstants.h"
 #include "app/devices/DialogRunner.h"
 #include "app/devices/GroupManagerWidget.h"
-#include "app/widgets/models/MyTreeWidget.h"
+#include "app/live/DeviceLink.h"
 #include "app/live/DeviceTreeWidget.h"
-#include "app/bus/hub/CommandHub.h"
-#include "app/bus/hub/HandleLinks.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
+#include "app/widgets/models/MyTreeWidget.h"
 #include "app/widgets/TipsDlg.h"
+#include "sim/devlink/DeviceLink.h"
 #include "tests/app/bus/support/DevlinkAdapterTree.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/support/DevsimRig.h"
-#include "sim/devlink/DeviceLink.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,6 @@
 
 namespace {
 
-constexpr int kSkProtocol = 11;
 const char* const kRootOnly = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
 <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo></DeviceInfo>)";
 constexpr int kWaitMs = 30000;
@@ -143,9 +143,9 @@ protected:
         ASSERT_TRUE(rig->error.empty()) << rig->error;
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, kRootOnly);
         NET_SDK_INFO info;
-        info.ProtocolId = kSkProtocol;
+        info.ProtocolId = protocol::kSk;
         std::strcpy(info.Info, "SK");
-        center.SetSdkInfo(kSkProtocol, info);
+        center.SetSdkInfo(protocol::kSk, info);
         hall = rig->sim.device(kHall);
 
         LOGIN_ENVIRONMENT login;
@@ -228,7 +228,7 @@ protected:
     {
         DeviceInfoPage page;
         page.SetDeviceInfo(0, nullptr, false);
-        const int model = page.m_cmbDevModel->findData(QVariant::fromValue<qlonglong>(kSkProtocol));
+        const int model = page.m_cmbDevModel->findData(QVariant::fromValue<qlonglong>(protocol::kSk));
         EXPECT_GE(model, 0);
         page.m_cmbDevModel->setCurrentIndex(model);
         page.slot_onCmbDevModel(model);

@@ -2,9 +2,9 @@
 // settings block as they travel in request 274.
 #include "app/devices/NetSettingsRules.h"
 
-#include "app/core/HandleTable.h"
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 
 #include <gtest/gtest.h>
 

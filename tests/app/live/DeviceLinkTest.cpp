@@ -3,14 +3,14 @@
 #include "app/live/DeviceLink.h"
 
 #include "app/bus/handles/ConfigureHandle.h"
+#include "app/bus/hub/CommandHub.h"
+#include "app/bus/hub/HandleLinks.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/devices/ChannelNameRules.h"
 #include "app/devices/ChannelNameWidget.h"
 #include "app/live/DeviceTreeWidget.h"
 #include "app/live/LiveConstants.h"
-#include "app/bus/hub/CommandHub.h"
-#include "app/bus/hub/HandleLinks.h"
 #include "tests/app/devices/DevicePagesFixture.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 

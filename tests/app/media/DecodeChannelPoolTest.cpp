@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-#include "app/core/records/BusRecords.h"
 #include "app/core/AppContext.h"
+#include "app/core/records/BusRecords.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/NewPlayer.h"

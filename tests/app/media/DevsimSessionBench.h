@@ -8,18 +8,18 @@
 #include <memory>
 #include <string>
 
-#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/RealPlaySession.h"
+#include "app/sdk/SdkManager.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
 
 namespace mediatest {
 
-inline constexpr int kSkProtocol = 11;
 inline constexpr const char* kSkDevices[] = {"Sk-P", "Sk-Q"};
 inline constexpr int kSkFileMinutes[] = {30, 1};
 
@@ -76,7 +76,7 @@ class DevsimSessionBench : public DevsimSdkWorld {
     if (!sim.start(xml + "</DevSim>", error)) return false;
     const QString folder =
         programFolder.isEmpty() ? QString::fromLocal8Bit(qgetenv("TAVREN_STAGE_DIR")) + "/bin" : programFolder;
-    if (!LoadAdapter(folder, kSkProtocol, error)) return false;
+    if (!LoadAdapter(folder, protocol::kSk, error)) return false;
     std::string list = R"(<?xml version="1.0" encoding="UTF-8" ?><GlobalID ID="30" />
         <OrgInfo><Org ID="0" OrgID="0" OrgName="Root" OrgType="0" /></OrgInfo><DeviceInfo>)";
     for (int i = 0; i < 2; ++i) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sdk/PlaySdkInterface.h"
 #include "app/media/PlayerSource.h"
+#include "app/sdk/PlaySdkInterface.h"
 
 namespace mediatest {
 

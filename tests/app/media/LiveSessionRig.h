@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "app/sdk/NetSdkInterface.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/NewPlayer.h"
 #include "app/media/PlayerSource.h"
 #include "app/media/RealPlaySession.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/support/StagedSdkManager.h"

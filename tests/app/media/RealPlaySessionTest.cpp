@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <dlfcn.h>
 
-#include "app/sdk/NetSdkInterface.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/settings/ConfigInfo.h"
@@ -17,6 +16,7 @@
 #include "app/media/NewPlayer.h"
 #include "app/media/RealPlaySession.h"
 #include "app/media/RecordFileName.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"

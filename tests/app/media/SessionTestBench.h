@@ -8,13 +8,13 @@
 
 #include <memory>
 
-#include "app/sdk/NetSdkInterface.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/settings/ConfigInfo.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/RealPlaySession.h"
+#include "app/sdk/NetSdkInterface.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"

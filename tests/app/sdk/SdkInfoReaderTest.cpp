@@ -1,7 +1,7 @@
 #include "app/sdk/SdkInfoReader.h"
 
-#include "app/sdk/SdkConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/sdk/SdkConstants.h"
 #include "app/store/StoreConstants.h"
 #include "tests/app/sdk/SdkTestTree.h"
 

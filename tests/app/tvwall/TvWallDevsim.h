@@ -3,8 +3,8 @@
 // decoder "Hall" (two outputs), an adapter manager whose only adapter is the test adapter
 // (protocol 12), and a user whose device list holds both and whose wall has one monitor bound to
 // the decoder.
-#include "app/sdk/SdkManager.h"
 #include "app/core/DataCenter.h"
+#include "app/sdk/SdkManager.h"
 #include "app/tvwall/MyTreeForChTour.h"
 #include "app/tvwall/TVWallPageForm.h"
 #include "app/widgets/buttons/PictureButton.h"

@@ -1,26 +1,26 @@
 // The decoder page against a decoder of devsim: its requests run through the configuration
 // module and the test adapter on a worker thread, as on the dispatch thread, and devsim's stats
 // show what the decoder took.
-#include "app/core/HandleTable.h"
 #include "app/bus/configure/ConfigureMdl.h"
-#include "app/sdk/NetSdkInterface.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/tvwall/DecoderLink.h"
 #include "app/tvwall/GridPanelItem.h"
 #include "app/tvwall/MyLabel.h"
 #include "app/tvwall/MyTreeForChTour.h"
 #include "app/tvwall/TVWall.h"
 #include "app/tvwall/TVWallPage.h"
-#include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
+#include "app/widgets/TipsDlg.h"
 #include "tests/app/bus/RecordingModule.h"
 #include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
+#include "tests/app/tvwall/TvWallDevsim.h"
 #include "tests/app/widgets/WidgetEvents.h"
 #include "tests/app/widgets/WidgetTestApp.h"
-#include "tests/app/tvwall/TvWallDevsim.h"
 
 #include <gtest/gtest.h>
 

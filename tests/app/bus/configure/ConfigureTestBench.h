@@ -4,16 +4,17 @@
 // calling thread.
 #include "app/bus/configure/ConfigureMdl.h"
 
-#include "app/core/HandleTable.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
+#include "app/core/records/ProtocolIds.h"
+#include "app/sdk/SdkManager.h"
 #include "tests/app/bus/RecordingModule.h"
-#include "tests/app/sdk/SdkTestTree.h"
-#include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
 #include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
+#include "tests/app/sdk/SdkTestTree.h"
+#include "tests/app/widgets/WidgetTestApp.h"
 
 #include <map>
 #include <memory>
@@ -35,7 +36,6 @@ inline const char* kConfigureDeviceList = R"(<?xml version="1.0" encoding="UTF-8
 </DeviceInfo>
 )";
 
-inline constexpr int kGtProtocol = 9;
 
 // The login handle device 1 holds when the bench marks it online.
 inline constexpr int kBenchLoginHandle = 7;
@@ -44,7 +44,7 @@ class ConfigureTestBench {
 public:
     // One copy of the fake adapter per protocol id, in this order in the SDK list; `gt` is
     // the one of protocol 9 when there is one.
-    explicit ConfigureTestBench(const std::vector<int>& protocolIds = {kGtProtocol})
+    explicit ConfigureTestBench(const std::vector<int>& protocolIds = {protocol::kGt})
     {
         std::string list = "<NetSDK><Total Number=\"" + std::to_string(protocolIds.size()) + "\">";
         std::vector<std::string> paths;
@@ -63,7 +63,7 @@ public:
             fakes[protocolIds[i]] = std::make_unique<FakeAdapterControl>(paths[i]);
             fakes[protocolIds[i]]->Reset();
         }
-        gt = fakes.count(kGtProtocol) != 0 ? fakes[kGtProtocol].get() : nullptr;
+        gt = fakes.count(protocol::kGt) != 0 ? fakes[protocol::kGt].get() : nullptr;
         CONFIGURE_ENVIRONMENT env;
         env.center = &center;
         env.sdk = sdk.get();

@@ -1,6 +1,7 @@
 #include "tests/app/bus/configure/ConfigureTestBench.h"
 
 #include "app/bus/configure/ConfigureConstants.h"
+#include "app/core/records/ProtocolIds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 namespace {
 
 using bustest::ConfigureTestBench;
-using bustest::kGtProtocol;
 using namespace configure;
 
 // Polls a condition that other threads make true; false after a generous bound.
@@ -113,13 +113,13 @@ TEST(LanSearchTest, ResultsAreCutToTheArrayAndKeptWithinTheirFields)
     ConfigureTestBench bench;
     std::vector<KD_SEARCH_DEVICE_INFO> found;
     for (int i = 0; i < kQelvMaxSearchEntries; ++i)
-        found.push_back(Found(kGtProtocol, i));
+        found.push_back(Found(protocol::kGt, i));
     std::memset(found[0].Name, 'n', sizeof found[0].Name);  // no NUL
     std::memset(found[0].UserName, 'u', sizeof found[0].UserName);
     bench.gt->ScriptSearch(found, 130);
     bench.Post(SearchNotice());
     bench.module.reset();
-    EXPECT_EQ(StoredCount(bench.center, kGtProtocol), kQelvMaxSearchEntries);
+    EXPECT_EQ(StoredCount(bench.center, protocol::kGt), kQelvMaxSearchEntries);
     KD_SEARCH_DEVICE_INFO first;
     std::strcpy(first.IpAddress, "10.0.0.1");
     ASSERT_EQ(bench.center.GetSearchResultByIp(&first), 0);
@@ -138,14 +138,14 @@ TEST(LanSearchTest, FailedOrEmptySearchStoresNothing)
     for (const Row& row : {Row{0, 5, -1}, Row{1, -1, 0}}) {
         SCOPED_TRACE(row.reported);
         ConfigureTestBench bench;
-        bench.gt->ScriptSearch({Found(kGtProtocol, 0)}, row.reported);
+        bench.gt->ScriptSearch({Found(protocol::kGt, 0)}, row.reported);
         bench.gt->ScriptResult("Qelv_SearchDevice", row.adapterResult);
         bench.Post(SearchNotice());
         bench.module.reset();
-        EXPECT_EQ(StoredCount(bench.center, kGtProtocol), 0);
+        EXPECT_EQ(StoredCount(bench.center, protocol::kGt), 0);
         const auto notices = Notices(bench.Sent());
         ASSERT_EQ(notices.size(), 2u);
-        EXPECT_EQ(notices[1], (std::vector<int>{row.notice, 0, kGtProtocol}));
+        EXPECT_EQ(notices[1], (std::vector<int>{row.notice, 0, protocol::kGt}));
     }
 }
 
@@ -159,12 +159,12 @@ TEST(LanSearchTest, BusySlotAnnouncesItsEndAtOnce)
     EXPECT_EQ(bench.gt->CallCount("Qelv_SearchDevice"), 1);
     auto notices = Notices(bench.Sent());
     ASSERT_EQ(notices.size(), 3u);
-    EXPECT_EQ(notices[2], (std::vector<int>{-1, 0, kGtProtocol}));
+    EXPECT_EQ(notices[2], (std::vector<int>{-1, 0, protocol::kGt}));
     bench.gt->HoldSearch(false);
     bench.module.reset();
     notices = Notices(bench.Sent());
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], (std::vector<int>{0, 0, kGtProtocol}));
+    EXPECT_EQ(notices[0], (std::vector<int>{0, 0, protocol::kGt}));
 }
 
 }  // namespace

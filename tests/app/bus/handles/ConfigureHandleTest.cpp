@@ -1,9 +1,9 @@
 // The configuration handle: what it posts, the buffer keys, and the signals of its replies.
 #include "tests/app/bus/handles/HandleTestBench.h"
 
-#include "app/core/HandleTable.h"
 #include "app/bus/configure/LoginInfo.h"
 #include "app/bus/handles/ConfigureHandle.h"
+#include "app/core/HandleTable.h"
 
 #include <QSignalSpy>
 

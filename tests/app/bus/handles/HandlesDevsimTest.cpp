@@ -1,27 +1,27 @@
 // The live-view, alarm and tour handles on the real router, hub, login and real-time video modules
 // and the staged adapters, against devsim. Pictures go to a player library inside the test.
-#include "app/core/HandleTable.h"
-#include "app/bus/IdleMdl.h"
-#include "app/bus/LogicMdl.h"
 #include "app/bus/handles/AlarmHandle.h"
 #include "app/bus/handles/HandleConstants.h"
 #include "app/bus/handles/PlaybackHandle.h"
 #include "app/bus/handles/ProjectCommandHandler.h"
-#include "app/bus/handles/TimeBar.h"
-#include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/handles/RealPlayHandle.h"
+#include "app/bus/handles/TimeBar.h"
+#include "app/bus/hub/CommandHub.h"
+#include "app/bus/IdleMdl.h"
+#include "app/bus/LogicMdl.h"
 #include "app/bus/login/LoginDeviceMdl.h"
+#include "app/bus/playback/PlayBackMdl.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 #include "app/core/InitLanguage.h"
-#include "app/core/PlayWndInfo.h"
 #include "app/core/playbackstore/PlaybackStore.h"
+#include "app/core/PlayWndInfo.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/panel/TourPlanList.h"
 #include "app/live/panel/TourPlanListItem.h"
-#include "app/bus/hub/CommandHub.h"
 #include "app/mainwnd/mediator/DeviceLinks.h"
 #include "app/mainwnd/mediator/DeviceMediator.h"
 #include "app/media/DecodeChannelPool.h"
@@ -33,17 +33,18 @@
 #include "app/plans/MonitorPlanWidget.h"
 #include "app/plans/MonitorTaskList.h"
 #include "app/plans/PlanConstants.h"
+#include "app/sdk/SdkManager.h"
 #include "app/store/AlarmLinkManager.h"
 #include "app/store/AlarmLinkRule.h"
 #include "app/store/AlarmLinkSource.h"
 #include "app/store/MonitorTask.h"
+#include "sim/devsim/media/Picture.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"
 #include "tests/app/media/MediaTestApp.h"
 #include "tests/app/plans/PlansTestUtil.h"
 #include "tests/sim/support/DevsimProcess.h"
-#include "sim/devsim/media/Picture.h"
 #include "tests/support/DevsimRig.h"
 
 #include <gtest/gtest.h>
@@ -78,9 +79,6 @@ namespace {
 constexpr int kSkId = 1;
 constexpr int kGtId = 2;
 constexpr int kKlwId = 3;
-constexpr int kSkProtocol = 11;
-constexpr int kGtProtocol = 9;
-constexpr int kKlwProtocol = 10;
 constexpr int kPlayerId = 7;
 constexpr int64_t kClockBase = 1700000000;
 constexpr unsigned long kAutoLoginPassTestMs = 60000;
@@ -132,16 +130,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rig->error.empty()) << rig->error;
-        deviceList = rig->DeviceList({{kSkId, "SK-NVR-Hall", kSkProtocol, 4, 2},
-                                      {kGtId, "GT-Lobby", kGtProtocol, 4, 2},
-                                      {kKlwId, "KLW-DVR-Yard", kKlwProtocol, 4, 2}});
+        deviceList = rig->DeviceList({{kSkId, "SK-NVR-Hall", protocol::kSk, 4, 2},
+                                      {kGtId, "GT-Lobby", protocol::kGt, 4, 2},
+                                      {kKlwId, "KLW-DVR-Yard", protocol::kKlw, 4, 2}});
         loaded = std::make_unique<coretest::LoadedDataCenter>(center, deviceList.c_str());
 
         mediatest::ResetFakePlayer();
         players.AddPlayer(kPlayerId);
-        players.SetDecode(kSkProtocol, kPlayerId);
-        players.SetDecode(kGtProtocol, kPlayerId);
-        players.SetDecode(kKlwProtocol, kPlayerId);
+        players.SetDecode(protocol::kSk, kPlayerId);
+        players.SetDecode(protocol::kGt, kPlayerId);
+        players.SetDecode(protocol::kKlw, kPlayerId);
         NewPlayer::GetInstance();
         if (DecodesPictures())
             stagedPlayers = std::make_unique<media::SdkManagerPlayerSource>(rig->manager);

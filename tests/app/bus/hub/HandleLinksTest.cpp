@@ -2,12 +2,12 @@
 // the hub, their results come back through it, and nothing reaches them once the links are gone.
 #include "app/bus/hub/HandleLinks.h"
 
-#include "app/core/HandleTable.h"
 #include "app/bus/handles/AlarmHandle.h"
 #include "app/bus/handles/ConfigureHandle.h"
 #include "app/bus/handles/PlaybackHandle.h"
-#include "app/core/playbackstore/PlaybackStore.h"
 #include "app/bus/hub/CommandHub.h"
+#include "app/core/HandleTable.h"
+#include "app/core/playbackstore/PlaybackStore.h"
 #include "app/store/LocalRecordIndex.h"
 #include "tests/app/bus/handles/HandleTestBench.h"
 

@@ -4,8 +4,8 @@
 #include "app/bus/login/LoginHandleIndex.h"
 
 #include "app/bus/BusConstants.h"
-#include "app/core/records/DeviceRecords.h"
 #include "app/core/ddns/DdnsConstants.h"
+#include "app/core/records/DeviceRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 // list, an injected clock and a router stand-in that keeps what the module sends.
 #include "app/bus/login/LoginDeviceMdl.h"
 
-#include "app/sdk/SdkManager.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/sdk/SdkManager.h"
 #include "tests/app/bus/RecordingModule.h"
-#include "tests/app/sdk/SdkTestTree.h"
-#include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/app/bus/support/LoginCommand.h"
 #include "tests/app/core/DataCenterTestUtil.h"
+#include "tests/app/sdk/SdkTestTree.h"
+#include "tests/app/widgets/WidgetTestApp.h"
 
 #include <atomic>
 #include <cstring>

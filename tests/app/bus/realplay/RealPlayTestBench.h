@@ -4,26 +4,26 @@
 // center with a small device list, cell surfaces registered in a handle table, a stepped
 // clock and a scripted disk. Handlers run on the calling thread; the module's helper threads
 // sleep on the stepped clock, so a test lets them run one pass at a time.
-#include "app/core/HandleTable.h"
 #include "app/bus/realplay/RealPlayConstants.h"
 #include "app/bus/realplay/RealPlayMdl.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/settings/ConfigInfo.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/media/NewPlayer.h"
+#include "app/sdk/SdkManager.h"
 #include "platform/DiskSpace.h"
 #include "tests/app/bus/RecordingModule.h"
-#include "tests/app/sdk/SdkTestTree.h"
-#include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/app/bus/support/FakeAdapterControl.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/media/FakePlayer.h"
 #include "tests/app/media/MediaTestApp.h"
+#include "tests/app/sdk/SdkTestTree.h"
+#include "tests/app/widgets/WidgetTestApp.h"
 
 #include <chrono>
 #include <condition_variable>

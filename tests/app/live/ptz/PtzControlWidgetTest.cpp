@@ -3,6 +3,7 @@
 #include "app/live/ptz/PtzControlWidget.h"
 
 #include "app/bus/handles/HandleText.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/ptz/PtzConstants.h"
 #include "app/live/ptz/PtzFuncSetWidgetEx.h"
 #include "app/live/ptz/PtzFunctionSetWidget.h"
@@ -152,7 +153,7 @@ TEST_F(PtzControlWidgetTest, LightAndWiperPostOnAndOff)
 
 TEST_F(PtzControlWidgetTest, OnvifDisablesTheTogglesButNotThePad)
 {
-    SetProtocol(1, ptz::kProtocolOnvif);
+    SetProtocol(1, protocol::kOnvif);
     panel->SetActiveWnd(0);
     for (int c : {ptz::kCmdCruise, ptz::kCmdScan, ptz::kCmdPattern, ptz::kCmdLight, ptz::kCmdWiper})
         EXPECT_FALSE(panel->Button(c)->isEnabled()) << c;
@@ -177,7 +178,7 @@ TEST_F(PtzControlWidgetTest, WindowWithoutVideoDisablesAndUnchecks)
 
 TEST_F(PtzControlWidgetTest, KdWithoutPresetsAsksOncePerActivationAndLabelsFromTheReply)
 {
-    SetProtocol(1, ptz::kProtocolKd);
+    SetProtocol(1, protocol::kKd);
     for (int i = 0; i < 2; ++i) {
         panel->SetActiveWnd(0);
         const auto posted = Posted();
@@ -212,7 +213,7 @@ TEST_F(PtzControlWidgetTest, KdWithoutPresetsAsksOncePerActivationAndLabelsFromT
 
 TEST_F(PtzControlWidgetTest, SetupButtonOpensTheDialogOfTheProtocol)
 {
-    SetProtocol(1, ptz::kProtocolKd);
+    SetProtocol(1, protocol::kKd);
     panel->ConfigButton()->click();
     EXPECT_TRUE(panel->SetupDialog()->isVisible());
     EXPECT_FALSE(panel->SetupDialogEx()->isVisible());

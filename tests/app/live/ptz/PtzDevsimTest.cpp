@@ -2,23 +2,24 @@
 // the configuration module and the staged SK adapter, the replies come back to the panel, and
 // devsim's control port tells where the head stands and what presets and cruises it keeps. The
 // adapter is listed under three protocol ids, as the dialogs choose by protocol id.
-#include "app/core/HandleTable.h"
 #include "app/bus/configure/ConfigureMdl.h"
 #include "app/bus/handles/HandleText.h"
 #include "app/bus/handles/RealPlayHandle.h"
-#include "app/sdk/NetSdkInterface.h"
-#include "app/sdk/SdkManager.h"
 #include "app/core/AppContext.h"
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
+#include "app/core/HandleTable.h"
 #include "app/core/PlayWndInfo.h"
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/ptz/PtzConstants.h"
 #include "app/live/ptz/PtzControlWidget.h"
 #include "app/live/ptz/PtzFuncSetWidgetEx.h"
 #include "app/live/ptz/PtzFunctionSetWidget.h"
+#include "app/sdk/NetSdkInterface.h"
+#include "app/sdk/SdkManager.h"
 #include "app/widgets/buttons/PushButton.h"
-#include "tests/app/bus/RecordingModule.h"
 #include "tests/app/bus/handles/HandleDoubles.h"
+#include "tests/app/bus/RecordingModule.h"
 #include "tests/app/core/DataCenterTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 #include "tests/sim/support/DevsimProcess.h"
@@ -43,13 +44,12 @@
 namespace {
 
 constexpr char kDevice[] = "Sk-Ptz";
-constexpr int kSkProtocol = 11;
 // Devices of the data center, all on the one devsim device: its own protocol, and the two
 // protocol ids whose set-up dialogs edit cruises.
 constexpr int kOwnId = 1;
 constexpr int kKdId = 2;
 constexpr int kLastPointId = 3;
-const std::map<int, int> kProtocolOf = {{kOwnId, kSkProtocol}, {kKdId, ptz::kProtocolKd},
+const std::map<int, int> kProtocolOf = {{kOwnId, protocol::kSk}, {kKdId, protocol::kKd},
                                         {kLastPointId, ptz::kProtocolLastPointOnly}};
 
 class PtzDevsimTest : public ::testing::Test {

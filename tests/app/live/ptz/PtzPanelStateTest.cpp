@@ -2,6 +2,7 @@
 // preset labels, and the bounded reading of stored preset lists.
 #include "app/live/ptz/PtzPanelState.h"
 
+#include "app/core/records/ProtocolIds.h"
 #include "app/live/ptz/PtzConstants.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ TEST(PtzPanelStateTest, ViewFollowsWindowProtocolAndStoredState)
         {"no window", {}, false, false, false, false, false, false, false, false},
         {"window without video", [] { ptz::PTZ_WINDOW_FACTS f; f.exists = true; return f; }(),
          false, false, false, false, false, false, false, false},
-        {"onvif disables the toggles", Live(ptz::kProtocolOnvif), true, false, false, false, false, false, false, false},
-        {"kd without state", Live(ptz::kProtocolKd), true, true, false, false, false, false, false, false},
+        {"onvif disables the toggles", Live(protocol::kOnvif), true, false, false, false, false, false, false, false},
+        {"kd without state", Live(protocol::kKd), true, true, false, false, false, false, false, false},
         {"scan running", Live(9, State(ptz::kModeScan)), true, true, true, false, false, false, false, false},
         {"pattern running", Live(9, State(ptz::kModePattern)), true, true, false, true, false, false, false, false},
         {"cruise running", Live(9, State(ptz::kModeCruise)), true, true, false, false, true, false, false, false},
@@ -63,9 +64,9 @@ TEST(PtzPanelStateTest, ViewFollowsWindowProtocolAndStoredState)
 
 TEST(PtzPanelStateTest, UnknownDeviceCountsAsKd)
 {
-    ptz::PTZ_WINDOW_FACTS f = Live(ptz::kProtocolOnvif);
+    ptz::PTZ_WINDOW_FACTS f = Live(protocol::kOnvif);
     f.deviceFound = false;
-    EXPECT_EQ(ptz::kProtocolKd, ptz::PanelProtocol(f));
+    EXPECT_EQ(protocol::kKd, ptz::PanelProtocol(f));
     EXPECT_TRUE(ptz::PanelViewFor(f).togglesEnabled);
 }
 
@@ -80,7 +81,7 @@ TEST(PtzPanelStateTest, RunCommandsAreTheOnesWhoseReplyRereadsTheMode)
 TEST(PtzPanelStateTest, PresetLabelDecisions)
 {
     ptz::PTZ_WINDOW_FACTS none;
-    ptz::PTZ_WINDOW_FACTS lost = Live(ptz::kProtocolKd);
+    ptz::PTZ_WINDOW_FACTS lost = Live(protocol::kKd);
     lost.deviceFound = false;
     struct Row {
         const char* name;
@@ -91,9 +92,9 @@ TEST(PtzPanelStateTest, PresetLabelDecisions)
     } rows[] = {
         {"no window", none, false, true, ptz::PresetLabels::Plain},
         {"device gone", lost, false, true, ptz::PresetLabels::Plain},
-        {"kd without presets asks", Live(ptz::kProtocolKd), false, true, ptz::PresetLabels::Request},
-        {"kd without presets after a reply", Live(ptz::kProtocolKd), false, false, ptz::PresetLabels::Apply},
-        {"kd with presets", Live(ptz::kProtocolKd), true, true, ptz::PresetLabels::Apply},
+        {"kd without presets asks", Live(protocol::kKd), false, true, ptz::PresetLabels::Request},
+        {"kd without presets after a reply", Live(protocol::kKd), false, false, ptz::PresetLabels::Apply},
+        {"kd with presets", Live(protocol::kKd), true, true, ptz::PresetLabels::Apply},
         {"other protocols show plain numbers", Live(9), true, true, ptz::PresetLabels::Plain},
     };
     for (const Row& r : rows)

@@ -4,8 +4,8 @@
 #include "app/core/DataCenterConstants.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/mainwnd/login/LoginConstants.h"
-#include "app/widgets/TipsDlg.h"
 #include "app/widgets/buttons/PictureButton.h"
+#include "app/widgets/TipsDlg.h"
 #include "tests/app/core/CoreTestUtil.h"
 #include "tests/app/mainwnd/login/LoginTestUtil.h"
 

@@ -3,9 +3,9 @@
 #include "app/mainwnd/preview/PreviewSession.h"
 
 #include "app/core/AppContext.h"
-#include "app/core/records/ChannelExtInfo.h"
 #include "app/core/DataCenter.h"
 #include "app/core/PlayWndInfo.h"
+#include "app/core/records/ChannelExtInfo.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/MonitorTask.h"
 #include "tests/app/core/DataCenterTestUtil.h"
