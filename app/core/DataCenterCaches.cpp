@@ -1,5 +1,6 @@
 #include "app/core/DataCenter.h"
 
+#include "app/core/DataCenterConstants.h"
 #include "app/core/InitLanguage.h"
 
 #include <algorithm>

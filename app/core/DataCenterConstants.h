@@ -1,20 +1,15 @@
 #pragma once
 // Numbers and names that the data center's user, PTZ, search and protocol tables fix. Code and
 // tests use the same names.
+#include "app/core/records/RecordSizes.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace dc {
 
-// Protocol display texts hold 255 characters and a terminator.
-inline constexpr size_t kSdkInfoTextSize = 256;
-
-// PTZ tables: presets per channel list, cruises per list, points per cruise, highest preset number.
-inline constexpr int kMaxPresets = 256;
-inline constexpr int kMaxCruises = 32;
-inline constexpr int kMaxCruisePoints = 64;
+// Highest preset number.
 inline constexpr int kMaxPresetNumber = 255;
-inline constexpr size_t kPresetNameSize = 32;
 // DeleteCruisePoint's index that means "the first point leading to the given preset".
 inline constexpr int kCruisePointByPreset = -1;
 

@@ -1,4 +1,5 @@
 #include "app/core/DataCenter.h"
+#include "app/core/DataCenterConstants.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "app/core/DataCenter.h"
 
+#include "app/core/DataCenterConstants.h"
 #include "app/store/AlarmLinkManager.h"
 #include "app/store/LogDatabase.h"
 #include "app/store/MonitorScheme.h"

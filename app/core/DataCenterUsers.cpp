@@ -1,5 +1,6 @@
 #include "app/core/DataCenter.h"
 
+#include "app/core/DataCenterConstants.h"
 #include "app/core/settings/ConfigFiles.h"
 #include "app/core/settings/IniValues.h"
 #include "app/core/settings/SettingsConstants.h"

@@ -6,6 +6,7 @@
 #include "app/bus/configure/ConfigureDevice.h"
 #include "app/bus/configure/PtzParamBlock.h"
 #include "app/core/DataCenter.h"
+#include "app/core/DataCenterConstants.h"
 #include "app/core/records/PtzRecords.h"
 #include "app/sdk/NetSdkInterface.h"
 #include "platform/DebugOutput.h"

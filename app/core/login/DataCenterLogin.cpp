@@ -2,6 +2,7 @@
 // because it shows the program's prompt box when the log database cannot be opened.
 #include "app/core/DataCenter.h"
 
+#include "app/core/DataCenterConstants.h"
 #include "app/core/users/UserFolder.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/store/AlarmLinkManager.h"

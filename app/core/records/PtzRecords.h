@@ -2,7 +2,7 @@
 // The PTZ records the configuration module exchanges with the device adapters (packed, fixed
 // sizes) and the two that stay inside the program: a cruise-point request and a channel's PTZ
 // activity.
-#include "app/core/DataCenterConstants.h"
+#include "app/core/records/RecordSizes.h"
 
 #include <cstddef>
 #include <cstdint>

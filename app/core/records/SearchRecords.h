@@ -1,6 +1,6 @@
 #pragma once
 // One device protocol that SDKInfo.xml names, as the protocol list keeps it.
-#include "app/core/DataCenterConstants.h"
+#include "app/core/records/RecordSizes.h"
 
 #include <cstdint>
 
