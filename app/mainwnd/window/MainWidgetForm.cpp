@@ -1,6 +1,6 @@
 #include "app/mainwnd/window/MainWidgetForm.h"
 
-#include "app/mainwnd/pages/PlaceholderPages.h"
+#include "app/alarm/AlarmNoticeBar.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 

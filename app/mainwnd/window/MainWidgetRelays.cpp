@@ -2,14 +2,17 @@
 // the GUI thread, the relay slots, and the hub's receivers that the main window itself owns.
 #include "app/mainwnd/window/MainWidget.h"
 
+#include "app/alarm/AlarmNoticeWidget.h"
+#include "app/alarm/AlarmVideoDlg.h"
 #include "app/bus/hub/CommandHub.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
+#include "app/emap/EMapDlg.h"
 #include "app/mainwnd/MainWindowRules.h"
 #include "app/mainwnd/mediator/Notices.h"
-#include "app/mainwnd/pages/PlaceholderPages.h"
+#include "app/playback/PlayBackDlg.h"
 #include "app/widgets/containers/TipMessageWidget.h"
 
 
