@@ -94,6 +94,8 @@ SeedResult SeedAccount(const QString& runTree, const QString& user, const QStrin
         return Fail(QStringLiteral("a user name is letters and digits only"));
     if (password.isEmpty())
         return Fail(QStringLiteral("the password is empty"));
+    if (!PasswordFits(password))
+        return Fail(QStringLiteral("the password is too long: at most %1 bytes of UTF-8 text").arg(kMaxPasswordBytes));
     const QString folder = UserFolder(runTree, user);
     if (QFile::exists(folder + QStringLiteral("/userinfo.xml")))
         return Fail(QStringLiteral("the account %1 exists already").arg(user));
@@ -106,7 +108,7 @@ SeedResult SeedAccount(const QString& runTree, const QString& user, const QStrin
     char stored[kPasswordBufferSize] = {};
     const QByteArray typed = password.toUtf8();
     if (!EncryptPassword(typed.constData(), stored, sizeof stored))
-        return Fail(QStringLiteral("the password is too long"));
+        return Fail(QStringLiteral("the password cannot be stored"));
     CopyText(info.UserPassword, QString::fromUtf8(stored));
     info.UserType = kUserSystemManager;
     info.UserPower = kAllRights;

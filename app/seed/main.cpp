@@ -1,5 +1,6 @@
 // tavren-seed: creates the first administrator account of a new installation and, optionally, the
 // devices a device simulator plays. The password comes on standard input, never on the command line.
+#include "app/core/util/PasswordKeySetting.h"
 #include "app/seed/PreviewSeed.h"
 #include "app/seed/RunTreeSeed.h"
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // Passwords are stored with the key the program reads them with.
+    ApplyPasswordKeySetting(runTree + QStringLiteral("/User/Config.ini"));
     QTextStream input(stdin);
     const QString password = input.readLine();
     seed::SeedResult result = seed::SeedAccount(runTree, user, password);

@@ -12,6 +12,7 @@
 #include "app/core/startup/StartupConstants.h"
 #include "app/core/startup/StartupFolder.h"
 #include "app/core/util/IniReader.h"
+#include "app/core/util/PasswordKeySetting.h"
 #include "app/mainwnd/login/LoginDialog.h"
 #include "app/mainwnd/startup/LargeBlocks.h"
 #include "app/mainwnd/startup/StartupSteps.h"
@@ -63,6 +64,8 @@ int RunProgram(int argc, char** argv)
     language->Init(programFolder);
     const QString settingsPath = mainwnd::GlobalSettingsPath(programFolder);
     language->SelectLanguage(settingsPath);
+    // Stored passwords read with the key the settings name, else the built-in one.
+    ApplyPasswordKeySetting(settingsPath);
 
     // 4-5. The application object tries the hand-over; a second start ends after the prompt.
     auto app = std::make_unique<CMyApplication>(argc, argv);

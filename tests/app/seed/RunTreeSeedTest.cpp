@@ -3,6 +3,7 @@
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/core/settings/ConfigFiles.h"
+#include "app/core/util/PasswordCodec.h"
 #include "app/mainwnd/login/LoginProcedure.h"
 #include "tests/app/mainwnd/login/LoginTestUtil.h"
 #include "tests/app/core/CoreTestUtil.h"
@@ -104,12 +105,22 @@ TEST_F(RunTreeSeedTest, RefusedAccountsWriteNothing)
         const char* user;
         const char* password;
     };
-    const Row rows[] = {{"admin", "second"}, {"a b", "pw"}, {"../x", "pw"}, {"", "pw"}, {"guard", ""}};
+    const std::string tooLong(kMaxPasswordBytes + 1, 'a');
+    const Row rows[] = {{"admin", "second"}, {"a b", "pw"}, {"../x", "pw"}, {"", "pw"}, {"guard", ""},
+                        {"long", tooLong.c_str()}};
     for (const Row& row : rows)
         EXPECT_FALSE(seed::SeedAccount(tree.Root(), QLatin1String(row.user), QLatin1String(row.password)).ok) << row.user;
     EXPECT_EQ(ReadAll(tree.Path(QStringLiteral("User/admin/userinfo.xml"))), before);
     EXPECT_FALSE(QFile::exists(tree.Path(QStringLiteral("x"))));
     EXPECT_FALSE(QFile::exists(tree.Path(QStringLiteral("User/guard"))));
+    EXPECT_FALSE(QFile::exists(tree.Path(QStringLiteral("User/long"))));
+}
+
+TEST_F(RunTreeSeedTest, TheLongestPasswordItTakesLogsIn)
+{
+    const QString longest(static_cast<int>(kMaxPasswordBytes), QLatin1Char('a'));
+    ASSERT_TRUE(seed::SeedAccount(tree.Root(), QStringLiteral("admin"), longest).ok);
+    EXPECT_EQ(Login(QStringLiteral("admin"), longest), dc::kLoginOk);
 }
 
 TEST_F(RunTreeSeedTest, DevicesLandInTheAccountsDeviceList)
