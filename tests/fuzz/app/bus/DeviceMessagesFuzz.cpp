@@ -8,42 +8,9 @@
 #include "tests/fuzz/support/ChunkedInput.h"
 #include "tests/fuzz/support/FuzzTarget.h"
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr int kDevice = 7;
-
-// The alarm state logs every video-loss change to stderr; a hundred thousand inputs would bury
-// the run's own report, so the log goes nowhere unless TAVREN_FUZZ_VERBOSE is set.
-class QuietStderr {
-public:
-    QuietStderr()
-    {
-        if (std::getenv("TAVREN_FUZZ_VERBOSE") != nullptr)
-            return;
-        m_saved = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
-    }
-    ~QuietStderr()
-    {
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int m_saved = -1;
-};
 
 bool KnownType(int type)
 {
@@ -59,7 +26,6 @@ bool KnownType(int type)
 // then as many block bytes as the length asks for (zeros where the input runs out).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QuietStderr quiet;
     CDeviceAlarmState state([](int deviceId, int entry, int type, int started, int64_t) {
         fuzz::Check(deviceId == kDevice, "a notice names the device");
         fuzz::Check(KnownType(type), "a notice has a known alarm type");
