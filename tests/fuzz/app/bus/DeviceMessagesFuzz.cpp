@@ -4,6 +4,7 @@
 #include "SDK/include/AdapterInterface.h"
 #include "app/bus/BusConstants.h"
 #include "app/bus/login/DeviceAlarmState.h"
+#include "app/core/records/ProtocolIds.h"
 #include "tests/fuzz/support/ChunkedInput.h"
 #include "tests/fuzz/support/FuzzTarget.h"
 
@@ -20,7 +21,8 @@ bool KnownType(int type)
 } // namespace
 
 // Each message: u8 type, i16 length (as the callback passes it, negative included), u8 seconds
-// to move the clock on, u8 what else happens (a status pass, a reset or removal of the device),
+// to move the clock on, u8 what else happens (a status pass, a reset or removal of the device, a
+// reset as a device whose alarms are reported only at their start),
 // then as many block bytes as the length asks for (zeros where the input runs out).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -51,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             state.Remove(kDevice);
         if (action == 0xFF)
             state.Reset(kDevice);
+        if (action == 0xFD)
+            state.Reset(kDevice, StartOnlyAlarmTypes(protocol::kKlw));
     }
     state.StatusPass(now + kAlarmDwellSeconds);
     return 0;
