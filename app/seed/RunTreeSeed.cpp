@@ -2,6 +2,7 @@
 
 #include "app/core/DataCenter.h"
 #include "app/core/records/DeviceRecords.h"
+#include "app/core/settings/ConfigFiles.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/mainwnd/login/LoginProcedure.h"
 #include "app/store/StoreConstants.h"
@@ -120,6 +121,17 @@ SeedResult SeedAccount(const QString& runTree, const QString& user, const QStrin
     list.AddUser(entry);
     if (list.SaveFile((folder + QStringLiteral("/userlist.xml")).toUtf8().constData()) != store::kOk)
         return Fail(QStringLiteral("cannot write %1/userlist.xml").arg(folder));
+    return {true, QString()};
+}
+
+SeedResult SeedLastUser(const QString& runTree, const QString& user)
+{
+    const QString config = settings::GlobalConfigPath(QDir(runTree).absoluteFilePath(QStringLiteral("bin")));
+    if (config.isEmpty())
+        return Fail(QStringLiteral("there is no folder %1/User").arg(runTree));
+    login::WriteLoginKeys(config, login::LoginEntries{user, QString(), false, false});
+    if (login::ReadStoredLogin(config).user != user)
+        return Fail(QStringLiteral("cannot write %1").arg(config));
     return {true, QString()};
 }
 

@@ -20,6 +20,7 @@
 #include "app/widgets/TipsDlg.h"
 #include "platform/CrashDump.h"
 #include "platform/DebugOutput.h"
+#include "platform/QtDebugOutput.h"
 
 #include <QDir>
 #include <QProcess>
@@ -44,6 +45,9 @@ void ShowSecondStartPrompt()
 
 int RunProgram(int argc, char** argv)
 {
+    // Qt's debug messages are debug lines too: quiet unless asked for.
+    platform::RouteQtDebugToDebugOutput();
+
     // 0. Before the first large block: frame pools of devices that come and go return to the system.
     mainwnd::MapLargeBlocksApart();
 
