@@ -2,9 +2,9 @@
 
 #include "CommandLines.h"
 #include "Halcor3Commands.h"
+#include "platform/LocalPeer.h"
 
-#include <QHostAddress>
-#include <QTcpSocket>
+#include <QLocalSocket>
 #include <QTimer>
 
 #include <cstring>
@@ -15,26 +15,32 @@ namespace halcor {
 CHalcor3Server::CHalcor3Server(bool recording, Hooks hooks, QObject* parent)
     : QObject(parent), m_recording(recording), m_hooks(std::move(hooks))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &CHalcor3Server::OnConnection);
+    connect(&m_server, &QLocalServer::newConnection, this, &CHalcor3Server::OnConnection);
 }
 
-bool CHalcor3Server::Listen()
+bool CHalcor3Server::Listen(const QString& endpoint)
 {
-    return m_server.listen(QHostAddress(QLatin1String(kHost)), Port());
+    return !endpoint.isEmpty() && platform::ListenPrivately(m_server, endpoint);
 }
 
 void CHalcor3Server::OnConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        // Another user (root, who may enter any folder, included) commands nothing here.
+        if (!platform::PeerIsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] { ServeLines(socket, *buffer); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] { ServeLines(socket, *buffer); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // A peer that never completes its line is dropped.
         QTimer::singleShot(kLineTimeoutMs, socket, [socket] { socket->abort(); socket->deleteLater(); });
     }
 }
 
-void CHalcor3Server::ServeLines(QTcpSocket* socket, QByteArray& buffer)
+void CHalcor3Server::ServeLines(QLocalSocket* socket, QByteArray& buffer)
 {
     buffer += socket->readAll();
     for (const int code : TakeCommands(buffer)) {

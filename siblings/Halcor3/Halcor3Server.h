@@ -1,8 +1,9 @@
 #pragma once
 // Halcor3's command endpoint: one command line per connection, each answered with its own text.
-// The server keeps the recording state and tells its owner about restart and quit.
+// Only connections of the user who started the program are served. The server keeps the recording
+// state and tells its owner about restart and quit.
+#include <QLocalServer>
 #include <QObject>
-#include <QTcpServer>
 
 #include <functional>
 
@@ -18,15 +19,16 @@ public:
 
     CHalcor3Server(bool recording, Hooks hooks, QObject* parent = nullptr);
 
-    bool Listen();
+    // Listens on `endpoint`; false when it cannot (no endpoint, or a live backup program holds it).
+    bool Listen(const QString& endpoint);
     bool IsRecording() const { return m_recording; }
 
 private:
     void OnConnection();
     // Answers every complete line of `socket`'s buffer, in order.
-    void ServeLines(QTcpSocket* socket, QByteArray& buffer);
+    void ServeLines(QLocalSocket* socket, QByteArray& buffer);
 
-    QTcpServer m_server;
+    QLocalServer m_server;
     bool m_recording;
     Hooks m_hooks;
 };

@@ -1,8 +1,9 @@
 // Halcor3, the backup program: started by the main program with the user name and
-// "TimeRecord" / "NoTimeRecord", steered over 127.0.0.1:9800. It keeps the recording state and
-// re-reads the user's plans on "restart"; it records nothing itself.
+// "TimeRecord" / "NoTimeRecord", steered over a local socket of its user's own. It keeps the
+// recording state and re-reads the user's plans on "restart"; it records nothing itself.
 #include "BackupPlans.h"
 #include "Halcor3Commands.h"
+#include "Halcor3Endpoint.h"
 #include "Halcor3Server.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,10 @@ int main(int argc, char* argv[])
                                   {[userFolder] { halcor::LoadBackupPlans(userFolder); },
                                    // The answer is flushed first; the short delay lets it leave.
                                    [&app] { QTimer::singleShot(100, &app, [] { QCoreApplication::exit(0); }); }});
-    if (!server.Listen()) {
-        std::fprintf(stderr, "Halcor3: cannot listen on %s:%u\n", halcor::kHost, halcor::Port());
+    const QString endpoint = halcor::EndpointPath(app.applicationDirPath());
+    if (!server.Listen(endpoint)) {
+        std::fprintf(stderr, "Halcor3: cannot listen on %s\n",
+                     endpoint.isEmpty() ? "a private folder of this user" : qPrintable(endpoint));
         return 1;
     }
     return app.exec();

@@ -8,7 +8,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace core {
@@ -66,15 +65,6 @@ bool ListenForHandOver(QLocalServer& server, const QString& endpoint)
         return server.listen(endpoint);
     }
     return false;
-}
-
-bool PeerIsSameUser(qintptr socketDescriptor)
-{
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == ::geteuid();
 }
 
 HandOverWord ReadHandOverWord(QLocalSocket& socket, int waitMs)

@@ -30,9 +30,6 @@ bool SendHandOver(const QString& endpoint, const QStringList& arguments, int con
 // listening tried once more.
 bool ListenForHandOver(QLocalServer& server, const QString& endpoint);
 
-// Whether the peer of a connected local socket runs under this process's user.
-bool PeerIsSameUser(qintptr socketDescriptor);
-
 struct HandOverWord {
     QString word;      // empty when nothing came before the sender closed or the wait ended
     bool valid = true; // false for a word longer than kHandOverMaxWord bytes

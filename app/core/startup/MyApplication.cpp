@@ -3,6 +3,7 @@
 #include "app/core/startup/HandOver.h"
 #include "app/core/startup/StartupConstants.h"
 #include "platform/DebugOutput.h"
+#include "platform/LocalPeer.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -42,7 +43,7 @@ void CMyApplication::newLocalSocketConnection()
     if (socket == nullptr)
         return;
     // The endpoint is owner-only already; the check also holds where the folder is shared.
-    if (!core::PeerIsSameUser(socket->socketDescriptor())) {
+    if (!platform::PeerIsSameUser(socket->socketDescriptor())) {
         platform::DebugOutput("hand-over from another user ignored\n");
     } else {
         const core::HandOverWord read = core::ReadHandOverWord(*socket, core::kHandOverReadMs);

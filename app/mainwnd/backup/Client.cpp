@@ -1,6 +1,7 @@
 #include "app/mainwnd/backup/Client.h"
 
 #include "Halcor3Commands.h"
+#include "Halcor3Endpoint.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
 #include "app/core/ProgramFolder.h"
@@ -11,9 +12,8 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QHostAddress>
 #include <QMutexLocker>
-#include <QTcpSocket>
+#include <QLocalSocket>
 
 #include <chrono>
 
@@ -94,9 +94,9 @@ void CClient::CreateSocket()
 {
     if (m_socket)
         return;
-    m_socket = new QTcpSocket(this);
-    connect(m_socket, &QTcpSocket::readyRead, this, &CClient::slot_OnDataReceive);
-    connect(m_socket, &QTcpSocket::disconnected, this, &CClient::slot_OnDisconnect);
+    m_socket = new QLocalSocket(this);
+    connect(m_socket, &QLocalSocket::readyRead, this, &CClient::slot_OnDataReceive);
+    connect(m_socket, &QLocalSocket::disconnected, this, &CClient::slot_OnDisconnect);
 }
 
 bool CClient::SendStart()
@@ -134,7 +134,10 @@ bool CClient::ConnectToServer()
         return false;
     m_answers.Clear();
     m_socket->abort();
-    m_socket->connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::Port(), QIODevice::ReadWrite);
+    const QString endpoint = halcor::EndpointPath(m_settings.programFolder);
+    if (endpoint.isEmpty())
+        return false;
+    m_socket->connectToServer(endpoint, QIODevice::ReadWrite);
     if (!m_socket->waitForConnected(backup::kConnectTimeoutMs))
         return false;
     m_linkUp = true;
@@ -143,7 +146,7 @@ bool CClient::ConnectToServer()
 
 bool CClient::IsConnected() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState && m_linkUp;
+    return m_socket && m_socket->state() == QLocalSocket::ConnectedState && m_linkUp;
 }
 
 bool CClient::SendData(const QByteArray& bytes)

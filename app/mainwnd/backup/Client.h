@@ -1,6 +1,6 @@
 #pragma once
 // The main program's side of the backup program: starts it with the user's name, steers it with
-// one command per loopback connection, turns its answers into the backup state and asks it to
+// one command per connection to its user's own local endpoint, turns its answers into the backup state and asks it to
 // quit at shutdown behind a wait box, killing it when it has not ended 45 s after the quit.
 #include "app/core/records/AppRecords.h"
 #include "app/core/util/MyThread.h"
@@ -20,7 +20,7 @@
 #include <mutex>
 
 class IBackupClientHost;
-class QTcpSocket;
+class QLocalSocket;
 
 struct BackupClientSettings {
     QString programFolder;                 // the backup program lies here
@@ -77,7 +77,7 @@ private:
     APP_RUN_STATE& m_runState;
     BackupClientSettings m_settings;
 
-    QTcpSocket* m_socket = nullptr;
+    QLocalSocket* m_socket = nullptr;
     QProcess* m_process = nullptr;
     QRecursiveMutex m_mutex;
     bool m_quitPending = false;

@@ -1,26 +1,9 @@
 #pragma once
-// The contract between the program and its backup program Halcor3: the loopback endpoint, the
-// two arguments and the command texts, which travel both ways (an answer repeats its command).
-#include <cstdint>
-#include <cstdlib>
+// The contract between the program and its backup program Halcor3: the two arguments and the
+// command texts, which travel both ways (an answer repeats its command). The endpoint is in
+// Halcor3Endpoint.h.
 
 namespace halcor {
-
-constexpr const char kHost[] = "127.0.0.1";
-constexpr uint16_t kPort = 9800;
-// Names another port for both sides, so that several runs on one machine (the tests) never meet.
-constexpr const char kPortVariable[] = "TAVREN_BACKUP_PORT";
-
-// The port both sides use: the variable's when it holds a valid port, else the fixed one.
-inline uint16_t Port()
-{
-    const char* text = std::getenv(kPortVariable);
-    if (text == nullptr || *text == '\0')
-        return kPort;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return (*end == '\0' && value > 0 && value <= 65535) ? static_cast<uint16_t>(value) : kPort;
-}
 
 constexpr const char kTimeRecordArg[] = "TimeRecord";
 constexpr const char kNoTimeRecordArg[] = "NoTimeRecord";

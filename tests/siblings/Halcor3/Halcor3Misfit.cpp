@@ -11,12 +11,13 @@
 //   exit-now     ends as soon as it has started
 // It writes its arguments, one a line, to args.txt beside itself.
 #include "Halcor3Commands.h"
+#include "Halcor3Endpoint.h"
+#include "platform/LocalPeer.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTimer>
 
 #include <cstdlib>
@@ -32,12 +33,12 @@ int main(int argc, char* argv[])
     const QByteArray mode = qgetenv("TAVREN_HALCOR3_MODE");
     if (mode == "exit-now")
         return 0;
-    QTcpServer server;
-    if (mode != "no-listener" && !server.listen(QHostAddress(QLatin1String(halcor::kHost)), halcor::Port()))
+    QLocalServer server;
+    if (mode != "no-listener" && !platform::ListenPrivately(server, halcor::EndpointPath(app.applicationDirPath())))
         return 1;
-    QObject::connect(&server, &QTcpServer::newConnection, [&server, mode] {
-        QTcpSocket* socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, mode] {
+    QObject::connect(&server, &QLocalServer::newConnection, [&server, mode] {
+        QLocalSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, mode] {
             const QByteArray line = socket->readAll();
             if (mode == "crash")
                 std::abort();

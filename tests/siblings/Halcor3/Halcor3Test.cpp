@@ -1,13 +1,22 @@
 #include "Halcor3Commands.h"
+#include "Halcor3Endpoint.h"
+#include "tests/support/OtherUser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -16,12 +25,17 @@ QString Halcor3Path()
     return qEnvironmentVariable("TAVREN_STAGE_DIR") + QStringLiteral("/bin/Halcor3");
 }
 
-// Sends `bytes` on a fresh connection and collects what comes back until `expected` bytes are
-// in or the program closes the connection.
-QByteArray Exchange(const QByteArray& bytes, int expected)
+QString EndpointOf(const QString& program)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::Port());
+    return halcor::EndpointPath(QFileInfo(program).absolutePath());
+}
+
+// Sends `bytes` on a fresh connection to the backup program at `endpoint` and collects what comes
+// back until `expected` bytes are in or the program closes the connection.
+QByteArray Exchange(const QByteArray& bytes, int expected, const QString& endpoint = EndpointOf(Halcor3Path()))
+{
+    QLocalSocket socket;
+    socket.connectToServer(endpoint);
     if (!socket.waitForConnected(5000))
         return "no connection";
     socket.write(bytes);
@@ -45,25 +59,68 @@ protected:
     {
         m_program.start(program, args);
         ASSERT_TRUE(m_program.waitForStarted(30000));
-        // Listening follows the start; wait until a connection is taken.
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress(QLatin1String(halcor::kHost)), halcor::Port());
-            if (probe.waitForConnected(100))
-                return;
-            m_program.waitForFinished(50);
-        }
-        FAIL() << "Halcor3 does not listen";
+        ASSERT_TRUE(WaitForListener(m_program, EndpointOf(program))) << "Halcor3 does not listen";
     }
-    void TearDown() override
+    // Listening follows the start; waits until the endpoint takes a connection or the program
+    // has ended.
+    static bool WaitForListener(QProcess& program, const QString& endpoint)
     {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.kill();
-            m_program.waitForFinished();
+        for (int i = 0; i < 100 && program.state() == QProcess::Running; ++i) {
+            QLocalSocket probe;
+            probe.connectToServer(endpoint);
+            if (probe.waitForConnected(100))
+                return true;
+            program.waitForFinished(50);
+        }
+        return false;
+    }
+    static void End(QProcess& program)
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
         }
     }
+    void TearDown() override { End(m_program); }
     QProcess m_program;
 };
+
+// One command line over a plain socket, from a forked child that runs as the other user: its
+// answer, or what went wrong. No Qt in the child.
+std::string ExchangeAsWorkUser(const std::string& endpoint, const std::string& line)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "no pipe";
+    const int code = testsupport::RunAsWorkUser([&] {
+        ::close(pipeFds[0]);
+        const auto say = [&](const std::string& text) {
+            return ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
+        };
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, endpoint.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            return say("no connection");
+        if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return say("not sent");
+        pollfd wait{fd, POLLIN, 0};
+        char answer[64] = {};
+        if (::poll(&wait, 1, 3000) <= 0)
+            return say("no answer");
+        const ssize_t n = ::read(fd, answer, sizeof answer);
+        return say(n > 0 ? std::string(answer, static_cast<size_t>(n)) : std::string("closed"));
+    });
+    ::close(pipeFds[1]);
+    std::string said;
+    char buffer[128];
+    ssize_t n = 0;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    return code == 0 ? said : "child failed";
+}
 
 TEST_F(Halcor3Test, AnswersEachCommandWithItsOwnText)
 {
@@ -111,8 +168,8 @@ TEST_F(Halcor3Test, RestartSurvivesBrokenPlanFiles)
     write("backup.xml", "<BackUp><Channel Name=");
     write("backupPeriod.xml", QByteArray("\0\xff<", 3));
     Start({QStringLiteral("alice"), QLatin1String(halcor::kTimeRecordArg)}, program);
-    EXPECT_EQ(Exchange("qprocess::restart\n", 18), QByteArray("qprocess::restart\n"));
-    EXPECT_EQ(Exchange("qprocess::pause\n", 16), QByteArray("qprocess::pause\n"));
+    EXPECT_EQ(Exchange("qprocess::restart\n", 18, EndpointOf(program)), QByteArray("qprocess::restart\n"));
+    EXPECT_EQ(Exchange("qprocess::pause\n", 16, EndpointOf(program)), QByteArray("qprocess::pause\n"));
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
@@ -139,10 +196,59 @@ TEST_F(Halcor3Test, TracesThePlansItReadsAtStartAndOnRestart)
     m_program.setProcessEnvironment(environment);
     Start({QStringLiteral("bob"), QLatin1String(halcor::kTimeRecordArg)}, program);
     write("backup.xml", "<BackupManager><ChannelS /></BackupManager>");
-    EXPECT_EQ(Exchange("qprocess::restart\n", 18), QByteArray("qprocess::restart\n"));
+    EXPECT_EQ(Exchange("qprocess::restart\n", 18, EndpointOf(program)), QByteArray("qprocess::restart\n"));
     QFile file(trace);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("read\nchannel 4:1:2\nperiod 1 28800-72000\nread\nperiod 1 28800-72000\n"));
+}
+
+TEST_F(Halcor3Test, EachUserHasItsOwnAndOnlyItsUserCommandsIt)
+{
+    if (!testsupport::RunningAsRoot())
+        GTEST_SKIP() << "a second user's backup program needs the tests to run as root";
+    Start({QStringLiteral("alice"), QLatin1String(halcor::kTimeRecordArg)});
+    const QString ownEndpoint = EndpointOf(Halcor3Path());
+
+    // The other user starts the same backup program from the same folder, in its own session.
+    QTemporaryDir otherRuntime;
+    ASSERT_TRUE(testsupport::GiveToWorkUser(otherRuntime.path().toStdString()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+    QProcess other;
+    other.setProcessEnvironment(environment);
+    testsupport::StartAsWorkUser(other);
+    other.start(Halcor3Path(), {QStringLiteral("bob"), QLatin1String(halcor::kTimeRecordArg)});
+    ASSERT_TRUE(other.waitForStarted(30000));
+    const QString otherEndpoint = otherRuntime.path() + QLatin1Char('/') + QFileInfo(ownEndpoint).fileName();
+    ASSERT_TRUE(WaitForListener(other, otherEndpoint)) << "the second user's backup program did not start";
+    EXPECT_NE(otherEndpoint, ownEndpoint);
+
+    // Each user commands its own.
+    EXPECT_EQ(ExchangeAsWorkUser(otherEndpoint.toStdString(), "qprocess::pause\n"), "qprocess::pause\n");
+    EXPECT_EQ(Exchange("qprocess::pause\n", 16, ownEndpoint), QByteArray("qprocess::pause\n"));
+    // A foreign quit changes nothing, either way round.
+    EXPECT_EQ(ExchangeAsWorkUser(ownEndpoint.toStdString(), "qprocess::quite\n"), "no connection");
+    EXPECT_EQ(Exchange("qprocess::quite\n", 0, otherEndpoint), QByteArray());
+    EXPECT_FALSE(other.waitForFinished(1500)) << "the foreign quit ended the other user's backup program";
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+    EXPECT_EQ(ExchangeAsWorkUser(otherEndpoint.toStdString(), "qprocess::start\n"), "qprocess::start\n");
+    End(other);
+}
+
+TEST_F(Halcor3Test, TakesOverAnEndpointACrashLeftAndLeavesALiveOneAlone)
+{
+    Start({QStringLiteral("alice"), QLatin1String(halcor::kTimeRecordArg)});
+    // A second start of the same user and folder finds the first one answering and ends.
+    QProcess second;
+    second.start(Halcor3Path(), {QStringLiteral("alice"), QLatin1String(halcor::kTimeRecordArg)});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(Exchange("qprocess::pause\n", 16), QByteArray("qprocess::pause\n"));
+    // Killed, the first leaves its socket file; the next start takes the endpoint over.
+    End(m_program);
+    ASSERT_TRUE(QFileInfo::exists(EndpointOf(Halcor3Path())));
+    Start({QStringLiteral("alice"), QLatin1String(halcor::kTimeRecordArg)});
+    EXPECT_EQ(Exchange("qprocess::start\n", 16), QByteArray("qprocess::start\n"));
 }
 
 TEST_F(Halcor3Test, RefusesBadArguments)
