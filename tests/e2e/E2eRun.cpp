@@ -1,6 +1,7 @@
 #include "tests/e2e/E2eRun.h"
 
 #include "app/core/records/ProtocolIds.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/XTestWindow.h"
 
 #include <gtest/gtest.h>
@@ -253,8 +254,8 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(DisplayName()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_xdg.path());
-    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_asOtherUser ? m_otherXdg.path() : m_xdg.path());
+    environment.insert(QStringLiteral("HOME"), m_asOtherUser ? m_otherHome.path() : m_home.path());
     // Network searches of the program reach the test's own devsim.
     if (m_devsim.pid() > 0)
         environment.insert(QStringLiteral("TAVREN_SIM_SEARCH_PORT"), QString::number(m_devsim.search().port));
@@ -309,6 +310,18 @@ void E2eRun::Pause(int ms)
     WaitUntil([] { return false; }, ms);
 }
 
+bool E2eRun::StartAsOtherUser()
+{
+    for (const QString& folder : {m_runTree, m_otherXdg.path(), m_otherHome.path()}) {
+        if (!testsupport::GiveToWorkUser(folder.toStdString()))
+            return false;
+    }
+    // The scratch folder above the tree is the test's own and closed to others.
+    QFile::setPermissions(m_scratch.path(), QFile::permissions(m_scratch.path()) | QFile::ExeOther | QFile::ExeGroup);
+    m_asOtherUser = true;
+    return true;
+}
+
 QProcess* E2eRun::StartProgram(const QStringList& arguments)
 {
     return StartInTree(m_runTree + QStringLiteral("/bin/Tavren3"), arguments);
@@ -334,6 +347,8 @@ QProcess* E2eRun::StartInTree(const QString& path, const QStringList& arguments)
     m_logs << log;
     program->setStandardOutputFile(log);
     program->setStandardErrorFile(log, QIODevice::Append);
+    if (m_asOtherUser)
+        testsupport::StartAsWorkUser(*program);
     program->start(path, arguments);
     program->waitForStarted(kToolDeadlineMs);
     m_programs.push_back(std::move(program));

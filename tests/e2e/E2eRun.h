@@ -67,6 +67,13 @@ public:
     // Starts the staged program of the scratch tree on the test's display. The run owns the
     // process and ends it, when still running, with the run.
     QProcess* StartProgram(const QStringList& arguments = {});
+    // Programs started from now on run as another user (nobody, when the rows run as root), with
+    // a runtime folder and a home of that user's own; the run tree is handed to that user first,
+    // so programs of both users share it. False when the tree could not be handed over.
+    bool StartAsOtherUser();
+    // Programs started from now on run as the test's own user again.
+    void StartAsOwnUser() { m_asOtherUser = false; }
+    QString OtherRuntimeDir() const { return m_otherXdg.path(); }
     // Starts the program and logs `user` in through its login dialog with real input; true once
     // the main window is mapped (`main` then holds it), false with `error` otherwise. `program`,
     // when given, receives the started process.
@@ -142,6 +149,9 @@ private:
     QTemporaryDir m_scratch;
     QTemporaryDir m_xdg;
     QTemporaryDir m_home;
+    QTemporaryDir m_otherXdg;
+    QTemporaryDir m_otherHome;
+    bool m_asOtherUser = false;
     QString m_runTree;
     std::unique_ptr<testsupport::VirtualDisplay> m_display;
     // Held open for the whole run: an X server resets when its last client leaves, and a program

@@ -3,14 +3,20 @@
 // from the logo, the Business tab's tool box, and a saved live view that shows video at login.
 #include "tests/e2e/E2eRun.h"
 
+#include "Halcor3Endpoint.h"
 #include "app/mainwnd/preview/PreviewFile.h"
 #include "app/seed/PreviewSeed.h"
+#include "app/widgets/WidgetConstants.h"
+#include "tests/support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -96,6 +102,42 @@ protected:
         return true;
     }
 
+    // The user id a process runs as, from its status; -1 when it is gone.
+    static int UidOf(qint64 pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Uid:"))
+                return line.mid(4).trimmed().split('\t').value(0).toInt();
+        }
+        return -1;
+    }
+
+    // Whether the program's prompt box shows up within `ms`.
+    bool PromptWithin(int ms)
+    {
+        const QSize promptSize(widgets::kTipsWidth, widgets::kTipsHeight);
+        return run.WaitUntil(
+            [&] {
+                for (const e2e::XWindow& window : run.VisibleWindows()) {
+                    if (window.geometry.size() == promptSize)
+                        return true;
+                }
+                return false;
+            },
+            ms);
+    }
+
+    int MainWindows()
+    {
+        int count = 0;
+        for (const e2e::XWindow& window : run.VisibleWindows())
+            count += window.geometry.size() == kMainSize ? 1 : 0;
+        return count;
+    }
+
     bool IsMapped(const e2e::XWindow& dialog)
     {
         for (const e2e::XWindow& window : run.VisibleWindows()) {
@@ -169,6 +211,75 @@ TEST_F(ShutdownE2e, LogoutQuitsTheBackupProgramAndRestartsAtTheLogin)
     run.SaveScreenshot(QStringLiteral("logout-login"));
     // At the login no backup program runs: the old one quit, the new one comes with the main window.
     EXPECT_TRUE(BackupPrograms().empty());
+}
+
+TEST_F(ShutdownE2e, TermSignalClosesAsTheCloseButtonDoesAndTheNextStartWarnsOfNothing)
+{
+    ASSERT_TRUE(seed::SeedPreview(run.RunTree(), QStringLiteral("admin"), {3}).ok);
+    e2e::XWindow main;
+    LogIn(&main);
+    ASSERT_TRUE(run.WaitUntil([&] { return !BackupPrograms().empty(); }, kWindowDeadlineMs)) << "no backup program";
+    const QString layoutFile = run.RunTree() + QStringLiteral("/User/admin/preview.xml");
+    QFile::remove(layoutFile);
+
+    // A desktop session's end.
+    ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), SIGTERM), 0);
+    ASSERT_TRUE(program->waitForFinished(kWindowDeadlineMs));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    // The backup program was told to quit, and the close saved the live view as a close does.
+    EXPECT_TRUE(run.WaitUntil([&] { return run.ProgramsInTree().empty(); }, kWindowDeadlineMs));
+    EXPECT_TRUE(preview::ReadLayout(layoutFile)) << "the layout was not saved";
+    run.SaveScreenshot(QStringLiteral("after-term"));
+
+    // The next start finds its backup endpoint free: no warning after the login.
+    e2e::XWindow again;
+    LogIn(&again);
+    ASSERT_TRUE(run.WaitUntil([&] { return !BackupPrograms().empty(); }, kWindowDeadlineMs)) << "no backup program";
+    EXPECT_FALSE(PromptWithin(4000)) << "a prompt showed after the login";
+    run.SaveScreenshot(QStringLiteral("start-after-term"));
+}
+
+TEST_F(ShutdownE2e, EachUsersClientHasItsOwnBackupProgramAndAForeignQuitChangesNothing)
+{
+    if (!testsupport::RunningAsRoot())
+        GTEST_SKIP() << "a second user's client needs the rows to run as root";
+    e2e::XWindow main;
+    LogIn(&main);
+    ASSERT_TRUE(run.WaitUntil([&] { return BackupPrograms().size() == 1; }, kWindowDeadlineMs)) << "no backup program";
+
+    // Another account of the machine starts the same installation and logs in.
+    ASSERT_TRUE(run.StartAsOtherUser());
+    run.StartProgram();
+    QString error;
+    e2e::XWindow ignored;
+    ASSERT_TRUE(run.LogInAtDialog(QStringLiteral("admin"), QStringLiteral("secret1"), &ignored, &error))
+        << error.toStdString();
+    ASSERT_TRUE(run.WaitUntil([&] { return MainWindows() == 2; }, kWindowDeadlineMs)) << "no second main window";
+    ASSERT_TRUE(run.WaitUntil([&] { return BackupPrograms().size() == 2; }, kWindowDeadlineMs))
+        << "the second client has no backup program of its own";
+    std::vector<int> uids;
+    for (qint64 pid : BackupPrograms())
+        uids.push_back(UidOf(pid));
+    std::sort(uids.begin(), uids.end());
+    EXPECT_EQ(uids, (std::vector<int>{0, static_cast<int>(testsupport::kOtherUid)}));
+    run.SaveScreenshot(QStringLiteral("two-users"));
+
+    // Each user's quit reaches only its own backup program: the other's refuses it.
+    const QString name = QFileInfo(halcor::EndpointPath(run.RunTree() + QStringLiteral("/bin"))).fileName();
+    const std::string own = (run.RuntimeDir() + QLatin1Char('/') + name).toStdString();
+    const std::string other = (run.OtherRuntimeDir() + QLatin1Char('/') + name).toStdString();
+    EXPECT_EQ(testsupport::SendLineAsWorkUser(own, "qprocess::quite\n"), "no connection");
+    QLocalSocket foreign;
+    foreign.connectToServer(QString::fromStdString(other));
+    if (foreign.waitForConnected(3000)) {
+        foreign.write("qprocess::quite\n");
+        foreign.flush();
+        EXPECT_FALSE(foreign.waitForReadyRead(1000) && foreign.bytesAvailable() > 0) << "a foreign quit was answered";
+    }
+    EXPECT_FALSE(PromptWithin(4000)) << "a client lost its backup program";
+    EXPECT_EQ(BackupPrograms().size(), 2u);
+    run.SaveScreenshot(QStringLiteral("two-users-after-foreign-quit"));
 }
 
 TEST_F(ShutdownE2e, LockScreenIgnoresEscapeAndOpensWithThePassword)

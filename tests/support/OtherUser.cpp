@@ -5,8 +5,13 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace testsupport {
 
@@ -62,6 +67,43 @@ void StartAsWorkUser(QProcess& process)
         if (!BecomeWorkUser())
             ::_exit(126);
     });
+}
+
+std::string SendLineAsWorkUser(const std::string& endpoint, const std::string& line)
+{
+    constexpr int kAnswerMs = 3000;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "no pipe";
+    const int code = RunAsWorkUser([&] {
+        ::close(pipeFds[0]);
+        const auto say = [&](const char* text, size_t size) {
+            return ::write(pipeFds[1], text, size) == static_cast<ssize_t>(size) ? 0 : 1;
+        };
+        const auto sayText = [&](const char* text) { return say(text, std::strlen(text)); };
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, endpoint.c_str(), sizeof address.sun_path - 1);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            return sayText("no connection");
+        if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return sayText("closed");
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, kAnswerMs) <= 0)
+            return sayText("no answer");
+        char answer[256];
+        const ssize_t n = ::read(fd, answer, sizeof answer);
+        return n > 0 ? say(answer, static_cast<size_t>(n)) : sayText("closed");
+    });
+    ::close(pipeFds[1]);
+    std::string said;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    return code == 0 ? said : "child failed";
 }
 
 bool GiveToWorkUser(const std::string& path)

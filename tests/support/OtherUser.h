@@ -27,6 +27,11 @@ int RunAsWorkUser(const std::function<int()>& work);
 // A program started by `process` runs as WorkUid() (supplementary groups dropped).
 void StartAsWorkUser(QProcess& process);
 
+// Sends one line to the local socket at `endpoint` from a forked child running as WorkUid() and
+// returns the answer's bytes, or "no connection", "no answer" or "closed". The child uses plain
+// system calls only, so it may be forked from a threaded test.
+std::string SendLineAsWorkUser(const std::string& endpoint, const std::string& line);
+
 // Hands `path` and everything below it to WorkUid() (a no-op unless the tests run as root), so
 // that the work user may enter and write there. False when a change was refused.
 bool GiveToWorkUser(const std::string& path);

@@ -14,6 +14,7 @@
 #include "app/core/util/IniReader.h"
 #include "app/core/util/PasswordKeySetting.h"
 #include "app/mainwnd/login/LoginDialog.h"
+#include "app/mainwnd/startup/CloseSignals.h"
 #include "app/mainwnd/startup/LargeBlocks.h"
 #include "app/mainwnd/startup/StartupSteps.h"
 #include "app/mainwnd/window/MainWidget.h"
@@ -22,6 +23,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/QtDebugOutput.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 
@@ -87,6 +89,17 @@ int RunProgram(int argc, char** argv)
     // The bus is built with the program's modules when the main window first asks for it.
     CAppContext::GetInstance()->SetRouterMaker(MakeRouterMaker(CreateProgramBusModule));
 
+    // A session's end (SIGTERM) or a Ctrl+C (SIGINT) closes as the close button does, without the
+    // question: the modules stop, the files are saved and the backup program ends.
+    std::unique_ptr<CMainWidget> mainWidget;
+    CCloseSignals closeSignals;
+    QObject::connect(&closeSignals, &CCloseSignals::sig_CloseAsked, [&mainWidget] {
+        if (mainWidget)
+            mainWidget->on_closeBtn_clicked(false, false);
+        else
+            QApplication::closeAllWindows();
+    });
+
     // 13. Login.
     auto login = std::make_unique<LoginDialog>();
     login->setStyleSheet(mainwnd::LoginStyleSheet(applicationFolder));
@@ -94,7 +107,7 @@ int RunProgram(int argc, char** argv)
         return 0;
 
     // 14. The main window and the event loop.
-    auto mainWidget = std::make_unique<CMainWidget>();
+    mainWidget = std::make_unique<CMainWidget>();
     QObject::connect(app.get(), &CMyApplication::resetApp, mainWidget.get(), &QWidget::showNormal);
     mainWidget->show();
     mainWidget->RestorePreview();

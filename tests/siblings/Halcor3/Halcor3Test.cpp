@@ -11,13 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
-
 namespace {
 
 QString Halcor3Path()
@@ -85,42 +78,6 @@ protected:
     QProcess m_program;
 };
 
-// One command line over a plain socket, from a forked child that runs as the other user: its
-// answer, or what went wrong. No Qt in the child.
-std::string ExchangeAsWorkUser(const std::string& endpoint, const std::string& line)
-{
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "no pipe";
-    const int code = testsupport::RunAsWorkUser([&] {
-        ::close(pipeFds[0]);
-        const auto say = [&](const std::string& text) {
-            return ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
-        };
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, endpoint.c_str(), sizeof address.sun_path - 1);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            return say("no connection");
-        if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-            return say("not sent");
-        pollfd wait{fd, POLLIN, 0};
-        char answer[64] = {};
-        if (::poll(&wait, 1, 3000) <= 0)
-            return say("no answer");
-        const ssize_t n = ::read(fd, answer, sizeof answer);
-        return say(n > 0 ? std::string(answer, static_cast<size_t>(n)) : std::string("closed"));
-    });
-    ::close(pipeFds[1]);
-    std::string said;
-    char buffer[128];
-    ssize_t n = 0;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        said.append(buffer, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
-    return code == 0 ? said : "child failed";
-}
 
 TEST_F(Halcor3Test, AnswersEachCommandWithItsOwnText)
 {
@@ -224,14 +181,14 @@ TEST_F(Halcor3Test, EachUserHasItsOwnAndOnlyItsUserCommandsIt)
     EXPECT_NE(otherEndpoint, ownEndpoint);
 
     // Each user commands its own.
-    EXPECT_EQ(ExchangeAsWorkUser(otherEndpoint.toStdString(), "qprocess::pause\n"), "qprocess::pause\n");
+    EXPECT_EQ(testsupport::SendLineAsWorkUser(otherEndpoint.toStdString(), "qprocess::pause\n"), "qprocess::pause\n");
     EXPECT_EQ(Exchange("qprocess::pause\n", 16, ownEndpoint), QByteArray("qprocess::pause\n"));
     // A foreign quit changes nothing, either way round.
-    EXPECT_EQ(ExchangeAsWorkUser(ownEndpoint.toStdString(), "qprocess::quite\n"), "no connection");
+    EXPECT_EQ(testsupport::SendLineAsWorkUser(ownEndpoint.toStdString(), "qprocess::quite\n"), "no connection");
     EXPECT_EQ(Exchange("qprocess::quite\n", 0, otherEndpoint), QByteArray());
     EXPECT_FALSE(other.waitForFinished(1500)) << "the foreign quit ended the other user's backup program";
     EXPECT_EQ(m_program.state(), QProcess::Running);
-    EXPECT_EQ(ExchangeAsWorkUser(otherEndpoint.toStdString(), "qprocess::start\n"), "qprocess::start\n");
+    EXPECT_EQ(testsupport::SendLineAsWorkUser(otherEndpoint.toStdString(), "qprocess::start\n"), "qprocess::start\n");
     End(other);
 }
 
