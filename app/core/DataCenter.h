@@ -105,6 +105,9 @@ public:
     void SaveDevice(int id);
     // Writes the user's device list file at once: 0, -101 or -102.
     int SaveDeviceFile();
+    // Whether the user's device list file could not be used at login and has not been replaced
+    // by a change since: what names its devices (the live-view layout) is then not written.
+    bool IsDeviceFileHeld() const;
     // One check of the user's device list saver, as its thread makes once a second: writes the
     // file when a change is due.
     int CheckDeviceFileSave();

@@ -23,6 +23,7 @@ inline constexpr int kRightCount = 8;
 
 // User files and the folder of every user folder, seen from the program's folder.
 inline constexpr const char* kUserRootFromProgram = "../User";
+inline constexpr const char* kDeviceListFile = "/data.xml";
 inline constexpr const char* kUserInfoFile = "/userinfo.xml";
 inline constexpr const char* kUserListFile = "/userlist.xml";
 inline constexpr const char* kAlarmLinkFile = "/alarmlink.xml";

@@ -1,15 +1,15 @@
 #include "app/core/DataCenter.h"
 
+#include "app/core/DataCenterConstants.h"
+#include "app/core/util/UserFileRule.h"
 #include "app/store/StoreConstants.h"
 #include "app/store/XMLDeviceInfo.h"
 
 namespace {
 
-const char* const kDeviceFileName = "/data.xml";
-
 QByteArray DeviceFilePath(const QString& folder)
 {
-    return (folder + QLatin1String(kDeviceFileName)).toUtf8();
+    return (folder + QLatin1String(dc::kDeviceListFile)).toUtf8();
 }
 
 }  // namespace
@@ -153,6 +153,11 @@ void CDataCenter::LoadDevices()
         for (int id : missing)
             m_deviceFile->RemoveDevice(id);
     }
+}
+
+bool CDataCenter::IsDeviceFileHeld() const
+{
+    return userfile::IsHeld(DeviceFilePath(GetUserFolder()).constData());
 }
 
 void CDataCenter::LoadVideoGroupChannels()

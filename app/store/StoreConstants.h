@@ -16,9 +16,6 @@ inline constexpr int kNoAttribute = -202;   // required attribute missing
 inline constexpr int kNoNumber = -401;      // required number attribute missing
 inline constexpr int kNoText = -402;        // required text attribute missing
 
-// A file that could not be read is kept beside itself under this suffix before a save replaces it.
-inline constexpr const char* kBrokenSuffix = ".bad";
-
 // Files of a user's folder.
 inline constexpr const char* kMonitorSchemeFile = "MonitorScheme.xml";
 inline constexpr const char* kUserListFile = "userlist.xml";

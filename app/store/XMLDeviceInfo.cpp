@@ -121,7 +121,9 @@ int XMLDeviceInfo::SaveLocked()
 {
     if (m_path.empty() || !m_doc)
         return store::kNoPath;
-    if (!store::SaveDocument(*m_doc, m_path.c_str()))
+    // Only a change replaces a file that did not load; a save without one (the close's) leaves it.
+    const userfile::Write intent = m_bInfoChange ? userfile::Write::OnPurpose : userfile::Write::Routine;
+    if (!store::SaveDocument(*m_doc, m_path.c_str(), intent))
         return store::kFileError;
     m_bInfoChange = false;
     m_saveSoon = false;

@@ -1,68 +1,16 @@
 #include "app/store/XmlFileIo.h"
 
+#include "app/core/util/AtomicFile.h"
 #include "app/store/StoreConstants.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace store {
 
 namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-// Makes the rename itself durable.
-void SyncFolder(const std::string& path)
-{
-    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Creates the temporary file beside `path` with the target's permissions (0644 for a new file).
-int OpenTemporary(const std::string& path, std::string& tempPath)
-{
-    std::vector<char> name(path.begin(), path.end());
-    const char suffix[] = ".tmpXXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    tempPath.assign(name.data());
-    struct stat info {};
-    const mode_t mode = ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-    return fd;
-}
-
-bool Commit(FILE* file, int fd, const std::string& tempPath, const std::string& path, bool written)
-{
-    bool ok = written && std::fflush(file) == 0 && ::fsync(fd) == 0;
-    ok = (std::fclose(file) == 0) && ok;
-    if (ok && ::rename(tempPath.c_str(), path.c_str()) == 0) {
-        SyncFolder(path);
-        return true;
-    }
-    ::unlink(tempPath.c_str());
-    return false;
-}
 
 // Bytes of the well-formed UTF-8 sequence at `at` (no overlong forms, surrogates or code points
 // past U+10FFFF); 0 when there is none.
@@ -113,20 +61,6 @@ size_t StrayUtf8Byte(const std::string& bytes, size_t from)
         i += length;
     }
     return std::string::npos;
-}
-
-bool ReadWholeFile(const char* path, std::string& bytes)
-{
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    char buffer[8192];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    const bool readAll = std::ferror(file) == 0;
-    std::fclose(file);
-    return readAll;
 }
 
 // Position just past `end` at or after `from`, or the text's size when it never comes.
@@ -230,22 +164,34 @@ bool ParsedWell(const TiXmlDocument& doc)
 
 bool LoadDocument(TiXmlDocument& doc, const char* path)
 {
-    struct stat info {};
-    if (path == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes) || NestingDepth(bytes) > kMaxXmlNesting)
-        return false;
-    if (IsValidUtf8(bytes))
-        return doc.LoadFile(path) && ParsedWell(doc);
-    // TinyXML takes a UTF-8 lead byte as the start of a whole sequence and swallows the bytes after
-    // it, quotes and markup included, so one stray byte could shift every later value. The file
-    // reads with each stray byte as U+FFFD; its original bytes are kept as "<name>.bad".
-    WriteFileAtomically(std::string(path) + kBrokenSuffix, bytes);
     doc.Clear();
-    doc.SetValue(path);
-    doc.Parse(NormalizedNewlines(RepairedUtf8(bytes)).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return ParsedWell(doc);
+    std::string bytes;
+    if (userfile::ReadUserFile(path, bytes) != userfile::ReadResult::Read)
+        return false;
+    if (bytes.empty()) {
+        userfile::NoteDamaged(path, bytes, userfile::Cause::Empty);
+        return false;
+    }
+    // TinyXML takes a UTF-8 lead byte as the start of a whole sequence and swallows the bytes after
+    // it, quotes and markup included, so one stray byte could shift every later value. Such a file
+    // reads with each stray byte as U+FFFD.
+    const bool wellFormedText = IsValidUtf8(bytes);
+    const std::string text = NormalizedNewlines(wellFormedText ? bytes : RepairedUtf8(bytes));
+    const bool shallow = NestingDepth(text) <= kMaxXmlNesting;
+    if (shallow) {
+        doc.SetValue(path);
+        doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    }
+    if (!shallow || !ParsedWell(doc)) {
+        doc.Clear();
+        userfile::NoteDamaged(path, bytes, userfile::Cause::NotWellFormed);
+        return false;
+    }
+    if (wellFormedText)
+        userfile::NoteGood(path);
+    else
+        userfile::NoteRepaired(path, bytes);
+    return true;
 }
 
 bool IsValidUtf8(const std::string& bytes)
@@ -267,38 +213,26 @@ std::string RepairedUtf8(const std::string& bytes)
     return out;
 }
 
-bool SaveDocument(const TiXmlDocument& doc, const char* path)
+bool SaveDocument(const TiXmlDocument& doc, const char* path, userfile::Write intent)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    std::string tempPath;
-    const int fd = OpenTemporary(path, tempPath);
-    if (fd < 0)
-        return false;
-    FILE* file = ::fdopen(fd, "w");
-    if (file == nullptr) {
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return false;
+    // A file not read in this run is judged before it is written over.
+    if (!userfile::IsKnown(path) && FileExists(path)) {
+        TiXmlDocument old;
+        LoadDocument(old, path);
     }
-    const bool written = doc.SaveFile(file);
-    return Commit(file, fd, tempPath, path, written);
+    if (!userfile::MayWrite(path, intent))
+        return false;
+    if (!userfile::WriteThroughTemporary(path, [&doc](FILE* file) { return doc.SaveFile(file); }))
+        return false;
+    userfile::NoteWritten(path);
+    return true;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
-    std::string tempPath;
-    const int fd = OpenTemporary(path, tempPath);
-    if (fd < 0)
-        return false;
-    FILE* file = ::fdopen(fd, "w");
-    if (file == nullptr) {
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return Commit(file, fd, tempPath, path, written);
+    return userfile::WriteAtomically(path, bytes);
 }
 
 bool FileExists(const char* path)
@@ -309,11 +243,12 @@ bool FileExists(const char* path)
 
 int KeepBrokenFile(const char* path, int result)
 {
-    if (result == kOk || result == kNoPath || !FileExists(path))
+    // A file that did not read or parse is already kept and held.
+    if (result == kOk || result == kNoPath || userfile::IsHeld(path))
         return result;
     std::string bytes;
-    if (ReadWholeFile(path, bytes))
-        WriteFileAtomically(std::string(path) + kBrokenSuffix, bytes);
+    if (userfile::ReadUserFile(path, bytes) == userfile::ReadResult::Read)
+        userfile::NoteDamaged(path, bytes, userfile::Cause::Contents);
     return result;
 }
 

@@ -29,15 +29,9 @@ bool ReadWnd(const TiXmlElement& element, RestoreWnd& out, int& playStatus)
 
 }  // namespace
 
-bool WriteLayout(const QString& path, const SavedLayout& layout)
+bool WriteLayout(const QString& path, const SavedLayout& layout, userfile::Write intent)
 {
     const QByteArray file = path.toUtf8();
-    // A file that cannot be read is kept aside before this save replaces it.
-    if (store::FileExists(file.constData())) {
-        TiXmlDocument old;
-        if (!store::LoadDocument(old, file.constData()))
-            store::KeepBrokenFile(file.constData(), store::kFileError);
-    }
     TiXmlDocument doc;
     store::StartDocument(doc);
     auto* root = new TiXmlElement(kRootElement);
@@ -60,7 +54,7 @@ bool WriteLayout(const QString& path, const SavedLayout& layout)
         element->SetAttribute(kDecodePassword, "");
         monitor->LinkEndChild(element);
     }
-    return store::SaveDocument(doc, file.constData());
+    return store::SaveDocument(doc, file.constData(), intent);
 }
 
 std::optional<RestoreLayout> ReadLayout(const QString& path)

@@ -1,7 +1,8 @@
 #pragma once
 // The saved live-view layout: what is written at exit and what a later start reads back. The
-// file is written through a temporary file and a rename; a file that cannot be read is kept as
-// "<name>.bad" before the next save replaces it.
+// file is written through a temporary file and a rename, by the rule of every loaded file.
+#include "app/core/util/UserFileRule.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -51,8 +52,8 @@ struct RestoreLayout {
     std::vector<RestoreWnd> windows;
 };
 
-// Writes the layout to `path`; false when it could not be written.
-bool WriteLayout(const QString& path, const SavedLayout& layout);
+// Writes the layout to `path`; false when it could not be written or the rule refused it.
+bool WriteLayout(const QString& path, const SavedLayout& layout, userfile::Write intent = userfile::Write::OnPurpose);
 // Reads `path`; none when it is missing, broken or lacks its root, monitor or window count, or
 // the count is outside 0-64.
 std::optional<RestoreLayout> ReadLayout(const QString& path);

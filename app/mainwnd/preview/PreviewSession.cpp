@@ -124,8 +124,13 @@ QString LayoutPath(const QString& userFolder)
 
 void SaveSession(bool recover, const QString& userFolder, CAppContext& context, CDataCenter& center)
 {
-    if (recover)
-        WriteLayout(LayoutPath(userFolder), CollectLayout(context, center));
+    // The layout names devices of the device list: without that list the layout read at start
+    // stays as it is.
+    if (!recover || center.IsDeviceFileHeld())
+        return;
+    // Windows the user opened replace a layout file that did not load; an empty layout does not.
+    const SavedLayout layout = CollectLayout(context, center);
+    WriteLayout(LayoutPath(userFolder), layout, layout.windows.empty() ? userfile::Write::Routine : userfile::Write::OnPurpose);
 }
 
 void RestoreSession(bool recover, const QString& userFolder, CAppContext& context, CDataCenter& center,

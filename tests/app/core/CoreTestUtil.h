@@ -53,4 +53,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The whole file; empty when it cannot be read.
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace coretest

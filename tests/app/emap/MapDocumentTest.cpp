@@ -64,11 +64,11 @@ TEST_F(MapDocumentTest, UnreadableFilesGiveTheDefaultAndAreKeptAside)
         const char* name;
         QByteArray bytes;  // empty with folder set: a folder stands in the file's place
         bool folder;
-        bool keptAside;
+        bool keptAside;  // an empty file has no bytes to keep
     };
     const Row rows[] = {
         {"malformed", "<EMAPDATA><IMGINFO>", false, true},
-        {"empty", "", false, true},
+        {"empty", "", false, false},
         {"only a declaration", "<?xml version=\"1.0\" ?>\n", false, true},
         {"a folder", "", true, false},
     };

@@ -1,6 +1,7 @@
 #include "app/sdk/SdkInfoReader.h"
 
 #include "app/core/DataCenter.h"
+#include "app/core/util/UserFileRule.h"
 #include "app/sdk/SdkConstants.h"
 #include "app/store/StoreConstants.h"
 #include "tests/app/sdk/SdkTestTree.h"
@@ -197,7 +198,7 @@ TEST_F(SdkInfoReaderTest, StrayUtf8ByteReadsAsReplacementAndKeepsTheOriginal)
     ASSERT_EQ(NetIds(), std::vector<int>{3});
     EXPECT_STREQ(reader.NetSdkEntries().at(3).Info, "A\xEF\xBF\xBD");
     EXPECT_EQ(reader.NetSdkEntries().at(3).PlayerId, 1);
-    QFile kept(tree.SdkPath(QStringLiteral("SDKInfo.xml") + QLatin1String(store::kBrokenSuffix)));
+    QFile kept(tree.SdkPath(QStringLiteral("SDKInfo.xml") + QLatin1String(userfile::kKeptSuffix)));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll().toStdString(), xml);
 }

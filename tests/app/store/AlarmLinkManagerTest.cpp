@@ -1,3 +1,4 @@
+#include "app/core/util/UserFileRule.h"
 #include "app/store/AlarmLinkManager.h"
 #include "app/store/StoreConstants.h"
 #include "tests/app/store/StoreTestUtil.h"
@@ -199,7 +200,7 @@ TEST(AlarmLinkManager, BrokenFilesGiveTheirCodeKeepACopyAndWhatWasReadBefore)
         manager.AddSource(5, 5, 5);
         EXPECT_EQ(manager.LoadFile(path.c_str()), c.result) << c.text;
         EXPECT_EQ(Keys(manager), c.keys) << c.text;
-        EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text);
+        EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), c.text);
     }
     CAlarmLinkManager manager;
     EXPECT_EQ(manager.LoadFile(nullptr), store::kNoPath);

@@ -1,3 +1,4 @@
+#include "app/core/util/UserFileRule.h"
 #include "app/store/MonitorScheme.h"
 #include "app/store/StoreConstants.h"
 #include "tests/app/store/StoreTestUtil.h"
@@ -252,7 +253,7 @@ TEST(MonitorScheme, BrokenFilesGiveTheirCodeAndTextKeepACopyAndWhatWasReadBefore
         for (XMLTask* t = scheme.FirstTask(); t != nullptr; t = scheme.NextTask())
             names.push_back(t->name);
         EXPECT_EQ(names, c.tasks) << c.text;
-        EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text);
+        EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), c.text);
     }
     XMLMonitorScheme scheme;
     EXPECT_EQ(scheme.LoadFile(nullptr), store::kNoPath);
@@ -262,7 +263,7 @@ TEST(MonitorScheme, BrokenFilesGiveTheirCodeAndTextKeepACopyAndWhatWasReadBefore
     // A first login has no file yet: the load fails, and the first save creates it.
     const std::string fresh = dir.Path("MonitorScheme.xml");
     EXPECT_EQ(scheme.LoadFile(fresh.c_str()), store::kFileError);
-    EXPECT_FALSE(storetest::Exists(fresh + store::kBrokenSuffix));
+    EXPECT_FALSE(storetest::Exists(fresh + userfile::kKeptSuffix));
     EXPECT_EQ(scheme.SaveFile(), 0);
     EXPECT_EQ(scheme.LoadFile(dir.Path("gone/MonitorScheme.xml").c_str()), store::kFileError);
     EXPECT_EQ(scheme.SaveFile(), store::kFileError);

@@ -1,15 +1,18 @@
 #include "app/store/XMLDeviceInfo.h"
 
 #include "app/core/util/PasswordCodec.h"
+#include "app/core/util/UserFileRule.h"
 #include "app/store/StoreConstants.h"
 
 #include "StoreTestUtil.h"
+#include "tests/support/OtherUser.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -258,14 +261,81 @@ TEST(XMLDeviceInfo, BrokenFileIsKeptAsBad)
     XMLDeviceInfo file;
     file.SetDetailMode(true);
     EXPECT_EQ(store::kFileError, file.LoadFile(path.c_str()));
-    EXPECT_EQ(broken, storetest::ReadAll(path + store::kBrokenSuffix));
+    EXPECT_EQ(broken, storetest::ReadAll(path + userfile::kKeptSuffix));
 
     DEVICE_INFO device = Device("New", "10.0.0.9", 1, 0);
     ASSERT_NE(nullptr, file.AddDevice(device));
     ASSERT_EQ(store::kOk, file.saveFile());
-    EXPECT_EQ(broken, storetest::ReadAll(path + store::kBrokenSuffix));
+    EXPECT_EQ(broken, storetest::ReadAll(path + userfile::kKeptSuffix));
     TiXmlDocument saved;
     EXPECT_TRUE(saved.LoadFile(path.c_str()));
+}
+
+// What a start and a close without a change leave of a file that did not load: the file as it
+// was, and its bytes kept once, however often the program starts.
+TEST(XMLDeviceInfo, AFileThatDidNotLoadOutlivesStartsAndClosesWithoutAChange)
+{
+    struct Row {
+        const char* kind;
+        std::string bytes;
+        bool folder;
+        bool keptCopy;
+    };
+    const Row rows[] = {
+        {"truncated", "<GlobalID ID=\"3\" /><DeviceInfo><Device ID=\"1\" DevName=\"Gate", false, true},
+        {"binary", std::string("\x00\x01\xfe\xff<\x00", 6), false, true},
+        {"garbled", "<DeviceInfo><Device ID=\"1\"></Org></DeviceInfo>", false, true},
+        {"empty", "", false, false},
+        {"a folder", "", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        ScratchDir dir;
+        const std::string path = row.folder ? dir.Path("data.xml") : dir.Write("data.xml", row.bytes);
+        if (row.folder)
+            ::mkdir(path.c_str(), 0755);
+        for (int start = 0; start < 2; ++start) {
+            userfile::ForgetAll();
+            XMLDeviceInfo file;
+            file.SetDetailMode(true);
+            EXPECT_EQ(store::kFileError, file.LoadFile(path.c_str()));
+            EXPECT_NE(store::kOk, file.saveFile()) << "the close wrote over it";
+            const auto told = userfile::TakeNewTroubles();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].path, path);
+        }
+        if (!row.folder)
+            EXPECT_EQ(storetest::ReadAll(path), row.bytes);
+        EXPECT_EQ(storetest::Exists(path + userfile::kKeptSuffix), row.keptCopy);
+        if (row.keptCopy)
+            EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), row.bytes);
+        EXPECT_FALSE(storetest::Exists(path + userfile::kKeptSuffix + ".2"));
+    }
+}
+
+TEST(XMLDeviceInfo, AFileTheUserMayNotReadIsNeverWrittenOver)
+{
+    ScratchDir dir;
+    const std::string devices = "<DeviceInfo><Device ID=\"1\" /></DeviceInfo>";
+    const std::string path = dir.Write("data.xml", devices);
+    ASSERT_TRUE(testsupport::GiveToWorkUser(dir.Path("")));
+    ::chmod(path.c_str(), 0);
+    const int result = testsupport::RunAsWorkUser([&path] {
+        userfile::ForgetAll();
+        XMLDeviceInfo file;
+        file.SetDetailMode(true);
+        if (file.LoadFile(path.c_str()) != store::kFileError)
+            return 1;
+        // Not even a change of the user's replaces what could not be read.
+        DEVICE_INFO device = Device("New", "10.0.0.9", 1, 0);
+        file.AddDevice(device);
+        if (file.saveFile() == store::kOk)
+            return 2;
+        return userfile::TakeNewTroubles().size() == 1 ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(storetest::ReadAll(path), devices);
 }
 
 TEST(XMLDeviceInfo, ResultCodes)

@@ -1,3 +1,4 @@
+#include "app/core/util/UserFileRule.h"
 #include "app/store/StoreConstants.h"
 #include "app/store/XmlBackUpManager.h"
 #include "app/store/XmlBackupPeriodTimeManager.h"
@@ -160,7 +161,7 @@ TEST(XmlBackup, BrokenFilesGiveTheirCodeKeepACopyAndWhatWasReadBefore)
         EXPECT_EQ(manager.LoadFile(path.c_str()), c.result) << c.text;
         EXPECT_EQ(Channels(manager), c.channels) << c.text;
         EXPECT_EQ(manager.GetPacketTime(), c.packetTime) << c.text;
-        EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text);
+        EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), c.text);
     }
 
     const struct {
@@ -178,7 +179,7 @@ TEST(XmlBackup, BrokenFilesGiveTheirCodeKeepACopyAndWhatWasReadBefore)
         manager.AddWeek(5);
         EXPECT_EQ(manager.LoadFile(path.c_str()), c.result) << c.text;
         EXPECT_EQ(manager.FindWeek(5) != nullptr, c.oldWeekKept) << c.text;
-        EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text);
+        EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), c.text);
     }
     CXmlBackUpManager manager;
     CXmlBackupPeriodTimeManager weeks;

@@ -1,3 +1,4 @@
+#include "app/core/util/UserFileRule.h"
 #include "app/store/StoreConstants.h"
 #include "app/store/XmlDrivesInfo.h"
 #include "tests/app/store/StoreTestUtil.h"
@@ -84,7 +85,7 @@ TEST(XmlDrivesInfo, BrokenFilesGiveTheirCodeKeepACopyAndLoseNothing)
         drives.AddDrive("/old");
         EXPECT_EQ(drives.LoadFile(path.c_str()), c.result) << c.text;
         EXPECT_EQ(Walk(drives), c.kept) << c.text;
-        EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text);
+        EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), c.text);
     }
     CXmlDrivesInfo drives;
     drives.AddDrive("/old");

@@ -1,3 +1,4 @@
+#include "app/core/util/UserFileRule.h"
 #include "app/store/StoreConstants.h"
 #include "app/store/XmlFileIo.h"
 #include "tests/app/store/StoreTestUtil.h"
@@ -131,9 +132,9 @@ TEST(XmlFileIo, StrayBytesReadAsReplacementCharactersWithoutShiftingLaterValues)
         ASSERT_NE(root, nullptr) << c.name;
         EXPECT_EQ(std::string(root->Attribute("a") ? root->Attribute("a") : "(none)"), c.first) << c.name;
         EXPECT_EQ(std::string(root->Attribute("b") ? root->Attribute("b") : "(none)"), c.second) << c.name;
-        EXPECT_EQ(storetest::Exists(path + store::kBrokenSuffix), c.repaired) << c.name;
+        EXPECT_EQ(storetest::Exists(path + userfile::kKeptSuffix), c.repaired) << c.name;
         if (c.repaired) {
-            EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text) << c.name;
+            EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), c.text) << c.name;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "app/core/util/UserFileRule.h"
 #include "app/store/StoreConstants.h"
 #include "app/store/XmlUserInfo.h"
 #include "app/store/XmlUserList.h"
@@ -226,7 +227,7 @@ TEST(XmlUsers, BrokenFilesGiveTheirCodeKeepACopyAndWhatWasReadBefore)
         EXPECT_EQ(list.LoadFile(path.c_str()), c.result) << c.text;
         EXPECT_EQ(Names(list), c.names) << c.text;
         EXPECT_EQ(list.NextUserId(), c.nextId) << c.text;
-        EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text);
+        EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), c.text);
     }
 
     const struct {
@@ -257,7 +258,7 @@ TEST(XmlUsers, BrokenFilesGiveTheirCodeKeepACopyAndWhatWasReadBefore)
         EXPECT_EQ(info.UserType, c.userType) << c.text;
         EXPECT_STREQ(info.UserName, c.name) << c.text;
         EXPECT_EQ(Devices(info), c.devices) << c.text;
-        EXPECT_EQ(storetest::ReadAll(path + store::kBrokenSuffix), c.text);
+        EXPECT_EQ(storetest::ReadAll(path + userfile::kKeptSuffix), c.text);
     }
 
     CXmlUserList list;

@@ -174,4 +174,35 @@ TEST_F(PreviewSessionTest, AnUnknownTourOrABrokenFileRestoresNothingButTheLogins
     EXPECT_EQ(calls, (std::vector<std::string>{"all"}));
 }
 
+TEST_F(PreviewSessionTest, WithoutItsDeviceListTheLayoutIsNotWrittenOver)
+{
+    const QByteArray layout = "<preview><monitor ScreenNumber=\"9\"><Wnd WndNo=\"0\" RealPlayType=\"1\" DevID=\"1\" "
+                              "ChannelNo=\"0\" PlayStatus=\"1\" /></monitor></preview>";
+    loaded.Tree().Write(QStringLiteral("User/admin/preview.xml"), layout);
+    loaded.Tree().Write(QStringLiteral("User/admin/data.xml"), "<DeviceInfo><Device ID=\"1\"");
+    center.LoadGroups();
+    center.LoadDevices();
+    ASSERT_TRUE(center.IsDeviceFileHeld());
+    context->m_nShownLiveWnds = 4;
+    preview::SaveSession(true, UserFolder(), *context, center);
+    EXPECT_EQ(coretest::ReadFile(LayoutFile()), layout);
+}
+
+TEST_F(PreviewSessionTest, ALayoutFileThatDidNotLoadIsReplacedOnlyByOpenedWindows)
+{
+    const QByteArray broken = "<preview><monitor ScreenNumber=";
+    loaded.Tree().Write(QStringLiteral("User/admin/preview.xml"), broken);
+    preview::RestoreSession(true, UserFolder(), *context, center, hooks);
+    context->m_nShownLiveWnds = 4;
+    preview::SaveSession(true, UserFolder(), *context, center);
+    EXPECT_EQ(coretest::ReadFile(LayoutFile()), broken) << "an empty layout replaced it";
+
+    Open(2, 1, 0, 1);
+    preview::SaveSession(true, UserFolder(), *context, center);
+    const auto saved = preview::ReadLayout(LayoutFile());
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->windows.size(), 1u);
+    EXPECT_EQ(coretest::ReadFile(LayoutFile() + QLatin1String(userfile::kKeptSuffix)), broken);
+}
+
 }  // namespace
