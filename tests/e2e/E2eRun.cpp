@@ -37,12 +37,14 @@ QString StageDir()
 constexpr int kTestAdapterProtocol = protocol::kJov;
 
 // The demo world, with a run's own devices, every device on a free port, so parallel runs never meet.
-QByteArray FreePortDemoConfig(const QByteArray& extraDevices)
+QByteArray FreePortDemoConfig(const QByteArray& extraDevices, bool dropAlarmScripts)
 {
     QFile file(StageDir() + QStringLiteral("/bin/devsim-demo.xml"));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     QString text = QString::fromUtf8(file.readAll());
+    if (dropAlarmScripts)
+        text.remove(QRegularExpression(QStringLiteral("\\s*<Alarm [^>]*/>")));
     text.replace(QStringLiteral("</DevSim>"), QString::fromUtf8(extraDevices) + QStringLiteral("</DevSim>"));
     text.replace(QRegularExpression(QStringLiteral("<Device name=\"([^\"]*)\"")),
                  QStringLiteral("<Device name=\"\\1\" port=\"0\""));
@@ -80,7 +82,7 @@ E2eRun::E2eRun(const QString& suite)
 bool E2eRun::StartDisplay()
 {
     constexpr int kDisplayTries = 3;
-    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    const std::string screen = std::to_string(m_screen.width()) + "x" + std::to_string(m_screen.height()) + "x24";
     for (int attempt = 0; attempt < kDisplayTries; ++attempt) {
         m_display = std::make_unique<testsupport::VirtualDisplay>(screen.c_str());
         if (m_display->name().empty())
@@ -144,7 +146,7 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
 
     if (!m_testAdapterDevices.empty() && !InstallTestAdapter(error))
         return false;
-    const QByteArray config = FreePortDemoConfig(m_extraDevices);
+    const QByteArray config = FreePortDemoConfig(m_extraDevices, m_dropAlarmScripts);
     std::string devsimError;
     if (config.isEmpty() || !m_devsim.start(config.toStdString(), &devsimError)) {
         *error = QStringLiteral("devsim: ") + QString::fromStdString(devsimError);
@@ -168,8 +170,9 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
 
     QProcess seed;
     seed.start(m_runTree + QStringLiteral("/bin/tavren-seed"),
-               {QStringLiteral("--run-tree"), m_runTree, QStringLiteral("--user"), user, QStringLiteral("--devsim-config"),
-                configPath, QStringLiteral("--device-lines"), linesPath});
+               QStringList{QStringLiteral("--run-tree"), m_runTree, QStringLiteral("--user"), user,
+                           QStringLiteral("--devsim-config"), configPath, QStringLiteral("--device-lines"), linesPath} +
+                   m_seedArguments);
     seed.write((password + QLatin1Char('\n')).toUtf8());
     seed.closeWriteChannel();
     if (!seed.waitForFinished(kToolDeadlineMs) || seed.exitStatus() != QProcess::NormalExit || seed.exitCode() != 0) {
@@ -338,8 +341,10 @@ QProcess* E2eRun::StartInTree(const QString& path, const QStringList& arguments)
 {
     auto program = std::make_unique<QProcess>();
     program->setProcessEnvironment(ProgramEnvironment());
-    // The program's own output goes to a log beside the screenshots.
-    const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The program's own output goes to a log beside the screenshots, named after the test (a run
+    // outside a test, a benchmark's, after its suite).
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString test = info != nullptr ? QString::fromLatin1(info->name()) : QStringLiteral("run");
     const QString log = m_outDir + QStringLiteral("/%1-%2.log").arg(test).arg(m_programs.size() + 1);
     m_logs << log;
     program->setStandardOutputFile(log);
@@ -556,12 +561,14 @@ void E2eRun::EndProgramsInTree()
 
 QImage E2eRun::Screenshot()
 {
-    const std::vector<uint32_t> pixels = testsupport::ReadWindowPixels(RootWindow(), kScreenWidth, kScreenHeight);
-    if (pixels.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight)
+    const int width = m_screen.width();
+    const int height = m_screen.height();
+    const std::vector<uint32_t> pixels = testsupport::ReadWindowPixels(RootWindow(), width, height);
+    if (pixels.size() != static_cast<size_t>(width) * height)
         return QImage();
-    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kScreenHeight; ++y)
-        std::memcpy(image.scanLine(y), pixels.data() + static_cast<size_t>(y) * kScreenWidth, kScreenWidth * 4);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + static_cast<size_t>(y) * width, static_cast<size_t>(width) * 4);
     return image;
 }
 

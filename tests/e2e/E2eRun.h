@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,6 +48,14 @@ public:
     void SetDevsimLifetime(int seconds) { m_devsim.setLifetime(seconds); }
     // Before Prepare: devsim <Device> elements added to the demo world for this run only.
     void AddDevices(const QByteArray& devices) { m_extraDevices += devices; }
+    // Before Prepare: the demo world without its scripted alarms, so that only the alarms the
+    // test raises come.
+    void DropAlarmScripts() { m_dropAlarmScripts = true; }
+    // Before Prepare: further arguments of the seeding tool (--preview, --accept-alarms ...).
+    void AddSeedArguments(const QStringList& arguments) { m_seedArguments += arguments; }
+    // Before Prepare: the size of the test's screen (kScreenWidth x kScreenHeight unless set).
+    void SetScreenSize(const QSize& size) { m_screen = size; }
+    QSize ScreenSize() const { return m_screen; }
     // Before Prepare: the named device is served by the test adapter (the shipped adapters pass
     // no decoder configuration), copied into the run tree's SDK folder as a protocol of its own,
     // and listed with `deviceType`, as the devices page lists a device added as that kind.
@@ -134,6 +143,10 @@ public:
     // Hand-over endpoints and other per-user files of the program go here.
     QString RuntimeDir() const { return m_xdg.path(); }
 
+    // The processes of the run's X server and devsim (-1 before they started), for their CPU.
+    pid_t DisplayPid() const { return m_display ? m_display->pid() : -1; }
+    pid_t DevsimPid() const { return m_devsim.pid(); }
+
 private:
     // An Xvfb that accepts connections: a start that lost a race for its display number to
     // another server on the machine is retried with a fresh one.
@@ -161,6 +174,9 @@ private:
     QStringList m_deviceNames;
     QStringList m_logs;
     QByteArray m_extraDevices;
+    bool m_dropAlarmScripts = false;
+    QStringList m_seedArguments;
+    QSize m_screen{kScreenWidth, kScreenHeight};
     struct AdapterDevice {
         QString name;
         int type;
