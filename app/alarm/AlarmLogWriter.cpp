@@ -102,7 +102,7 @@ void CAlarmLogWriter::Run()
                 m_sleep(kLogRetryMs);
         }
         if (!written)
-            qDebug("The alarm log stayed busy: %d entries were not written", static_cast<int>(batch.size()));
+            qWarning("The alarm log stayed busy: %d entries were not written", static_cast<int>(batch.size()));
         // The connection goes with the batch: the database may be gone by the next one.
         if (db != nullptr)
             db->ReleaseThreadConnection();

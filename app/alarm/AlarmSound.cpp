@@ -1,27 +1,29 @@
 #include "app/alarm/AlarmSound.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <memory>
+
 namespace alarms {
 
-SoundPlayer DefaultSoundPlayer()
+SoundPlayer DefaultSoundPlayer(QObject* owner)
 {
-    return [](const QString& path) {
-        // One effect per play; it deletes itself when the file has played or failed to load.
-        auto* effect = new QSoundEffect(QCoreApplication::instance());
-        QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-            if (!effect->isPlaying())
-                effect->deleteLater();
-        });
-        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-            if (effect->status() == QSoundEffect::Error)
-                effect->deleteLater();
-        });
-        effect->setSource(QUrl::fromLocalFile(path));
-        effect->play();
+    QPointer<QObject> keeper(owner);
+    auto effect = std::make_shared<QPointer<QSoundEffect>>();
+    return [keeper, effect](const QString& path) {
+        if (keeper.isNull())
+            return;
+        if (effect->isNull())
+            *effect = new QSoundEffect(keeper.data());
+        QSoundEffect* sound = effect->data();
+        const QUrl source = QUrl::fromLocalFile(path);
+        if (sound->source() != source)
+            sound->setSource(source);
+        sound->stop();
+        sound->play();
     };
 }
 

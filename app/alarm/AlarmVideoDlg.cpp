@@ -10,6 +10,7 @@
 
 #include <Mosaro.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,7 +49,7 @@ ALARM_LINK_SEAMS ProgramSeams()
 
 CAlarmVideoDlg::CAlarmVideoDlg(QWidget* parent)
     : CAlarmVideoDlg(parent, *CAppContext::GetInstance(), *CDataCenter::GetInstance(), ProgramSeams(),
-                     DefaultSoundPlayer(), CDataCenter::GetInstance()->GetProgramFolder())
+                     DefaultSoundPlayer(QCoreApplication::instance()), CDataCenter::GetInstance()->GetProgramFolder())
 {
 }
 

@@ -47,7 +47,7 @@ inline constexpr int kLogoutReconnect = 15;
 // The message thread sleeps this long when the queue is empty; the status pass runs this often.
 inline constexpr unsigned long kDeviceMessageIdleMs = 1000;
 inline constexpr unsigned long kAlarmStatusPassMs = 1000;
-// A motion alarm is not ended, and other alarms get repeated end notices, after this many seconds.
+// Motion, and alarms whose device reports only their start, end this many seconds after they began.
 inline constexpr int64_t kAlarmDwellSeconds = 10;
 // A device message carries at most this many state bytes; a group keeps this many entries.
 inline constexpr int kDeviceMessageDataSize = 256;

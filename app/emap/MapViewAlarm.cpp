@@ -53,7 +53,9 @@ void CMapView::on_emapAlarm(ulong lDevId, int nChannel, int nType, int Status)
     const bool start = Status == 1;
     CMapScene* holder = m_current;
     CMapLabelItem* item = HotPoint(m_current, key);
-    if (item == nullptr && (m_current == nullptr || m_current->alarmCount() <= 0)) {
+    if (item == nullptr) {
+        // The newest alarm takes the view, also from a map whose own hot points still blink:
+        // they go on blinking there.
         holder = nullptr;
         for (CMapScene* scene : std::as_const(m_scenes)) {
             if ((item = HotPoint(scene, key)) != nullptr) {

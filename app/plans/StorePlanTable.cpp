@@ -60,7 +60,7 @@ void CStorePlanTable::SetPaintRect()
 {
     for (int day = 0; day < plans::kDays; ++day) {
         for (int s = 0; s < plans::kSectionsPerDay; ++s)
-            m_rects[day * plans::kSectionsPerDay + s] = plans::SectionBar(&m_plan.Day[day][s], day);
+            m_rects[day * plans::kSectionsPerDay + s] = plans::SectionBar(m_plan.Day[day][s], day);
     }
     update();
 }

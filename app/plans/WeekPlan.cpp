@@ -2,6 +2,7 @@
 
 #include "app/store/XmlBackupPeriodTimeManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plans {
@@ -40,20 +41,15 @@ void SetEnd(TIME_SECTION* section, int secondOfDay)
     section->EndSecond = secondOfDay % 60;
 }
 
-QRect SectionBar(TIME_SECTION* section, int day)
+QRect SectionBar(const TIME_SECTION& section, int day)
 {
-    const int b = BeginSecondOf(*section);
-    const int e = EndSecondOf(*section);
+    const int b = BeginSecondOf(section);
+    const int e = EndSecondOf(section);
     if (b >= e)
         return QRect();
     const int x = b * kAxisWidth / kSecondsPerDay + kAxisLeft;
-    int w = (e - b) * kAxisWidth / kSecondsPerDay;
-    if (w == 0) {
-        if (e - b >= 60)
-            w = 1;
-        else
-            section->EndSecond = section->BeginSecond;
-    }
+    // A section shorter than a pixel still shows, one pixel wide.
+    const int w = std::max(1, (e - b) * kAxisWidth / kSecondsPerDay);
     return QRect(x, kRowTop + kRowHeight * day, w, kRowHeight);
 }
 

@@ -32,9 +32,9 @@ bool IsSectionInUse(const TIME_SECTION& section);
 void SetBegin(TIME_SECTION* section, int secondOfDay);
 void SetEnd(TIME_SECTION* section, int secondOfDay);
 
-// The bar of one section in the grid; empty when the section is not in use. A section whose bar
-// would be 0 pixels wide and which lasts under a minute has its end second set to its begin second.
-QRect SectionBar(TIME_SECTION* section, int day);
+// The bar of one section in the grid; empty when the section is not in use, at least one pixel
+// wide when it is.
+QRect SectionBar(const TIME_SECTION& section, int day);
 
 // An end edited to 23:59 means the end of the day.
 void ConvertEndTime(int& hour, int& minute, int& second);

@@ -9,6 +9,7 @@
 #include "app/core/InitLanguage.h"
 #include "app/core/PlayWndInfo.h"
 #include "app/core/playbackstore/PlaybackStore.h"
+#include "app/core/util/DebugPrint.h"
 #include "app/media/DecodeChannel.h"
 #include "app/media/DecodeChannelPool.h"
 #include "app/playback/DevRecordSearchWidget.h"
@@ -37,7 +38,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace playback;
 
@@ -494,7 +494,7 @@ void CPlayBackDlg::SetFullScreen(bool on)
 
 void CPlayBackDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    std::fprintf(stderr, "mousemove\n");
+    DebugPrint("mousemove\n");
     if (m_fullScreen) {
         const QPoint at = event->position().toPoint();
         if (at.y() < kEdge)

@@ -5,6 +5,7 @@
 #include "app/core/CoreConstants.h"
 #include "app/core/DataCenter.h"
 #include "app/core/InitLanguage.h"
+#include "app/core/util/DebugPrint.h"
 #include "app/media/playback/PlaybackConstants.h"
 #include "app/playback/PlaybackConstants.h"
 #include "app/playback/PlaybackNames.h"
@@ -22,8 +23,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cstdio>
 
 namespace {
 
@@ -380,7 +379,7 @@ void CSearchResultFrame::slot_btnPlay(int row)
 {
     const std::vector<int> rows = RowsFor(row);
     const bool picture = !rows.empty() && EntryOfRow(rows.front())->bPicture != 0;
-    std::printf("bPic: %d\n", picture ? 1 : 0);
+    DebugPrint("bPic: %d\n", picture ? 1 : 0);
     if (rows.empty()) {
         Prompt("Tip.Please select one record!");
         return;

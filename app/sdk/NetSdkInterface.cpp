@@ -1,10 +1,10 @@
 #include "app/sdk/NetSdkInterface.h"
 
 #include "app/core/settings/ConfigInfo.h"
+#include "app/core/util/DebugPrint.h"
 #include "app/sdk/SdkProcAddress.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -27,10 +27,10 @@ const char* const kNetExportNames[] = {
 };
 static_assert(sizeof(kNetExportNames) / sizeof(kNetExportNames[0]) == kNetExportCount, "one name per export");
 
-// The console line the program writes after every int-valued adapter call.
+// The debug line the program writes after every int-valued adapter call.
 int Printed(int result)
 {
-    std::printf("--------%d\n", result);
+    DebugPrint("--------%d\n", result);
     return result;
 }
 

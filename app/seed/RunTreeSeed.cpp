@@ -2,6 +2,7 @@
 
 #include "app/core/DataCenter.h"
 #include "app/core/records/DeviceRecords.h"
+#include "app/core/settings/ConfigFiles.h"
 #include "app/core/util/PasswordCodec.h"
 #include "app/mainwnd/login/LoginProcedure.h"
 #include "app/store/StoreConstants.h"
@@ -93,6 +94,8 @@ SeedResult SeedAccount(const QString& runTree, const QString& user, const QStrin
         return Fail(QStringLiteral("a user name is letters and digits only"));
     if (password.isEmpty())
         return Fail(QStringLiteral("the password is empty"));
+    if (!PasswordFits(password))
+        return Fail(QStringLiteral("the password is too long: at most %1 bytes of UTF-8 text").arg(kMaxPasswordBytes));
     const QString folder = UserFolder(runTree, user);
     if (QFile::exists(folder + QStringLiteral("/userinfo.xml")))
         return Fail(QStringLiteral("the account %1 exists already").arg(user));
@@ -105,7 +108,7 @@ SeedResult SeedAccount(const QString& runTree, const QString& user, const QStrin
     char stored[kPasswordBufferSize] = {};
     const QByteArray typed = password.toUtf8();
     if (!EncryptPassword(typed.constData(), stored, sizeof stored))
-        return Fail(QStringLiteral("the password is too long"));
+        return Fail(QStringLiteral("the password cannot be stored"));
     CopyText(info.UserPassword, QString::fromUtf8(stored));
     info.UserType = kUserSystemManager;
     info.UserPower = kAllRights;
@@ -118,6 +121,17 @@ SeedResult SeedAccount(const QString& runTree, const QString& user, const QStrin
     list.AddUser(entry);
     if (list.SaveFile((folder + QStringLiteral("/userlist.xml")).toUtf8().constData()) != store::kOk)
         return Fail(QStringLiteral("cannot write %1/userlist.xml").arg(folder));
+    return {true, QString()};
+}
+
+SeedResult SeedLastUser(const QString& runTree, const QString& user)
+{
+    const QString config = settings::GlobalConfigPath(QDir(runTree).absoluteFilePath(QStringLiteral("bin")));
+    if (config.isEmpty())
+        return Fail(QStringLiteral("there is no folder %1/User").arg(runTree));
+    login::WriteLoginKeys(config, login::LoginEntries{user, QString(), false, false});
+    if (login::ReadStoredLogin(config).user != user)
+        return Fail(QStringLiteral("cannot write %1").arg(config));
     return {true, QString()};
 }
 

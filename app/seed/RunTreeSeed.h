@@ -36,6 +36,11 @@ SeedResult ReadDevsimDevices(const QString& configPath, const QString& deviceLin
 // an account that exists; nothing is written then.
 SeedResult SeedAccount(const QString& runTree, const QString& user, const QString& password);
 
+// Makes the account the last user of "<runTree>/User/Config.ini", the name the login dialog
+// starts with. A password remembered there goes with the user it belonged to, and automatic login
+// is off.
+SeedResult SeedLastUser(const QString& runTree, const QString& user);
+
 // Loads the account's groups and devices into `center`, as the program would for that user.
 void LoadAccountDevices(CDataCenter& center, const QString& runTree, const QString& user);
 

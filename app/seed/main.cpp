@@ -1,5 +1,6 @@
 // tavren-seed: creates the first administrator account of a new installation and, optionally, the
 // devices a device simulator plays. The password comes on standard input, never on the command line.
+#include "app/core/util/PasswordKeySetting.h"
 #include "app/seed/PreviewSeed.h"
 #include "app/seed/RunTreeSeed.h"
 
@@ -17,10 +18,11 @@ void Usage()
                  "usage: tavren-seed --run-tree DIR [--user NAME] [--devsim-config FILE --device-lines FILE]\n"
                  "                   [--preview [--preview-windows N,N,...]]\n"
                  "  Reads the password from the first line of standard input and creates the account\n"
-                 "  NAME (default admin) in DIR/User. With a simulator configuration and the device lines\n"
-                 "  the simulator printed, adds those devices to the account. With --preview the account's\n"
-                 "  live view opens channel 0 of each device after login, in windows 0, 1, 2 ... or in\n"
-                 "  the windows given.\n");
+                 "  NAME (default admin) in DIR/User, the user the login dialog then offers. With a\n"
+                 "  simulator configuration and the device lines the simulator printed, adds those\n"
+                 "  devices to the account.\n"
+                 "  With --preview the account's live view opens channel 0 of each device after login,\n"
+                 "  in windows 0, 1, 2 ... or in the windows given.\n");
 }
 
 }  // namespace
@@ -79,9 +81,13 @@ int main(int argc, char** argv)
         }
     }
 
+    // Passwords are stored with the key the program reads them with.
+    ApplyPasswordKeySetting(runTree + QStringLiteral("/User/Config.ini"));
     QTextStream input(stdin);
     const QString password = input.readLine();
     seed::SeedResult result = seed::SeedAccount(runTree, user, password);
+    if (result.ok)
+        result = seed::SeedLastUser(runTree, user);
     if (result.ok && !devices.isEmpty())
         result = seed::SeedDevices(runTree, user, devices);
     if (result.ok && preview)

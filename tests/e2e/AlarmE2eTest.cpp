@@ -15,13 +15,9 @@ namespace {
 
 constexpr int kWindowDeadlineMs = 30000;
 constexpr int kOnlineDeadlineMs = 45000;
-const QSize kLoginSize(428, 308);
 const QSize kMainSize(1010, 700);
 const QSize kPopupSize(768, 576);
 const QSize kDialogSize(660, 350);
-const QPoint kUserField(234, 91);
-const QPoint kPasswordField(244, 149);
-const QPoint kOkButton(150, 255);
 const QString kHall = QStringLiteral("SK-NVR-Hall");
 // The pop-up's grid below its 23-pixel title bar.
 constexpr int kTitleBarHeight = 23;
@@ -137,16 +133,11 @@ TEST(AlarmE2e, MotionAlarmOpensThePopupAndTheDialogShowsIt)
     e2e::E2eRun run(QStringLiteral("alarm"));
     ASSERT_NO_FATAL_FAILURE(PrepareAlarmRun(run, &WriteRule));
 
-    QProcess* program = run.StartProgram();
-    e2e::XWindow login;
-    ASSERT_TRUE(run.WaitForWindow(kLoginSize, kWindowDeadlineMs, &login)) << "no login dialog";
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kUserField));
-    ASSERT_TRUE(run.Type(QStringLiteral("admin")));
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kPasswordField));
-    ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
-    ASSERT_TRUE(run.Click(login.geometry.topLeft() + kOkButton));
+    QProcess* program = nullptr;
     e2e::XWindow main;
-    ASSERT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs, &main)) << "no main window";
+    QString error;
+    ASSERT_TRUE(run.LogIn(QStringLiteral("admin"), QStringLiteral("secret1"), &main, &error, &program))
+        << error.toStdString();
     const bool online = run.WaitUntil([&] { return run.DeviceLogins(kHall) >= 1; }, kOnlineDeadlineMs);
     run.SaveScreenshot(QStringLiteral("main"));
     ASSERT_TRUE(online) << "hall never logged in; program running: " << (program->state() == QProcess::Running)

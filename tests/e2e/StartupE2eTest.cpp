@@ -76,7 +76,9 @@ protected:
                     const QString& user = QStringLiteral("admin"))
     {
         const QPoint origin = login.geometry.topLeft();
+        // The dialog offers the last user's name: the typed one replaces it.
         ASSERT_TRUE(run.Click(origin + kUserField));
+        ASSERT_TRUE(run.Key(QStringLiteral("ctrl+a")));
         ASSERT_TRUE(run.Type(user));
         ASSERT_TRUE(run.Click(origin + kPasswordField));
         ASSERT_TRUE(run.Type(password));
@@ -162,6 +164,20 @@ TEST_F(StartupE2e, RightPasswordOpensTheMainWindowWithTheDevices)
                               kWindowDeadlineMs));
     run.SaveScreenshot(QStringLiteral("main-window-online"));
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(StartupE2e, TheSeededAdministratorIsFilledIn)
+{
+    e2e::XWindow login;
+    StartAtLogin(&login);
+    EXPECT_TRUE(run.WaitUntil([&] { return e2e::IsNonUniform(run.Screenshot(), login.geometry); }, kWindowDeadlineMs));
+    run.SaveScreenshot(QStringLiteral("login-filled-in"));
+    // Only the password is typed: the user name is the one the seeding wrote.
+    const QPoint origin = login.geometry.topLeft();
+    ASSERT_TRUE(run.Click(origin + kPasswordField));
+    ASSERT_TRUE(run.Type(QStringLiteral("secret1")));
+    ASSERT_TRUE(run.Click(origin + kOkButton));
+    EXPECT_TRUE(run.WaitForWindow(kMainSize, kWindowDeadlineMs)) << "no main window";
 }
 
 TEST_F(StartupE2e, PlaybackRightShowsThreeTabs)

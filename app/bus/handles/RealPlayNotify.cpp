@@ -313,7 +313,7 @@ void CRealPlayHandle::OnRecordState(const COMMAND_MSG& msg)
         m_host.relay->FreshRtMonitor(window);
     }
     if (!recording && msg.SubType == kRecordDiskFull && m_host.relay != nullptr)
-        m_host.relay->ShowTipMessage(TranslateKey(kDiskFullTip), 0);
+        m_host.relay->ShowTipMessage(TranslateKey(kDiskFullTip), 1);
 
     const QString path = QString::fromUtf8(FixedTextString(msg.Text2).c_str()) + QLatin1Char('/') +
                          QString::fromUtf8(FixedTextString(msg.Text1).c_str());

@@ -1,6 +1,7 @@
 #include "app/bus/login/DeviceAlarmState.h"
 
 #include "SDK/include/AdapterInterface.h"
+#include "app/core/records/ProtocolIds.h"
 #include "platform/DebugOutput.h"
 
 #include <algorithm>
@@ -21,7 +22,25 @@ bool DwellOver(uint32_t start, int64_t now)
     return now - static_cast<int64_t>(start) >= kAlarmDwellSeconds;
 }
 
+constexpr uint32_t Bit(int type)
+{
+    return 1u << type;
+}
+
 }  // namespace
+
+uint32_t StartOnlyAlarmTypes(int protocolId)
+{
+    switch (protocolId) {
+    case protocol::kKlw:
+        return Bit(QELV_MSG_ALARM_INPUT) | Bit(QELV_MSG_MOTION) | Bit(QELV_MSG_VIDEO_COVER) | Bit(QELV_MSG_VIDEO_LOSS) |
+               Bit(QELV_MSG_DISK_FULL) | Bit(QELV_MSG_DISK_ERROR);
+    case protocol::kGt:
+        return Bit(QELV_MSG_ALARM_INPUT);
+    default:
+        return 0;
+    }
+}
 
 DEVICE_MESSAGE MakeDeviceMessage(int loginHandle, int type, const void* data, int length)
 {
@@ -38,13 +57,14 @@ DEVICE_MESSAGE MakeDeviceMessage(int loginHandle, int type, const void* data, in
 
 CDeviceAlarmState::CDeviceAlarmState(NoticeSink sink) : m_sink(std::move(sink)) {}
 
-void CDeviceAlarmState::Reset(int deviceId)
+void CDeviceAlarmState::Reset(int deviceId, uint32_t startOnlyTypes)
 {
-    DEVICE_ALARM_STATE state;
-    std::memset(&state, 0, sizeof state);
-    state.DeviceId = deviceId;
+    DEVICE_ENTRY entry;
+    std::memset(&entry.state, 0, sizeof entry.state);
+    entry.state.DeviceId = deviceId;
+    entry.dwellTypes = startOnlyTypes | Bit(QELV_MSG_MOTION);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_states[deviceId] = state;
+    m_states[deviceId] = entry;
 }
 
 void CDeviceAlarmState::Remove(int deviceId)
@@ -65,26 +85,26 @@ bool CDeviceAlarmState::Get(int deviceId, DEVICE_ALARM_STATE* state) const
     auto found = m_states.find(deviceId);
     if (found == m_states.end())
         return false;
-    *state = found->second;
+    *state = found->second.state;
     return true;
 }
 
-void CDeviceAlarmState::CheckAlarmState(int deviceId, int type, const uint8_t* bytes, int count, uint8_t* state,
-                                        uint32_t* startTime, uint8_t* endReported, int64_t now)
+void CDeviceAlarmState::CheckAlarmState(int deviceId, int type, bool dwells, const uint8_t* bytes, int count,
+                                        uint8_t* state, uint32_t* startTime, uint8_t* endReported, int64_t now)
 {
     for (int i = 0; i < count; ++i) {
         const uint8_t value = bytes[i];
         if (value == state[i])
             continue;
         const bool start = value != 0;
-        if (!start && type == QELV_MSG_MOTION && !DwellOver(startTime[i], now))
-            continue;  // a young motion alarm stays active; the status pass ends it
+        if (!start && dwells && !DwellOver(startTime[i], now))
+            continue;  // a young alarm stays active; the status pass ends it
         state[i] = value;
         if (start) {
             startTime[i] = static_cast<uint32_t>(now);
             endReported[i] = 0;
             m_sink(deviceId, i, type, 1, now);
-        } else if (type == QELV_MSG_MOTION || endReported[i] == 0) {
+        } else if (dwells || endReported[i] == 0) {
             endReported[i] = 1;
             m_sink(deviceId, i, type, 0, now);
         }
@@ -97,10 +117,11 @@ void CDeviceAlarmState::ProcessMessage(const DEVICE_MESSAGE& message, int64_t no
     auto found = m_states.find(message.DeviceId);
     if (found == m_states.end())
         return;
-    DEVICE_ALARM_STATE& s = found->second;
+    DEVICE_ALARM_STATE& s = found->second.state;
+    const bool dwells = message.Type >= 0 && message.Type < 32 && (found->second.dwellTypes & Bit(message.Type)) != 0;
     const int count = std::clamp(message.Length, 0, kAlarmGroupEntries);
     auto check = [&](ALARM_GROUP& group) {
-        CheckAlarmState(message.DeviceId, message.Type, message.Data, count, group.State, group.StartTime,
+        CheckAlarmState(message.DeviceId, message.Type, dwells, message.Data, count, group.State, group.StartTime,
                         group.EndReported, now);
     };
     switch (message.Type) {
@@ -128,7 +149,7 @@ void CDeviceAlarmState::ProcessMessage(const DEVICE_MESSAGE& message, int64_t no
             const uint8_t* end = message.Data + count;
             const uint8_t* full = std::find_if(message.Data, end, [](uint8_t b) { return b != 0; });
             const uint8_t folded = full == end ? 0 : *full;
-            CheckAlarmState(message.DeviceId, message.Type, &folded, 1, &s.DiskFullState, &s.DiskFullStart,
+            CheckAlarmState(message.DeviceId, message.Type, dwells, &folded, 1, &s.DiskFullState, &s.DiskFullStart,
                             &s.DiskFullEndReported, now);
         }
         break;
@@ -137,24 +158,37 @@ void CDeviceAlarmState::ProcessMessage(const DEVICE_MESSAGE& message, int64_t no
     }
 }
 
+void CDeviceAlarmState::EndDwelt(int deviceId, int type, int entry, uint8_t& state, uint32_t startTime, int64_t now)
+{
+    if (state == 0 || !DwellOver(startTime, now))
+        return;
+    if (type == QELV_MSG_VIDEO_LOSS) {
+        const std::string line = "status " + std::to_string(entry) + ":" + std::to_string(state);
+        platform::DebugOutput(line.c_str());
+    }
+    state = 0;
+    if (type != QELV_MSG_DISK_FULL && type != QELV_MSG_DISK_ERROR)
+        m_sink(deviceId, entry, type, 0, now);
+}
+
 void CDeviceAlarmState::StatusPass(int64_t now)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& [deviceId, s] : m_states) {
+    for (auto& [deviceId, device] : m_states) {
+        DEVICE_ALARM_STATE& s = device.state;
+        const struct {
+            int type;
+            ALARM_GROUP* group;
+        } groups[] = {{QELV_MSG_MOTION, &s.Motion},         {QELV_MSG_VIDEO_LOSS, &s.VideoLoss},
+                      {QELV_MSG_VIDEO_COVER, &s.VideoCover}, {QELV_MSG_ALARM_INPUT, &s.AlarmInput},
+                      {QELV_MSG_DISK_ERROR, &s.DiskError}};
         for (int i = 0; i < kAlarmGroupEntries; ++i) {
-            if (s.Motion.State[i] != 0 && DwellOver(s.Motion.StartTime[i], now)) {
-                s.Motion.State[i] = 0;
-                m_sink(deviceId, i, QELV_MSG_MOTION, 0, now);
+            for (const auto& g : groups) {
+                if ((device.dwellTypes & Bit(g.type)) != 0)
+                    EndDwelt(deviceId, g.type, i, g.group->State[i], g.group->StartTime[i], now);
             }
-            if (s.VideoLoss.State[i] != 0 && DwellOver(s.VideoLoss.StartTime[i], now)) {
-                const std::string line = "status " + std::to_string(i) + ":" + std::to_string(s.VideoLoss.State[i]);
-                platform::DebugOutput(line.c_str());
-                m_sink(deviceId, i, QELV_MSG_VIDEO_LOSS, 0, now);
-            }
-            if (s.VideoCover.State[i] != 0 && DwellOver(s.VideoCover.StartTime[i], now))
-                m_sink(deviceId, i, QELV_MSG_VIDEO_COVER, 0, now);
-            if (s.AlarmInput.State[i] != 0 && DwellOver(s.AlarmInput.StartTime[i], now))
-                m_sink(deviceId, i, QELV_MSG_ALARM_INPUT, 0, now);
         }
+        if ((device.dwellTypes & Bit(QELV_MSG_DISK_FULL)) != 0)
+            EndDwelt(deviceId, QELV_MSG_DISK_FULL, 0, s.DiskFullState, s.DiskFullStart, now);
     }
 }

@@ -40,6 +40,11 @@ struct DEVICE_ALARM_STATE {
 };
 static_assert(sizeof(DEVICE_ALARM_STATE) == 976, "DEVICE_ALARM_STATE is 976 bytes");
 
+// The alarm types a family's adapter reports only when they begin, one bit per message type: its
+// vendor library has no end event (KLW devices for every alarm, GT devices for their alarm
+// inputs). Such an alarm ends after the dwell, as motion does on every device.
+uint32_t StartOnlyAlarmTypes(int protocolId);
+
 // Builds the message an adapter's callback delivers: a negative length carries nothing, more
 // than kDeviceMessageDataSize bytes are cut.
 DEVICE_MESSAGE MakeDeviceMessage(int loginHandle, int type, const void* data, int length);
@@ -51,26 +56,36 @@ public:
 
     explicit CDeviceAlarmState(NoticeSink sink);
 
-    // A zeroed state for the device: every entry clear, no notices.
-    void Reset(int deviceId);
+    // A zeroed state for the device: every entry clear, no notices. `startOnlyTypes` holds the
+    // bits of StartOnlyAlarmTypes for the device's adapter.
+    void Reset(int deviceId, uint32_t startOnlyTypes = 0);
     void Remove(int deviceId);
     bool Has(int deviceId) const;
 
     // Applies one message at `now`; dropped when the device has no state.
     void ProcessMessage(const DEVICE_MESSAGE& message, int64_t now);
-    // Ends motion alarms older than the dwell and repeats the end notice of alarm inputs, video
-    // loss and video blind that have lasted that long.
+    // Ends the alarms that no device message ends (motion, and those reported only at their
+    // start) once they are older than the dwell. A held alarm of another kind lasts until the
+    // device ends it.
     void StatusPass(int64_t now);
 
     // A copy of a device's state, for tests and diagnostics; false when it has none.
     bool Get(int deviceId, DEVICE_ALARM_STATE* state) const;
 
 private:
+    struct DEVICE_ENTRY {
+        DEVICE_ALARM_STATE state;
+        uint32_t dwellTypes;  // the types the status pass ends: motion and the start-only ones
+    };
+
     // Compares `count` new bytes with an entry range and sends the notices of accepted changes.
-    void CheckAlarmState(int deviceId, int type, const uint8_t* bytes, int count, uint8_t* state,
+    void CheckAlarmState(int deviceId, int type, bool dwells, const uint8_t* bytes, int count, uint8_t* state,
                          uint32_t* startTime, uint8_t* endReported, int64_t now);
+    // Ends one entry older than the dwell; a disk alarm ends without a notice, since the alarm
+    // handle would show its end as one more alarm line.
+    void EndDwelt(int deviceId, int type, int entry, uint8_t& state, uint32_t startTime, int64_t now);
 
     NoticeSink m_sink;
     mutable std::mutex m_mutex;
-    std::map<int, DEVICE_ALARM_STATE> m_states;
+    std::map<int, DEVICE_ENTRY> m_states;
 };

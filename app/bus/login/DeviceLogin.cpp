@@ -107,7 +107,7 @@ void CLoginDeviceMdl::StoreLoginResult(int deviceId, CNetSdkInterface* adapter, 
     m_handles.RemoveDevice(deviceId);
     m_handles.Set(protocolId, handle, deviceId);
     center->SetDeviceState(deviceId, core::kDeviceOnline);
-    m_alarms.Reset(deviceId);
+    m_alarms.Reset(deviceId, StartOnlyAlarmTypes(protocolId));
 }
 
 int CLoginDeviceMdl::HandelLoginDevice(const MODULE_MSG& msg)

@@ -24,8 +24,9 @@ CMyApplication::CMyApplication(int& argc, char** argv) : QApplication(argc, argv
 
     m_localServer = new QLocalServer(this);
     connect(m_localServer, &QLocalServer::newConnection, this, &CMyApplication::newLocalSocketConnection);
+    // A warning, not a debug line: a second start would then run beside this one unnoticed.
     if (!core::ListenForHandOver(*m_localServer, endpoint))
-        platform::DebugOutput("hand-over endpoint not available; later starts are not detected\n");
+        qWarning("hand-over endpoint not available; later starts are not detected");
 }
 
 CMyApplication::~CMyApplication() = default;

@@ -34,6 +34,11 @@ PasswordKey GetPasswordKey()
     return g_key;
 }
 
+bool PasswordFits(const QString& password)
+{
+    return static_cast<size_t>(password.toUtf8().size()) <= kMaxPasswordBytes;
+}
+
 bool EncryptPassword(const char* plain, char* out, size_t capacity)
 {
     if (!plain || !out)

@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// Longest accepted plain password is 119 bytes; its stored form is 240 characters.
-inline constexpr size_t kMaxPasswordBytes = 119;
-// Longest stored form that is read back (96 cipher bytes, passwords of up to 95 bytes).
+// Longest stored form that is read back: 96 cipher bytes.
 inline constexpr size_t kMaxStoredFormChars = 192;
+// Longest plain password in bytes: the longest whose stored form reads back. A longer one would
+// be stored in a form nothing reads, and its user could never log in again.
+inline constexpr size_t kMaxPasswordBytes = kMaxStoredFormChars / 2 - 1;
+// What every page that sets a password says of one above the limit.
+inline constexpr const char* kPasswordTooLongKey = "Tip.The password is too long!";
 // The buffers callers keep for either direction.
 inline constexpr size_t kPasswordBufferSize = 256;
 
@@ -22,6 +25,10 @@ inline constexpr PasswordKey kDefaultPasswordKey = {0x05, 0x03, 0x07, 0x02, 0x06
 // The key is a process-wide setting (see PasswordKeySetting.h); it defaults to kDefaultPasswordKey.
 void SetPasswordKey(const PasswordKey& key);
 PasswordKey GetPasswordKey();
+
+// Whether the password's UTF-8 form is short enough for the stored form (kMaxPasswordBytes). Every
+// path that sets a password asks this before anything is stored.
+bool PasswordFits(const QString& password);
 
 // Writes the stored form and a terminator into `out`. False (nothing written) when the password
 // has kMaxPasswordBytes + 1 bytes or more, or the form and its terminator do not fit `capacity`.

@@ -1,6 +1,7 @@
 #include "app/mainwnd/lock/ChangePW.h"
 
 #include "app/core/DataCenter.h"
+#include "app/core/util/PasswordCodec.h"
 #include "app/mainwnd/lock/LockConstants.h"
 #include "app/mainwnd/lock/PasswordForm.h"
 #include "app/mainwnd/lock/PasswordRules.h"
@@ -54,8 +55,10 @@ void ChangePW::onOkClicked()
         lock::ShowMessage(lock::kTipWrongPassword);
         return;
     case lock::ChangeResult::Mismatch:
-    case lock::ChangeResult::TooLong:
         lock::ShowMessage(lock::kTipMismatch);
+        return;
+    case lock::ChangeResult::TooLong:
+        lock::ShowMessage(kPasswordTooLongKey);
         return;
     case lock::ChangeResult::Changed:
         break;

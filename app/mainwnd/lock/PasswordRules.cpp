@@ -25,9 +25,7 @@ ChangeResult ChangePassword(CXmlUserInfo& user, const QString& current, const QS
     if (newPassword != confirmation)
         return ChangeResult::Mismatch;
     char stored[kPasswordBufferSize] = {};
-    // A form the reader would refuse later would lock the user out: such a password is refused.
-    if (!EncryptPassword(newPassword.toUtf8().constData(), stored, sizeof stored) ||
-        std::strlen(stored) > kMaxStoredFormChars)
+    if (!PasswordFits(newPassword) || !EncryptPassword(newPassword.toUtf8().constData(), stored, sizeof stored))
         return ChangeResult::TooLong;
     static_assert(sizeof stored <= sizeof user.UserPassword, "the stored form fills the user's field");
     std::memcpy(user.UserPassword, stored, sizeof stored);

@@ -12,6 +12,7 @@
 #include "app/core/startup/StartupConstants.h"
 #include "app/core/startup/StartupFolder.h"
 #include "app/core/util/IniReader.h"
+#include "app/core/util/PasswordKeySetting.h"
 #include "app/mainwnd/login/LoginDialog.h"
 #include "app/mainwnd/startup/LargeBlocks.h"
 #include "app/mainwnd/startup/StartupSteps.h"
@@ -19,6 +20,7 @@
 #include "app/widgets/TipsDlg.h"
 #include "platform/CrashDump.h"
 #include "platform/DebugOutput.h"
+#include "platform/QtDebugOutput.h"
 
 #include <QDir>
 #include <QProcess>
@@ -43,6 +45,9 @@ void ShowSecondStartPrompt()
 
 int RunProgram(int argc, char** argv)
 {
+    // Qt's debug messages are debug lines too: quiet unless asked for.
+    platform::RouteQtDebugToDebugOutput();
+
     // 0. Before the first large block: frame pools of devices that come and go return to the system.
     mainwnd::MapLargeBlocksApart();
 
@@ -59,6 +64,8 @@ int RunProgram(int argc, char** argv)
     language->Init(programFolder);
     const QString settingsPath = mainwnd::GlobalSettingsPath(programFolder);
     language->SelectLanguage(settingsPath);
+    // Stored passwords read with the key the settings name, else the built-in one.
+    ApplyPasswordKeySetting(settingsPath);
 
     // 4-5. The application object tries the hand-over; a second start ends after the prompt.
     auto app = std::make_unique<CMyApplication>(argc, argv);

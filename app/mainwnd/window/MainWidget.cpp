@@ -293,8 +293,14 @@ void CMainWidget::MakeConnections()
     connect(m_ui.m_alarmNoticeBar, &CAlarmNoticeBar::sig_mousePress, this, &CMainWidget::slot_ShowAllInfoDlg);
     connect(this, &CMainWidget::sig_InsertNotices, m_ui.m_alarmNoticeBar, &CAlarmNoticeBar::slot_InsertNotices);
     m_ui.m_alarmNoticeBar->StartRolling();
-    if (m_alarmNotice != nullptr)
+    if (m_alarmNotice != nullptr) {
         connect(this, &CMainWidget::sig_InsertNotices, m_alarmNotice, &CAlarmNoticeWidget::slot_InsertNotices);
+        // The log search's device list follows the device pages, and a deleted device's alarms
+        // leave the log.
+        connect(this, &CMainWidget::sig_AddDevice, m_alarmNotice, &CAlarmNoticeWidget::slot_addDevice);
+        connect(this, &CMainWidget::sig_DelDevice, m_alarmNotice, &CAlarmNoticeWidget::slot_delDevice);
+        connect(this, &CMainWidget::sig_UpdateDevice, m_alarmNotice, &CAlarmNoticeWidget::slot_UpDateDevice);
+    }
     if (m_monitorOption != nullptr)
         connect(m_monitorOption, &CRTMonitorOption::sig_ShowAlarmMosaro, this, &CMainWidget::slot_ShowAlarmmosaro);
     ConnectUserDeviceModel();

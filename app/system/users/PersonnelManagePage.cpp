@@ -436,7 +436,7 @@ bool CPersonnelManagePage::TakeEditFields(bool keepPasswordWhenEmpty)
     if (!(keepPasswordWhenEmpty && users::KeepsPassword(password, confirm))) {
         char stored[kPasswordBufferSize] = {};
         if (!EncryptPassword(password.toUtf8().constData(), stored, sizeof stored)) {
-            Tip(users::kPasswordWrongKey);
+            Tip(kPasswordTooLongKey);
             return false;
         }
         CopyFixedText(record.UserPassword, sizeof record.UserPassword, stored);

@@ -7,8 +7,6 @@ namespace users {
 inline constexpr int kRightCount = 8;
 // Longest user name in UTF-8 bytes.
 inline constexpr size_t kMaxNameBytes = 63;
-// Longest password whose stored form the codec reads back.
-inline constexpr size_t kMaxPasswordBytes = 95;
 // Longest picture path the record holds.
 inline constexpr size_t kMaxPicturePathBytes = 255;
 // Item data role of the device tree's node records.

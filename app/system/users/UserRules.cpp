@@ -1,6 +1,7 @@
 #include "app/system/users/UserRules.h"
 
 #include "app/core/users/UserFolder.h"
+#include "app/core/util/PasswordCodec.h"
 #include "app/system/users/UserConstants.h"
 
 namespace users {
@@ -33,8 +34,10 @@ int RightsMask(const std::array<bool, 8>& checked)
 
 const char* CheckPassword(const QString& password, const QString& confirm)
 {
-    if (password != confirm || static_cast<size_t>(password.toUtf8().size()) > kMaxPasswordBytes)
+    if (password != confirm)
         return kPasswordWrongKey;
+    if (!PasswordFits(password))
+        return kPasswordTooLongKey;
     return nullptr;
 }
 

@@ -301,9 +301,10 @@ TEST_F(MapViewTest, AlarmsBlinkAndSwitchMaps)
     const Step steps[] = {
         {"start on a map while none is shown", 1, 0, 1, 1, 10001, 1, 0},
         {"the same start again", 1, 0, 1, 1, 10001, 1, 0},
-        {"start elsewhere while this map alarms", 4, 0, 0, 1, 0, 1, 0},
-        {"stop of a point that never blinked", 4, 0, 0, 0, 0, 1, 0},
-        {"start on the other map, none shown", 4, 0, 0, 1, 10002, 1, 1},
+        // The newest alarm takes the view, also while the map shown has alarms of its own.
+        {"start elsewhere while this map alarms", 4, 0, 0, 1, 10002, 1, 1},
+        {"stop on the map shown", 4, 0, 0, 0, 10002, 1, 0},
+        {"start there again", 4, 0, 0, 1, 10002, 1, 1},
         {"start of a point on no map", 7, 0, 1, 1, 0, 1, 1},
         {"start of another point on the first map", 1, 2, 1, 1, 10001, 2, 1},
         {"every point of device 1", 1, 0, -1, 0, 10001, 0, 1},

@@ -129,9 +129,13 @@ TEST_F(StorePlanTableTest, BarsAreDrawnWhereThePlanSaysAndNowhereElse)
     WEEK_PLAN* plan = grid.GetPlan(true);
     plan->Day[1][0] = Section(0, 0, 0, 24, 0, 0);
     plan->Day[4][2] = Section(12, 0, 0, 13, 0, 0);
+    plan->Day[2][1] = Section(10, 0, 0, 10, 0, 30);
     grid.SetPaintRect();
     EXPECT_EQ(grid.barRect(1, 0), QRect(36, 57, 539, 30));
     EXPECT_EQ(grid.barRect(4, 2), QRect(305, 147, 22, 30));
+    // A section shorter than a pixel shows one pixel wide and stays in the plan the page saves.
+    EXPECT_EQ(grid.barRect(2, 1).width(), 1);
+    EXPECT_EQ(grid.GetPlan(false)->Day[2][1].EndSecond, 30);
     const QImage shot = grid.grab().toImage();
     const QColor bar(40, 160, 80);
     EXPECT_EQ(shot.pixelColor(300, 72), bar);       // Monday, all day

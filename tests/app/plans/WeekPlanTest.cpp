@@ -24,31 +24,21 @@ TEST(WeekPlanTest, BarsFollowTheAxis)
         TIME_SECTION section;
         int day;
         QRect bar;
-        int endSecondAfter;
     } rows[] = {
-        {"whole day", Section(0, 0, 0, 24, 0, 0), 3, QRect(36, 27 + 90, 539, 30), 0},
-        {"noon hour", Section(12, 0, 0, 13, 0, 0), 0, QRect(305, 27, 22, 30), 0},
-        {"100 s", Section(0, 1, 0, 0, 2, 40), 0, QRect(36, 27, 1, 30), 40},
-        {"161 s", Section(0, 0, 0, 0, 2, 41), 0, QRect(36, 27, 1, 30), 41},
-        {"30 s in one minute", Section(10, 0, 0, 10, 0, 30), 0, QRect(36 + 36000 * 539 / 86400, 27, 0, 30), 0},
-        {"30 s across a minute", Section(10, 0, 50, 10, 1, 20), 0, QRect(36 + 36050 * 539 / 86400, 27, 0, 30), 50},
+        {"whole day", Section(0, 0, 0, 24, 0, 0), 3, QRect(36, 27 + 90, 539, 30)},
+        {"noon hour", Section(12, 0, 0, 13, 0, 0), 0, QRect(305, 27, 22, 30)},
+        {"100 s", Section(0, 1, 0, 0, 2, 40), 0, QRect(36, 27, 1, 30)},
+        {"161 s", Section(0, 0, 0, 0, 2, 41), 0, QRect(36, 27, 1, 30)},
+        // Sections shorter than a pixel still show, one pixel wide.
+        {"30 s in one minute", Section(10, 0, 0, 10, 0, 30), 0, QRect(36 + 36000 * 539 / 86400, 27, 1, 30)},
+        {"30 s across a minute", Section(10, 0, 50, 10, 1, 20), 0, QRect(36 + 36050 * 539 / 86400, 27, 1, 30)},
+        {"one second", Section(23, 59, 58, 23, 59, 59), 6, QRect(36 + 86398 * 539 / 86400, 27 + 180, 1, 30)},
     };
     for (auto row : rows) {
-        EXPECT_EQ(plans::SectionBar(&row.section, row.day), row.bar) << row.name;
-        EXPECT_EQ(row.section.EndSecond, row.endSecondAfter) << row.name;
+        EXPECT_EQ(plans::SectionBar(row.section, row.day), row.bar) << row.name;
     }
-    // The shortened sections: the first is now empty, the second lasts exactly one minute.
-    TIME_SECTION inMinute = Section(10, 0, 0, 10, 0, 30);
-    plans::SectionBar(&inMinute, 0);
-    EXPECT_FALSE(plans::IsSectionInUse(inMinute));
-    TIME_SECTION across = Section(10, 0, 50, 10, 1, 20);
-    plans::SectionBar(&across, 0);
-    EXPECT_EQ(plans::EndSecondOf(across) - plans::BeginSecondOf(across), 60);
-    EXPECT_EQ(plans::SectionBar(&across, 0).width(), 1);
 
-    TIME_SECTION backwards = Section(13, 0, 0, 12, 0, 0);
-    EXPECT_TRUE(plans::SectionBar(&backwards, 0).isNull());
-    EXPECT_EQ(backwards.EndHour, 12);
+    EXPECT_TRUE(plans::SectionBar(Section(13, 0, 0, 12, 0, 0), 0).isNull());
 }
 
 TEST(WeekPlanTest, EndOfDayForms)

@@ -2,12 +2,17 @@
 
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
+#include "app/core/settings/ConfigFiles.h"
+#include "app/core/util/PasswordCodec.h"
+#include "app/mainwnd/login/LoginProcedure.h"
+#include "tests/app/mainwnd/login/LoginTestUtil.h"
 #include "tests/app/core/CoreTestUtil.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSettings>
 
 namespace {
 
@@ -100,12 +105,22 @@ TEST_F(RunTreeSeedTest, RefusedAccountsWriteNothing)
         const char* user;
         const char* password;
     };
-    const Row rows[] = {{"admin", "second"}, {"a b", "pw"}, {"../x", "pw"}, {"", "pw"}, {"guard", ""}};
+    const std::string tooLong(kMaxPasswordBytes + 1, 'a');
+    const Row rows[] = {{"admin", "second"}, {"a b", "pw"}, {"../x", "pw"}, {"", "pw"}, {"guard", ""},
+                        {"long", tooLong.c_str()}};
     for (const Row& row : rows)
         EXPECT_FALSE(seed::SeedAccount(tree.Root(), QLatin1String(row.user), QLatin1String(row.password)).ok) << row.user;
     EXPECT_EQ(ReadAll(tree.Path(QStringLiteral("User/admin/userinfo.xml"))), before);
     EXPECT_FALSE(QFile::exists(tree.Path(QStringLiteral("x"))));
     EXPECT_FALSE(QFile::exists(tree.Path(QStringLiteral("User/guard"))));
+    EXPECT_FALSE(QFile::exists(tree.Path(QStringLiteral("User/long"))));
+}
+
+TEST_F(RunTreeSeedTest, TheLongestPasswordItTakesLogsIn)
+{
+    const QString longest(static_cast<int>(kMaxPasswordBytes), QLatin1Char('a'));
+    ASSERT_TRUE(seed::SeedAccount(tree.Root(), QStringLiteral("admin"), longest).ok);
+    EXPECT_EQ(Login(QStringLiteral("admin"), longest), dc::kLoginOk);
 }
 
 TEST_F(RunTreeSeedTest, DevicesLandInTheAccountsDeviceList)
@@ -138,6 +153,39 @@ TEST_F(RunTreeSeedTest, DevicesLandInTheAccountsDeviceList)
     // A second seeding of the same devices is refused: they are listed already.
     EXPECT_FALSE(seed::SeedDevices(tree.Root(), QStringLiteral("admin"), devices).ok);
     EXPECT_FALSE(seed::SeedDevices(tree.Root(), QStringLiteral("nobody"), devices).ok);
+}
+
+TEST_F(RunTreeSeedTest, TheAccountIsTheUserTheLoginDialogOffers)
+{
+    // The installation's own Config.ini, and one where another user left a remembered password
+    // and automatic login: that password must not be offered with the new name.
+    const QByteArray shipped = "[Basic]\nTitle=Tavren3\nLanguage=English\n\n[Login]\nUser=\nRemeberPW=false\nAutoLogin=false\n";
+    const QByteArray remembered = "[Basic]\nTitle=Tavren3\nLanguage=English\n\n[Login]\nUser=guard\nRemeberPW=true\nAutoLogin=true\nPW=" +
+                                  logintest::StoredForm("watch1") + "\n";
+    for (const QByteArray& before : {shipped, remembered}) {
+        coretest::TempTree fresh;
+        fresh.Write(QStringLiteral("User/Config.ini"), before);
+        ASSERT_TRUE(seed::SeedAccount(fresh.Root(), QStringLiteral("admin"), QStringLiteral("s3cret")).ok);
+        const seed::SeedResult written = seed::SeedLastUser(fresh.Root(), QStringLiteral("admin"));
+        ASSERT_TRUE(written.ok) << written.error.toStdString();
+
+        const QString config = settings::GlobalConfigPath(fresh.ProgramFolder());
+        const login::StoredLogin offered = login::ReadStoredLogin(config);
+        EXPECT_EQ(offered.user, QStringLiteral("admin"));
+        EXPECT_EQ(offered.title, QStringLiteral("Tavren3"));
+        EXPECT_FALSE(offered.remember);
+        EXPECT_FALSE(offered.autoLogin);
+        EXPECT_TRUE(offered.password.isEmpty());
+        EXPECT_EQ(QSettings(config, QSettings::IniFormat).value(QStringLiteral("Basic/Language")).toString(),
+                  QStringLiteral("English"));
+    }
+}
+
+TEST(RunTreeSeed, NoLastUserWithoutTheUserFolder)
+{
+    coretest::TempTree bare;
+    EXPECT_FALSE(seed::SeedLastUser(bare.Root(), QStringLiteral("admin")).ok);
+    EXPECT_FALSE(QFile::exists(bare.Path(QStringLiteral("User/Config.ini"))));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/store/AlarmLinkRule.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,8 @@ TEST(RealPlayResults, RecordingStatesKeepFlagsIndexAndClean)
         const QStringList calls = b.log.Take();
         EXPECT_TRUE(calls.contains(QStringLiteral("SetWndBtnState 6 1 %1").arg(row.flag ? 1 : 0)));
         EXPECT_TRUE(calls.contains(QStringLiteral("SetChannelImage 1 %1 0 0").arg(row.flag ? 3 : 2)));
-        EXPECT_EQ(row.diskTip, !calls.filter("ShowTipMessage Tip.The disk is full").filter(" 0").isEmpty());
+        // The disk-full tip is shown: it is the only word the operator gets of the stopped recording.
+        EXPECT_EQ(row.diskTip, !calls.filter("ShowTipMessage Tip.The disk is full").filter(QRegularExpression(" 1$")).isEmpty());
         ASSERT_EQ(row.indexed ? 1u : 0u, b.index.entries.size());
         if (row.indexed) {
             const KD_Record_Result_Info& e = b.index.entries[0];
@@ -308,6 +310,16 @@ TEST(RealPlayResults, RecordingStatesKeepFlagsIndexAndClean)
         }
         EXPECT_EQ(row.fileKept, QFile::exists(folder + "/a.h264"));
     }
+}
+
+TEST(RealPlayResults, TheShippedLanguageHasTheDiskFullTip)
+{
+    QFile language(qEnvironmentVariable("TAVREN_STAGE_DIR") + QStringLiteral("/Language/English.ini"));
+    ASSERT_TRUE(language.open(QIODevice::ReadOnly));
+    const QRegularExpression line(QStringLiteral(
+        "^Tip\\.The disk is full,so all the handle record is stoped,please remove the files in the disk!=\\S"),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(line.match(QString::fromUtf8(language.readAll())).hasMatch());
 }
 
 TEST(RealPlayResults, SnapshotsAreIndexedWithTheirReasonOrType11)

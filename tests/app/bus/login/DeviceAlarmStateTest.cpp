@@ -1,6 +1,7 @@
 #include "app/bus/login/DeviceAlarmState.h"
 
 #include "SDK/include/AdapterInterface.h"
+#include "app/core/records/ProtocolIds.h"
 
 #include <gtest/gtest.h>
 
@@ -91,28 +92,30 @@ TEST_F(DeviceAlarmStateTest, MotionEndReportedAfterTheDwellByTheDevice)
                                            {kDevice, 0, QELV_MSG_MOTION, 0, kT + 10}}));
 }
 
-TEST_F(DeviceAlarmStateTest, HeldAlarmInputRepeatsItsEndEverySecondAfterTheDwell)
+// A held alarm ends once, when the device ends it: the status passes say nothing meanwhile.
+TEST_F(DeviceAlarmStateTest, HeldAlarmInputEndsOnceWhenTheDeviceEndsIt)
 {
     Send(QELV_MSG_ALARM_INPUT, {1}, kT);
     for (int64_t t = kT + 1; t <= kT + 15; ++t)
         alarms.StatusPass(t);
-    std::vector<Notice> expected{{kDevice, 0, QELV_MSG_ALARM_INPUT, 1, kT}};
-    for (int64_t t = kT + 10; t <= kT + 15; ++t)
-        expected.push_back({kDevice, 0, QELV_MSG_ALARM_INPUT, 0, t});
-    EXPECT_EQ(Take(), expected);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_ALARM_INPUT, 1, kT}}));
     Send(QELV_MSG_ALARM_INPUT, {0}, kT + 15);
     alarms.StatusPass(kT + 16);
     EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_ALARM_INPUT, 0, kT + 15}}));
 }
 
-TEST_F(DeviceAlarmStateTest, VideoLossAndBlindRepeatTheirEnds)
+TEST_F(DeviceAlarmStateTest, HeldVideoLossAndBlindWaitForTheDevicesEnd)
 {
     Send(QELV_MSG_VIDEO_LOSS, {0, 1}, kT);
     Send(QELV_MSG_VIDEO_COVER, {1}, kT);
     Take();
     alarms.StatusPass(kT + 10);
-    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_VIDEO_COVER, 0, kT + 10},
-                                           {kDevice, 1, QELV_MSG_VIDEO_LOSS, 0, kT + 10}}));
+    alarms.StatusPass(kT + 11);
+    EXPECT_TRUE(Take().empty());
+    Send(QELV_MSG_VIDEO_LOSS, {0, 0}, kT + 12);
+    Send(QELV_MSG_VIDEO_COVER, {0}, kT + 12);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 1, QELV_MSG_VIDEO_LOSS, 0, kT + 12},
+                                           {kDevice, 0, QELV_MSG_VIDEO_COVER, 0, kT + 12}}));
 }
 
 TEST_F(DeviceAlarmStateTest, MessageRules)
@@ -161,8 +164,54 @@ TEST_F(DeviceAlarmStateTest, MessageRules)
     }
 }
 
+// A KLW device reports each alarm once, when it begins: the status pass ends it after the dwell,
+// as it ends motion, so the next report starts a new alarm. A disk alarm ends without a notice.
+TEST_F(DeviceAlarmStateTest, AlarmsReportedOnlyAtTheirStartEndAfterTheDwell)
+{
+    alarms.Reset(kDevice, StartOnlyAlarmTypes(protocol::kKlw));
+    Send(QELV_MSG_VIDEO_LOSS, Block32({1}), kT);
+    Send(QELV_MSG_DISK_ERROR, Block32({1}), kT);
+    Send(QELV_MSG_VIDEO_LOSS, Block32({1}), kT + 3);
+    alarms.StatusPass(kT + 9);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_VIDEO_LOSS, 1, kT},
+                                           {kDevice, 0, QELV_MSG_DISK_ERROR, 1, kT}}));
+    alarms.StatusPass(kT + 10);
+    alarms.StatusPass(kT + 11);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_VIDEO_LOSS, 0, kT + 10}}));
+    Send(QELV_MSG_VIDEO_LOSS, Block32({1}), kT + 12);
+    Send(QELV_MSG_DISK_ERROR, Block32({1}), kT + 12);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_VIDEO_LOSS, 1, kT + 12},
+                                           {kDevice, 0, QELV_MSG_DISK_ERROR, 1, kT + 12}}));
+}
+
+TEST_F(DeviceAlarmStateTest, FamiliesWhoseAdaptersReportOnlyStarts)
+{
+    const uint32_t everyAlarm = (1u << QELV_MSG_ALARM_INPUT) | (1u << QELV_MSG_MOTION) | (1u << QELV_MSG_VIDEO_COVER) |
+                                (1u << QELV_MSG_VIDEO_LOSS) | (1u << QELV_MSG_DISK_FULL) | (1u << QELV_MSG_DISK_ERROR);
+    EXPECT_EQ(StartOnlyAlarmTypes(protocol::kKlw), everyAlarm);
+    EXPECT_EQ(StartOnlyAlarmTypes(protocol::kGt), 1u << QELV_MSG_ALARM_INPUT);
+    EXPECT_EQ(StartOnlyAlarmTypes(protocol::kSk), 0u);
+    EXPECT_EQ(StartOnlyAlarmTypes(protocol::kYoko), 0u);
+}
+
+// A GT device's input block sets only the input that fired, so the others read 0: a younger
+// input stays active until the dwell is over.
+TEST_F(DeviceAlarmStateTest, AYoungStartOnlyInputIsNotEndedByAnotherInputsBlock)
+{
+    alarms.Reset(kDevice, StartOnlyAlarmTypes(protocol::kGt));
+    Send(QELV_MSG_ALARM_INPUT, Block32({1}), kT);
+    Send(QELV_MSG_ALARM_INPUT, Block32({0, 1}), kT + 2);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_ALARM_INPUT, 1, kT},
+                                           {kDevice, 1, QELV_MSG_ALARM_INPUT, 1, kT + 2}}));
+    alarms.StatusPass(kT + 10);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_ALARM_INPUT, 0, kT + 10}}));
+    alarms.StatusPass(kT + 12);
+    EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 1, QELV_MSG_ALARM_INPUT, 0, kT + 12}}));
+}
+
 TEST_F(DeviceAlarmStateTest, YoungMotionDoesNotStopTheOtherChecks)
 {
+    alarms.Reset(kDevice, StartOnlyAlarmTypes(protocol::kGt));
     Send(QELV_MSG_ALARM_INPUT, {1}, kT);
     Send(QELV_MSG_MOTION, {1, 1}, kT + 5);
     Take();
@@ -170,7 +219,6 @@ TEST_F(DeviceAlarmStateTest, YoungMotionDoesNotStopTheOtherChecks)
     EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_ALARM_INPUT, 0, kT + 10}}));
     alarms.StatusPass(kT + 15);
     EXPECT_EQ(Take(), (std::vector<Notice>{{kDevice, 0, QELV_MSG_MOTION, 0, kT + 15},
-                                           {kDevice, 0, QELV_MSG_ALARM_INPUT, 0, kT + 15},
                                            {kDevice, 1, QELV_MSG_MOTION, 0, kT + 15}}));
 }
 

@@ -255,9 +255,10 @@ TEST_F(LoginDeviceMdlTest, DeviceMessagesBecomeAlarmNotices)
     EXPECT_EQ(sent[0].SubType, QELV_MSG_VIDEO_COVER);
     EXPECT_EQ(sent[0].Param1, 1);
     EXPECT_EQ(sent[0].Param5, 1700000000);
+    // A held cover lasts until the device ends it, past the dwell.
     bench.now = 1700000010;
     bench.module->StatusPass();
-    EXPECT_EQ(bench.Sent().size(), 1u);
+    EXPECT_TRUE(bench.Sent().empty());
 }
 
 TEST_F(LoginDeviceMdlTest, LogoutCases)

@@ -354,13 +354,19 @@ TEST_F(LoginDevsimTest, AlarmsBecomeNoticesByTheRules)
         EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 3, 1, 1)));
         ASSERT_EQ(sim->command("alarm " + name + " sensor 1 on"), "OK");
         EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 0, 0, 1)));
-        // A young motion alarm ends only with the status pass after the dwell, which also
-        // repeats the end of the held input.
+        // A young motion alarm ends only with the status pass after the dwell. A GT input, which
+        // its device reports only at its start, ends then too; an SK input, held, when it ends.
         ASSERT_EQ(sim->command("alarm " + name + " motion 4 off"), "OK");
         EXPECT_FALSE(gui.WaitFor(Alarm(f.id, 3, 1, 0), 300));
         offset += kAlarmDwellSeconds;
         EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 3, 1, 0)));
-        EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 0, 0, 0)));
+        if (f.protocolId == kGt.protocolId) {
+            EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 0, 0, 0)));
+        } else {
+            EXPECT_FALSE(gui.WaitFor(Alarm(f.id, 0, 0, 0), 1500));
+            ASSERT_EQ(sim->command("alarm " + name + " sensor 1 off"), "OK");
+            EXPECT_TRUE(gui.WaitFor(Alarm(f.id, 0, 0, 0)));
+        }
         ASSERT_EQ(sim->command("alarm " + name + " sensor 1 off"), "OK");
         // The disk-full state comes as a block of disk states; the device's one entry follows it.
         ASSERT_EQ(sim->command("diskfull " + name + " on"), "OK");
@@ -392,6 +398,45 @@ TEST_F(LoginDevsimTest, KlwAlarmsArriveOnlyWhileStreamingAndYokoSendsNone)
                   return m.Code == NOTIFY_DEVICE_ALARM && m.DeviceID == kYoko.id;
               }),
               0);
+}
+
+// A KLW device reports an alarm only when it begins, and a GT device its alarm inputs: such an
+// alarm ends after the dwell, so the next one of its kind starts again.
+TEST_F(LoginDevsimTest, AlarmsReportedOnlyAtTheirStartComeAgainAfterTheDwell)
+{
+    ASSERT_TRUE(LoggedIn(kKlw));
+    ASSERT_TRUE(LoggedIn(kGt));
+    CNetSdkInterface* klw = manager->GetNetSdk(kKlw.protocolId);
+    int error = 0;
+    auto ignore = [](int, int, const void*, int, void*) { return 0; };
+    const int live = klw->Qelv_StartRealPlay(Handle(kKlw.id), 0, 1, 0, ignore, nullptr, &error);
+    ASSERT_NE(live, 0) << error;
+    struct Row {
+        const Family& family;
+        const char* raise;
+        int type;
+    };
+    const Row rows[] = {
+        {kKlw, "videoloss 1", QELV_MSG_VIDEO_LOSS},
+        {kKlw, "shelter 2", QELV_MSG_VIDEO_COVER},
+        {kGt, "sensor 1", QELV_MSG_ALARM_INPUT},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.raise);
+        gui.Clear();
+        const std::string device = row.family.device;
+        ASSERT_EQ(sim->command("alarm " + device + " " + row.raise + " on"), "OK");
+        EXPECT_TRUE(gui.WaitFor(Alarm(row.family.id, 0, row.type, 1)));
+        ASSERT_EQ(sim->command("alarm " + device + " " + row.raise + " off"), "OK");
+        offset += kAlarmDwellSeconds;
+        EXPECT_TRUE(gui.WaitFor(Alarm(row.family.id, 0, row.type, 0)));
+        gui.Clear();
+        ASSERT_EQ(sim->command("alarm " + device + " " + row.raise + " on"), "OK");
+        EXPECT_TRUE(gui.WaitFor(Alarm(row.family.id, 0, row.type, 1))) << "the second alarm never started";
+        ASSERT_EQ(sim->command("alarm " + device + " " + row.raise + " off"), "OK");
+        offset += kAlarmDwellSeconds;
+    }
+    klw->Qelv_StopRealPlay(live, Handle(kKlw.id), 0);
 }
 
 // Rows that wait for devsim to come back: labelled slow.

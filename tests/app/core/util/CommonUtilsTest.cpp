@@ -200,7 +200,8 @@ TEST(DirectionGeometry, PointsAndSectors)
     EXPECT_EQ(sector[1], points[2]);
 }
 
-TEST(DebugPrint, CutsTextsTo255Bytes)
+// Runs with the debug output on (TAVREN_DEBUG=1 in the test's environment).
+TEST(DebugPrint, CutsTextsTo255BytesAndEndsTheLine)
 {
     QTemporaryFile capture;
     ASSERT_TRUE(capture.open());
@@ -213,8 +214,9 @@ TEST(DebugPrint, CutsTextsTo255Bytes)
     close(saved);
     capture.seek(0);
     const QByteArray written = capture.readAll();
-    EXPECT_EQ(written.size(), 255);
+    EXPECT_EQ(written.size(), 256);
     EXPECT_TRUE(written.startsWith("Tavren3.0----zzz"));
+    EXPECT_TRUE(written.endsWith("zzz\n"));
 }
 
 }  // namespace

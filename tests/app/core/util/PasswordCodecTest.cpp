@@ -24,18 +24,45 @@ TEST(PasswordCodec, StoredFormLengthsAndRoundTrip)
     const struct {
         size_t bytes;
         size_t chars;
-    } cases[] = {{0, 16}, {7, 16}, {8, 32}, {9, 32}, {15, 32}, {16, 48}, {119, 240}};
+    } cases[] = {{0, 16}, {7, 16}, {8, 32}, {9, 32}, {15, 32}, {16, 48}, {95, 192}};
     for (const auto& c : cases) {
         const std::string plain(c.bytes, 'p');
         const std::string stored = Encrypt(plain);
         EXPECT_EQ(stored.size(), c.chars) << c.bytes << " bytes";
         EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-        if (stored.size() <= kMaxStoredFormChars) {
-            char back[kPasswordBufferSize] = {};
-            ASSERT_TRUE(DecryptPassword(stored.c_str(), back, sizeof(back)));
-            EXPECT_EQ(plain, back);
-        }
+        char back[kPasswordBufferSize] = {};
+        ASSERT_TRUE(DecryptPassword(stored.c_str(), back, sizeof(back)));
+        EXPECT_EQ(plain, back);
     }
+}
+
+TEST(PasswordCodec, EveryPasswordItStoresReadsBack)
+{
+    // A stored form the reader refuses would lock its user out for good.
+    for (size_t bytes = 0; bytes <= 2 * kMaxPasswordBytes; ++bytes) {
+        const std::string plain(bytes, 'a');
+        char stored[kPasswordBufferSize] = {};
+        if (!EncryptPassword(plain.c_str(), stored, sizeof stored)) {
+            EXPECT_FALSE(PasswordFits(QString::fromStdString(plain))) << bytes << " bytes";
+            continue;
+        }
+        EXPECT_TRUE(PasswordFits(QString::fromStdString(plain))) << bytes << " bytes";
+        char back[kPasswordBufferSize] = {};
+        ASSERT_TRUE(DecryptPassword(stored, back, sizeof back)) << bytes << " bytes";
+        EXPECT_EQ(plain, back);
+    }
+}
+
+TEST(PasswordCodec, TheLimitCountsBytesOfMultiByteText)
+{
+    // 31 three-byte characters and two letters are 95 bytes; one letter more is too long.
+    const QString edge = QString(31, QChar(0x4e2d)) + QStringLiteral("ab");
+    ASSERT_EQ(edge.toUtf8().size(), 95);
+    EXPECT_TRUE(PasswordFits(edge));
+    EXPECT_FALSE(PasswordFits(edge + QLatin1Char('c')));
+    // 24 four-byte characters are 96 bytes.
+    EXPECT_FALSE(PasswordFits(QString::fromUcs4(U"\U0001F600").repeated(24)));
+    EXPECT_TRUE(PasswordFits(QString::fromUcs4(U"\U0001F600").repeated(23)));
 }
 
 TEST(PasswordCodec, StoredFormOfTheDefaultKeyIsStable)

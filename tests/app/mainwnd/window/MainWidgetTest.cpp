@@ -649,6 +649,39 @@ TEST_F(MainWidgetTest, TheSharedDeviceModelFollowsTheMediator)
     EXPECT_LT(CountItems(model->invisibleRootItem()), before);
 }
 
+// The information dialog's device list follows what the device pages add, rename and delete
+// through the main window.
+TEST_F(MainWidgetTest, TheAlarmDialogsDeviceListFollowsTheMediator)
+{
+    LogInAs("admin", 0);
+    CMainWidget window(nullptr, false);
+    ASSERT_NE(window.AlarmNoticeDialog(), nullptr);
+    const QComboBox* devices = window.AlarmNoticeDialog()->Form()->m_cmbDevice;
+    CDataCenter* center = CDataCenter::GetInstance();
+    auto copyOf = [center](int id) {
+        DEVICE_INFO* stored = center->FindDevice(id);
+        DEVICE_INFO copy = *stored;
+        stored->Release();
+        return copy;
+    };
+
+    DEVICE_INFO added = copyOf(1);
+    added.ID = 0;
+    std::strcpy(added.DevName, "Porch");
+    std::strcpy(added.Adress, "10.0.0.77");
+    ASSERT_EQ(window.AddDevice(added), 0);
+    EXPECT_NE(devices->findText(QStringLiteral("Porch")), -1);
+
+    DEVICE_INFO renamed = copyOf(1);
+    std::strcpy(renamed.DevName, "Gate West");
+    ASSERT_EQ(window.ModifyDevice(renamed), 0);
+    ASSERT_NE(devices->findData(1), -1);
+    EXPECT_EQ(devices->itemText(devices->findData(1)), QStringLiteral("Gate West"));
+
+    window.DeleteDevice(copyOf(4));
+    EXPECT_EQ(devices->findData(4), -1);
+}
+
 TEST_F(MainWidgetTest, TheUserPageRefreshesTheAlarmDialogsUserChoice)
 {
     LogInAs("admin", 0);

@@ -207,7 +207,7 @@ TEST_F(PersonnelPageTest, ModifyKeepsHiddenRightsAndAnUntouchedPassword)
     page.Form()->m_edPasswordCheck->setText(tooLong);
     page.Form()->m_btnOk->click();
     ASSERT_EQ(prompts.size(), 2u);
-    EXPECT_EQ(prompts[1], QLatin1String(users::kPasswordWrongKey));
+    EXPECT_EQ(prompts[1], QLatin1String(kPasswordTooLongKey));
     Fill(page, "carol", "fresh", "fresh");
     page.Form()->m_btnOk->click();
     ASSERT_EQ(saved.LoadFile((UserFolder(QStringLiteral("carol")) + QStringLiteral("/userinfo.xml")).toUtf8().constData()), 0);

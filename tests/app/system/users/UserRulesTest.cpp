@@ -1,4 +1,5 @@
 // The user pages' plain rules and the confined removal of a user's folder.
+#include "app/core/util/PasswordCodec.h"
 #include "app/system/users/UserConstants.h"
 #include "app/system/users/UserFolderRemoval.h"
 #include "app/system/users/UserRules.h"
@@ -53,7 +54,7 @@ TEST(UserRulesTest, NewUserChecksInOrder)
     };
     const Row rows[] = {
         {"a", "b", "", true, users::kPasswordWrongKey},
-        {longPassword, longPassword, "bob", false, users::kPasswordWrongKey},
+        {longPassword, longPassword, "bob", false, kPasswordTooLongKey},
         {"", "", "", true, users::kNameMissingKey},
         {"", "", QString(64, QLatin1Char('n')), false, users::kNameMissingKey},
         {"", "", "..", false, users::kNameMissingKey},
@@ -77,7 +78,10 @@ TEST(UserRulesTest, ModifiedPasswords)
     EXPECT_STREQ(users::CheckPassword(QStringLiteral("a"), QString()), users::kPasswordWrongKey);
     // 32 three-byte characters: 96 bytes, one more than the codec reads back.
     const QString wide(32, QChar(0x4E2D));
-    EXPECT_STREQ(users::CheckPassword(wide, wide), users::kPasswordWrongKey);
+    EXPECT_STREQ(users::CheckPassword(wide, wide), kPasswordTooLongKey);
+    // At the limit with multi-byte text: 31 three-byte characters and two letters are 95 bytes.
+    const QString edge = QString(31, QChar(0x4E2D)) + QStringLiteral("ab");
+    EXPECT_EQ(users::CheckPassword(edge, edge), nullptr);
 }
 
 TEST(UserRulesTest, PicturePathAndLogText)

@@ -4,45 +4,13 @@
 #include "SDK/include/AdapterInterface.h"
 #include "app/bus/BusConstants.h"
 #include "app/bus/login/DeviceAlarmState.h"
+#include "app/core/records/ProtocolIds.h"
 #include "tests/fuzz/support/ChunkedInput.h"
 #include "tests/fuzz/support/FuzzTarget.h"
-
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kDevice = 7;
-
-// The alarm state logs every video-loss change to stderr; a hundred thousand inputs would bury
-// the run's own report, so the log goes nowhere unless TAVREN_FUZZ_VERBOSE is set.
-class QuietStderr {
-public:
-    QuietStderr()
-    {
-        if (std::getenv("TAVREN_FUZZ_VERBOSE") != nullptr)
-            return;
-        m_saved = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
-    }
-    ~QuietStderr()
-    {
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int m_saved = -1;
-};
 
 bool KnownType(int type)
 {
@@ -53,11 +21,11 @@ bool KnownType(int type)
 } // namespace
 
 // Each message: u8 type, i16 length (as the callback passes it, negative included), u8 seconds
-// to move the clock on, u8 what else happens (a status pass, a reset or removal of the device),
+// to move the clock on, u8 what else happens (a status pass, a reset or removal of the device, a
+// reset as a device whose alarms are reported only at their start),
 // then as many block bytes as the length asks for (zeros where the input runs out).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QuietStderr quiet;
     CDeviceAlarmState state([](int deviceId, int entry, int type, int started, int64_t) {
         fuzz::Check(deviceId == kDevice, "a notice names the device");
         fuzz::Check(KnownType(type), "a notice has a known alarm type");
@@ -85,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             state.Remove(kDevice);
         if (action == 0xFF)
             state.Reset(kDevice);
+        if (action == 0xFD)
+            state.Reset(kDevice, StartOnlyAlarmTypes(protocol::kKlw));
     }
     state.StatusPass(now + kAlarmDwellSeconds);
     return 0;
