@@ -41,7 +41,7 @@ inline constexpr int kRowHeight = 21;
 inline constexpr int kLogWriteAttempts = 250;
 inline constexpr int kLogRetryMs = 20;
 
-// The log search returns at most this many rows.
+// The log search shows its matches in pages of this many rows, newest first.
 inline constexpr int kSearchLimit = 200;
 
 // The notice bar keeps this many notices, each in the rotation while younger than this.

@@ -5,6 +5,7 @@
 #include "app/core/records/AppRecords.h"
 #include "app/store/LogDatabase.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,11 @@ constexpr char kSelectType[] = "Tip.Please select the search alarm type!";
 constexpr char kTimeWrong[] = "Tip.Please make sure the search time is right!";
 constexpr char kNoLog[] = "Tip.No log info!";
 constexpr char kNoUser[] = "Tip.Can't find the user!";
+
+int FirstOfPage(int page)
+{
+    return std::max(page, 0) * kSearchLimit;
+}
 
 SEARCH_RESULT Refused(const char* key)
 {
@@ -44,9 +50,12 @@ SEARCH_RESULT SearchAlarms(CLogDatabase& db, const ALARM_SEARCH_INPUT& input, co
     query.tFrom = input.from;
     query.tTo = input.to;
     query.nLimit = kSearchLimit;
+    query.nOffset = FirstOfPage(input.page);
     query.pResult = buffer.data();
     SEARCH_RESULT result;
     result.count = db.QueryAlarms(query);
+    result.total = std::max(db.CountAlarms(query), result.count);
+    result.first = query.nOffset;
     if (result.count < 1) {
         result.messageKey = QLatin1String(kNoLog);
         return result;
@@ -62,7 +71,7 @@ SEARCH_RESULT SearchAlarms(CLogDatabase& db, const ALARM_SEARCH_INPUT& input, co
     return result;
 }
 
-SEARCH_RESULT SearchOperations(CLogDatabase& db, const QString& user, int64_t from, int64_t to)
+SEARCH_RESULT SearchOperations(CLogDatabase& db, const QString& user, int64_t from, int64_t to, int page)
 {
     if (from >= to)
         return Refused(kTimeWrong);
@@ -76,8 +85,11 @@ SEARCH_RESULT SearchOperations(CLogDatabase& db, const QString& user, int64_t fr
     query.tTo = to;
     query.pResult = buffer.data();
     query.nLimit = kSearchLimit;
+    query.nOffset = FirstOfPage(page);
     SEARCH_RESULT result;
     result.count = db.QueryOperations(query);
+    result.total = std::max(db.CountOperations(query), result.count);
+    result.first = query.nOffset;
     if (result.count < 1) {
         result.messageKey = QLatin1String(kNoLog);
         return result;
@@ -87,6 +99,17 @@ SEARCH_RESULT SearchOperations(CLogDatabase& db, const QString& user, int64_t fr
         result.rows.append(SEARCH_ROW{DateAndTime(found.pNotice->tTime), QString::fromUtf8(found.szDescription), false});
     }
     return result;
+}
+
+PAGE_LINE PageLine(const SEARCH_RESULT& result, const QString& span)
+{
+    PAGE_LINE line;
+    if (result.count < 1)
+        return line;
+    line.text = span.arg(result.first + 1).arg(result.first + result.count).arg(result.total);
+    line.newer = result.first > 0;
+    line.older = result.first + result.count < result.total;
+    return line;
 }
 
 USER_COMBO UserComboEntries(bool userRootExists, const QString& currentUser, const QString& admin,

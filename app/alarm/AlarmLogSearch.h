@@ -1,7 +1,7 @@
 #pragma once
 // The two log searches of the information dialog as plain rules: the input checks with their
-// messages, one bounded query, and the rows to show (in the order the query returned them; the
-// dialog inserts each at the top). Also who appears in the user combo.
+// messages, one page of the matches (newest first) with their count, the rows to show and the
+// line below them. Also who appears in the user combo.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,19 +28,30 @@ struct ALARM_SEARCH_INPUT {
     QString typeText;
     int64_t from = 0;
     int64_t to = 0;
+    int page = 0;                // pages of kSearchLimit matches, the newest first
 };
 
 struct SEARCH_RESULT {
     int count = 0;        // what the query returned; -1 after a failed check
+    int total = 0;        // every match of the search
+    int first = 0;        // the first match shown, counted from the newest (0)
     QString messageKey;   // the prompt to show, empty for none
-    QList<SEARCH_ROW> rows;
+    QList<SEARCH_ROW> rows;  // newest first
 };
 
 // The name of a device (its address when unnamed), none when it no longer exists.
 using DeviceNameOf = std::function<std::optional<QString>(int devId)>;
 
 SEARCH_RESULT SearchAlarms(CLogDatabase& db, const ALARM_SEARCH_INPUT& input, const DeviceNameOf& nameOf);
-SEARCH_RESULT SearchOperations(CLogDatabase& db, const QString& user, int64_t from, int64_t to);
+SEARCH_RESULT SearchOperations(CLogDatabase& db, const QString& user, int64_t from, int64_t to, int page = 0);
+
+// The line below a search's rows and whether its buttons turn to newer or older matches.
+struct PAGE_LINE {
+    QString text;  // `span` ("%1-%2 of %3") filled with the matches shown and the count; empty without
+    bool newer = false;
+    bool older = false;
+};
+PAGE_LINE PageLine(const SEARCH_RESULT& result, const QString& span);
 
 struct USER_COMBO {
     bool visible = false;

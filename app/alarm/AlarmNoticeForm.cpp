@@ -104,6 +104,13 @@ void Ui_CAlarmNoticeWidget::setupUi(QWidget* form)
     gridLayout_2 = Named(new QGridLayout(widget_3), "gridLayout_2");
     gridLayout_2->setContentsMargins(0, 0, 0, 0);
     gridLayout_2->setVerticalSpacing(2);
+    m_lbPage = Named(new QLabel(widget_3), "m_lbPage");
+    gridLayout_2->addWidget(m_lbPage, 0, 0);
+    gridLayout_2->setColumnStretch(0, 1);
+    m_btnNewer = Named(new CPictureButton(widget_3), "m_btnNewer");
+    gridLayout_2->addWidget(m_btnNewer, 0, 1);
+    m_btnOlder = Named(new CPictureButton(widget_3), "m_btnOlder");
+    gridLayout_2->addWidget(m_btnOlder, 0, 2);
     verticalLayout->addWidget(widget_3);
 
     retranslateUi(form);
@@ -122,4 +129,6 @@ void Ui_CAlarmNoticeWidget::retranslateUi(QWidget* form)
     m_lbChannel->setText(QStringLiteral("ChannelNo"));
     m_lbStartTime->setText(QStringLiteral("TextLabel"));
     m_lbEndTime->setText(QStringLiteral("TextLabel"));
+    m_btnNewer->setText(QStringLiteral("Newer"));
+    m_btnOlder->setText(QStringLiteral("Older"));
 }

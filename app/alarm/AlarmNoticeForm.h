@@ -45,4 +45,8 @@ public:
     QTableWidget* m_tableAlarm = nullptr;
     QWidget* widget_3 = nullptr;
     QGridLayout* gridLayout_2 = nullptr;
+    // Below a search's rows: which matches they are, and the pages of newer and older ones.
+    QLabel* m_lbPage = nullptr;
+    CPictureButton* m_btnNewer = nullptr;
+    CPictureButton* m_btnOlder = nullptr;
 };

@@ -107,6 +107,12 @@ void CAlarmNoticeWidget::BuildForm()
     connect(m_viewGroup, &QButtonGroup::idClicked, this, &CAlarmNoticeWidget::slot_ChangeBtnSelect);
     connect(table, &QTableWidget::cellClicked, this, &CAlarmNoticeWidget::slot_CellClicked);
     connect(m_pUi->m_btSearch, &QToolButton::clicked, this, &CAlarmNoticeWidget::slot_btnSearchClicked);
+    for (CPictureButton* turn : {m_pUi->m_btnNewer, m_pUi->m_btnOlder})
+        m_context.SkinPictureButton(turn, QStringLiteral("UIInside_Operate_Chk"), QLatin1String(kPicSettingFile));
+    m_pUi->m_btnNewer->setText(Tr("Alarm.Newer"));
+    m_pUi->m_btnOlder->setText(Tr("Alarm.Older"));
+    connect(m_pUi->m_btnNewer, &QToolButton::clicked, this, [this] { ShowSearchPage(m_searchPage - 1); });
+    connect(m_pUi->m_btnOlder, &QToolButton::clicked, this, [this] { ShowSearchPage(m_searchPage + 1); });
 
     m_searchGroup = new QButtonGroup(this);
     m_searchGroup->addButton(m_pUi->m_radioAlarm, 0);
@@ -192,6 +198,7 @@ void CAlarmNoticeWidget::RefreshTable(int view)
     table->setRowCount(0);
     table->setHorizontalHeaderLabels({Tr("Alarm.Time"), Tr("Alarm.Event Description")});
     m_pUi->widget_2->hide();
+    ShowPageLine(SEARCH_RESULT());
     if (view >= kViewMotion && view <= kViewOther) {
         m_lists.ForEachAlarm([&](const ALARM_NOTICE_ITEM& item) {
             if (!ViewShowsKind(view, item.byAlarmType))
@@ -306,45 +313,71 @@ int CAlarmNoticeWidget::SearchAlarmInfo()
     if (m_pUi->m_cmbChannel->currentIndex() >= 0)
         input.channel = m_pUi->m_cmbChannel->currentData().toInt();
     input.typeText = m_pUi->m_cmbAlarmType->currentText();
-    m_log.Flush();
-    CLogDatabase* db = m_log.Database();
-    SEARCH_RESULT result;
-    if (db == nullptr) {
-        result.messageKey = QStringLiteral("Tip.No log info!");
-    } else {
-        result = SearchAlarms(*db, input, [this](int devId) { return DeviceName(devId); });
-    }
-    for (const SEARCH_ROW& row : result.rows)
-        InsertRow(0, row.time, row.text, false);
-    // Search rows keep the default colour in their description.
-    for (int n = 0; n < m_pUi->m_tableAlarm->rowCount() && n < result.rows.size(); ++n)
-        m_pUi->m_tableAlarm->item(n, 1)->setData(Qt::ForegroundRole, QVariant());
-    if (!result.messageKey.isEmpty())
-        ShowMessage(result.messageKey);
-    return result.count;
+    m_shownSearch = SHOWN_SEARCH{0, input};
+    return ShowSearchPage(0);
 }
 
 int CAlarmNoticeWidget::SearchSysInfo()
 {
-    const int64_t from = m_pUi->m_timeBeg->dateTime().toSecsSinceEpoch();
-    const int64_t to = m_pUi->m_timeEnd->dateTime().toSecsSinceEpoch();
-    const QString user = m_pUi->m_cmbUser->currentIndex() >= 0 ? m_pUi->m_cmbUser->currentText() : QString();
+    ALARM_SEARCH_INPUT input;
+    input.from = m_pUi->m_timeBeg->dateTime().toSecsSinceEpoch();
+    input.to = m_pUi->m_timeEnd->dateTime().toSecsSinceEpoch();
+    input.user = m_pUi->m_cmbUser->currentIndex() >= 0 ? m_pUi->m_cmbUser->currentText() : QString();
+    m_shownSearch = SHOWN_SEARCH{1, input};
+    return ShowSearchPage(0);
+}
+
+int CAlarmNoticeWidget::ShowSearchPage(int page)
+{
+    if (!m_shownSearch)
+        return -1;
+    ALARM_SEARCH_INPUT input = m_shownSearch->input;
+    input.page = page;
+    const bool alarmRows = m_shownSearch->kind == 0;
     m_log.Flush();
     CLogDatabase* db = m_log.Database();
     SEARCH_RESULT result;
     if (db == nullptr)
         result.messageKey = QStringLiteral("Tip.No log info!");
+    else if (alarmRows)
+        result = SearchAlarms(*db, input, [this](int devId) { return DeviceName(devId); });
     else
-        result = SearchOperations(*db, user, from, to);
-    QTableWidget* table = m_pUi->m_tableAlarm;
-    for (const SEARCH_ROW& row : result.rows) {
-        table->insertRow(0);
-        table->setItem(0, 0, new QTableWidgetItem(row.time));
-        table->setItem(0, 1, new QTableWidgetItem(row.text));
-    }
+        result = SearchOperations(*db, input.user, input.from, input.to, page);
+    ShowSearchResult(result, alarmRows);
     if (!result.messageKey.isEmpty())
         ShowMessage(result.messageKey);
     return result.count;
+}
+
+void CAlarmNoticeWidget::ShowSearchResult(const SEARCH_RESULT& result, bool alarmRows)
+{
+    QTableWidget* table = m_pUi->m_tableAlarm;
+    table->clearContents();
+    table->setRowCount(0);
+    // Each row goes in at the top: the oldest first, so the newest ends there.
+    for (auto row = result.rows.crbegin(); row != result.rows.crend(); ++row) {
+        table->insertRow(0);
+        auto* timeItem = new QTableWidgetItem(row->time);
+        if (alarmRows) {
+            // Search rows carry no notice: a click on one marks nothing.
+            timeItem->setData(kNoticeIdRole, static_cast<qlonglong>(0));
+            timeItem->setForeground(Qt::red);
+        }
+        table->setItem(0, 0, timeItem);
+        table->setItem(0, 1, new QTableWidgetItem(row->text));
+    }
+    ShowPageLine(result);
+}
+
+void CAlarmNoticeWidget::ShowPageLine(const SEARCH_RESULT& result)
+{
+    const PAGE_LINE line = PageLine(result, Tr("Alarm.Rows %1-%2 of %3"));
+    m_pUi->m_lbPage->setText(line.text);
+    m_pUi->m_btnNewer->setVisible(line.newer || line.older);
+    m_pUi->m_btnOlder->setVisible(line.newer || line.older);
+    m_pUi->m_btnNewer->setEnabled(line.newer);
+    m_pUi->m_btnOlder->setEnabled(line.older);
+    m_searchPage = line.text.isEmpty() ? 0 : result.first / kSearchLimit;
 }
 
 void CAlarmNoticeWidget::InitUserCombo()
@@ -373,7 +406,6 @@ void CAlarmNoticeWidget::slot_btnSearchInfo(int ntype)
     const bool alarmSearch = ntype == 0;
     m_pUi->m_lbAlarmType->setVisible(alarmSearch);
     m_pUi->m_lbChannel->setVisible(alarmSearch);
-    m_pUi->widget_3->setVisible(alarmSearch);
     for (QComboBox* combo : {m_pUi->m_cmbAlarmType, m_pUi->m_cmbChannel}) {
         combo->setEnabled(alarmSearch);
         combo->setVisible(alarmSearch);
@@ -384,8 +416,6 @@ void CAlarmNoticeWidget::slot_btnSearchInfo(int ntype)
 
 void CAlarmNoticeWidget::slot_btnSearchClicked()
 {
-    m_pUi->m_tableAlarm->clearContents();
-    m_pUi->m_tableAlarm->setRowCount(0);
     if (m_nSearchKind == 0)
         SearchAlarmInfo();
     else

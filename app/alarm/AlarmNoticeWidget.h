@@ -2,6 +2,7 @@
 // The alarm information dialog: one view per alarm family and one for operator events, live as
 // alarms arrive, and the log search. Every alarm and every logged operator event it receives is
 // written to the log; the alarms of a deleted device are deleted from it.
+#include "app/alarm/AlarmLogSearch.h"
 #include "app/alarm/AlarmLogWriter.h"
 #include "app/alarm/NoticeLists.h"
 #include "app/alarm/QueuedNotice.h"
@@ -31,8 +32,11 @@ public:
 
     // Refills the user combo (the user page calls it after a change of users).
     void InitUserCombo();
+    // The searches of the form's choices; each shows the page of the newest matches.
     int SearchAlarmInfo();
     int SearchSysInfo();
+    // Shows another page of the search shown last: rows the query returned, -1 for none.
+    int ShowSearchPage(int page);
     // Waits until every received alarm and event is in the log (before the log closes).
     void FlushLog() { m_log.Flush(); }
 
@@ -73,6 +77,10 @@ private:
     // Rows oldest first; the newest ends on top.
     void InsertRows(const std::vector<TABLE_ROW>& rows);
     void FillChannels(int devId);
+    // Puts a search's rows into the emptied table, the newest on top, and the line below them.
+    void ShowSearchResult(const alarms::SEARCH_RESULT& result, bool alarmRows);
+    // The line below the table: which matches it shows, and the page buttons when there are more.
+    void ShowPageLine(const alarms::SEARCH_RESULT& result);
     void ShowMessage(const QString& key);
     int FindDeviceItem(long devId) const;
     std::optional<QString> DeviceName(int devId) const;
@@ -88,4 +96,11 @@ private:
     int m_nCurView = 0;
     int m_nSearchKind = 0;
     int m_nSearchAlarmType = 0;
+    // The search shown in the table, for its page buttons.
+    struct SHOWN_SEARCH {
+        int kind = 0;  // as m_nSearchKind
+        alarms::ALARM_SEARCH_INPUT input;
+    };
+    std::optional<SHOWN_SEARCH> m_shownSearch;
+    int m_searchPage = 0;
 };

@@ -34,7 +34,8 @@ int GridFor(int highest)
     return side * side;
 }
 
-SeedResult SeedPreview(const QString& runTree, const QString& user, const QList<int>& windows)
+SeedResult SeedPreview(const QString& runTree, const QString& user, const QList<int>& windows,
+                       const QString& namePrefix)
 {
     const QString folder = QDir(runTree).absoluteFilePath(QStringLiteral("User/") + user);
     if (!QFile::exists(folder + QStringLiteral("/userinfo.xml")))
@@ -48,7 +49,8 @@ SeedResult SeedPreview(const QString& runTree, const QString& user, const QList<
     LoadAccountDevices(center, runTree, user);
     QList<int> ids;
     for (DEVICE_INFO* device = center.FirstDevice(); device != nullptr; device = center.NextDevice()) {
-        ids.append(device->ID);
+        if (QString::fromUtf8(device->DevName, qstrnlen(device->DevName, sizeof device->DevName)).startsWith(namePrefix))
+            ids.append(device->ID);
         device->Release();
     }
     std::sort(ids.begin(), ids.end());

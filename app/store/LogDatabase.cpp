@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -18,13 +19,56 @@ bool IsDeviceWideAlarm(int32_t type)
     return type == 4 || type == 5 || type == 7;
 }
 
-bool Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values)
+bool Run(QSqlQuery& query, const QString& sql, const QList<QVariant>& values)
 {
     if (!query.prepare(sql))
         return false;
     for (const QVariant& value : values)
         query.addBindValue(value);
     return query.exec();
+}
+
+// The rows a search selects: from its table on, its conditions and the values bound to them.
+struct Selection {
+    QString from;
+    QList<QVariant> values;
+};
+
+Selection AlarmSelection(const ALARM_LOG_QUERY& q, const QString& user)
+{
+    Selection s{" FROM " + store::QuotedTable(user, "alarm") + " WHERE receiveTime >= ? AND receiveTime < ? AND alarmType = ?",
+                {store::LogTimeText(q.tFrom), store::LogTimeText(q.tTo), q.nAlarmType}};
+    if (q.nDevID > 0) {
+        s.from += " AND devID = ?";
+        s.values << q.nDevID;
+        if (q.nChannel != -1 && !IsDeviceWideAlarm(q.nAlarmType)) {
+            s.from += " AND channelNo = ?";
+            s.values << q.nChannel;
+        }
+    }
+    return s;
+}
+
+Selection OperationSelection(const OPERATE_LOG_QUERY& q, const QString& user)
+{
+    return {" FROM " + store::QuotedTable(user, "operater") + " WHERE receiveTime >= ? AND receiveTime < ?",
+            {store::LogTimeText(q.tFrom), store::LogTimeText(q.tTo)}};
+}
+
+// A page of the selection, newest first.
+QString NewestFirst(const Selection& s, const char* columns, QList<QVariant>* values, int limit, int offset)
+{
+    *values = s.values;
+    *values << limit << std::max(offset, 0);
+    return QStringLiteral("SELECT ") + QLatin1String(columns) + s.from + " ORDER BY id DESC LIMIT ? OFFSET ?";
+}
+
+int CountOf(QSqlQuery& query, const Selection& s)
+{
+    query.setForwardOnly(true);
+    if (!Run(query, "SELECT COUNT(*)" + s.from, s.values) || !query.next())
+        return -1;
+    return query.value(0).toInt();
 }
 
 }  // namespace
@@ -125,28 +169,12 @@ int CLogDatabase::QueryAlarms(ALARM_LOG_QUERY q)
         return -1;
     if (q.nLimit <= 0)
         return 0;
-    const QString user = q.strUserName.isEmpty() ? CurrentUser() : q.strUserName;
-    QString sql = "SELECT devID, channelNo, alarmType, receiveTime FROM " + store::QuotedTable(user, "alarm")
-                  + " WHERE receiveTime >= ? AND receiveTime < ? AND alarmType = ?";
-    QList<QVariant> values{store::LogTimeText(q.tFrom), store::LogTimeText(q.tTo), q.nAlarmType};
-    if (q.nDevID > 0) {
-        sql += " AND devID = ?";
-        values << q.nDevID;
-        if (q.nChannel != -1 && !IsDeviceWideAlarm(q.nAlarmType)) {
-            sql += " AND channelNo = ?";
-            values << q.nChannel;
-        }
-    }
-    sql += " ORDER BY id LIMIT ?";
-    values << q.nLimit;
-
+    QList<QVariant> values;
+    const QString sql = NewestFirst(AlarmSelection(q, q.strUserName.isEmpty() ? CurrentUser() : q.strUserName),
+                                    "devID, channelNo, alarmType, receiveTime", &values, q.nLimit, q.nOffset);
     QSqlQuery query = NewQuery();
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return -1;
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
+    if (!Run(query, sql, values))
         return -1;
     int count = 0;
     while (count < q.nLimit && query.next()) {
@@ -157,6 +185,14 @@ int CLogDatabase::QueryAlarms(ALARM_LOG_QUERY q)
         item.tTime = store::LogTimeValue(query.value(3).toString());
     }
     return count;
+}
+
+int CLogDatabase::CountAlarms(const ALARM_LOG_QUERY& q)
+{
+    if (q.nDevID < 0)
+        return -1;
+    QSqlQuery query = NewQuery();
+    return CountOf(query, AlarmSelection(q, q.strUserName.isEmpty() ? CurrentUser() : q.strUserName));
 }
 
 bool CLogDatabase::InsertOperation(OPERATE_LOG_ITEM item)
@@ -186,13 +222,12 @@ int CLogDatabase::QueryOperations(OPERATE_LOG_QUERY q)
         return -1;
     if (q.nLimit <= 0)
         return 0;
-    const QString user = q.strUserName.isEmpty() ? CurrentUser() : q.strUserName;
+    QList<QVariant> values;
+    const QString sql = NewestFirst(OperationSelection(q, q.strUserName.isEmpty() ? CurrentUser() : q.strUserName),
+                                    "receiveTime, description", &values, q.nLimit, q.nOffset);
     QSqlQuery query = NewQuery();
     query.setForwardOnly(true);
-    if (!Run(query,
-             "SELECT receiveTime, description FROM " + store::QuotedTable(user, "operater")
-                 + " WHERE receiveTime >= ? AND receiveTime < ? ORDER BY id LIMIT ?",
-             {store::LogTimeText(q.tFrom), store::LogTimeText(q.tTo), q.nLimit}))
+    if (!Run(query, sql, values))
         return -1;
     int count = 0;
     while (count < q.nLimit && query.next()) {
@@ -204,6 +239,12 @@ int CLogDatabase::QueryOperations(OPERATE_LOG_QUERY q)
                          static_cast<size_t>(text.size()));
     }
     return count;
+}
+
+int CLogDatabase::CountOperations(const OPERATE_LOG_QUERY& q)
+{
+    QSqlQuery query = NewQuery();
+    return CountOf(query, OperationSelection(q, q.strUserName.isEmpty() ? CurrentUser() : q.strUserName));
 }
 
 bool CLogDatabase::WriteBatch(const std::vector<LOG_WRITE>& writes)

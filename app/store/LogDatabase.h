@@ -32,13 +32,18 @@ public:
     bool InsertAlarm(ALARM_NOTICE_ITEM item);
     bool DeleteDeviceAlarms(int32_t devId);
     bool DeleteAlarm(ALARM_NOTICE_ITEM item);
-    // Rows written into the result array, or -1 (no array, a negative device id, a failed
-    // statement). A limit of 0 or less finds nothing.
+    // Rows written into the result array, newest first from the query's offset on, or -1 (no
+    // array, a negative device id, a failed statement). A limit of 0 or less finds nothing.
     int QueryAlarms(ALARM_LOG_QUERY query);
+    // How many rows the query matches in all, whatever its limit and offset; -1 on failure.
+    int CountAlarms(const ALARM_LOG_QUERY& query);
 
     bool InsertOperation(OPERATE_LOG_ITEM item);
     bool DeleteOperation(int64_t time);
+    // Entries written into the result array, newest first from the query's offset on; -1 on
+    // failure.
     int QueryOperations(OPERATE_LOG_QUERY query);
+    int CountOperations(const OPERATE_LOG_QUERY& query);
 
     // Runs the writes in order in one transaction on the calling thread's own connection; false,
     // with nothing written, when the database is busy or a statement fails.

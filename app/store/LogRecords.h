@@ -19,6 +19,7 @@ struct ALARM_LOG_QUERY {
     int64_t tFrom = 0;
     int64_t tTo = 0;
     int32_t nLimit = 0;             // the most rows to return
+    int32_t nOffset = 0;            // matches passed over, newest first
     ALARM_NOTICE_ITEM* pResult = nullptr;  // at least nLimit records, owned by the caller
 };
 
@@ -35,6 +36,7 @@ struct OPERATE_LOG_QUERY {
     int64_t tTo = 0;
     OPERATE_LOG_ITEM* pResult = nullptr;  // at least nLimit entries, owned by the caller
     int32_t nLimit = 0;
+    int32_t nOffset = 0;  // matches passed over, newest first
 };
 
 // What the log takes from the data center, copied under the data center's locks: the logged-in

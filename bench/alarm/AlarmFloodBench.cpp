@@ -2,8 +2,10 @@
 // login module sends them (the alarm handle, the GUI inbox, the dispatch thread), and each notice
 // reaches the information dialog and the notice bar queued on the GUI thread, as the main window
 // passes them on; the dialog's writer logs them into a log database in the build folder.
+// Both widgets are shown, so their painting counts, as the reference's table's does.
 // Reported: the GUI thread's CPU over the wall time of the storm, the GUI cost of one alarm
-// against one row insert into a 500-row table measured in the same run (as a whole, and less the
+// against one row insert into a shown 500-row table, painted as often as the storm woke the GUI
+// thread, measured in the same run (as a whole, and less the
 // GUI thread's idle cost over the same time, measured right after the storm), the log rows against the
 // alarms sent, and the longest hold of a list mutex by a trim of a full list. The notices reach the
 // GUI thread in batches; its wakes are counted, and the GUI cost of a bare queued call per alarm at
@@ -34,6 +36,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -109,14 +112,18 @@ int LoggedAlarms(CLogDatabase& db)
     return total;
 }
 
-// One row insert into a table that stays at 500 rows, as a live alarm view takes a new alarm:
-// a row on top with its three cells, red, and the oldest row dropped. Seconds per insert.
-double RowInsertSeconds()
+// One row insert into a shown table that stays at 500 rows, as a live alarm view takes a new
+// alarm: a row on top with its three cells, red, and the oldest row dropped; the table is painted
+// after every `batch` inserts. Seconds per insert.
+double RowInsertSeconds(int batch)
 {
     QTableWidget table(kTableRows, 3);
     for (int r = 0; r < kTableRows; ++r)
         for (int c = 0; c < 3; ++c)
             table.setItem(r, c, new QTableWidgetItem(QStringLiteral("cell %1").arg(r)));
+    table.resize(600, 400);
+    table.show();
+    table.repaint();
     const auto start = Clock::now();
     for (int n = 0; n < kReferenceInserts; ++n) {
         table.insertRow(0);
@@ -128,6 +135,8 @@ double RowInsertSeconds()
             table.setItem(0, c, item);
         }
         table.removeRow(kTableRows);
+        if ((n + 1) % batch == 0)
+            table.repaint();
     }
     return Seconds(Clock::now() - start) / kReferenceInserts;
 }
@@ -244,6 +253,8 @@ void BM_AlarmStorm(benchmark::State& state)
             CAlarmNoticeWidget dialog(nullptr, context, center, [&db] { return &db; });
             CAlarmNoticeBar bar(nullptr, context, center, [] { return static_cast<int64_t>(std::time(nullptr)); });
             bar.StartRolling();
+            dialog.show();
+            bar.show();
 
             CCommandHub hub(context);
             CAlarmHandle handle(context, center);
@@ -295,7 +306,8 @@ void BM_AlarmStorm(benchmark::State& state)
         const int logged = LoggedAlarms(db);
         db.Close();
 
-        const double insert = RowInsertSeconds();
+        // The table is painted as often as the storm woke the GUI thread.
+        const double insert = RowInsertSeconds(std::max(1, kAlarms / std::max(1, guiWakes)));
         const double bare = BareDeliverySeconds();
         double longestTrim = 0;
         double meanTrim = 0;

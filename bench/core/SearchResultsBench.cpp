@@ -1,6 +1,7 @@
 // Filing the answers of one network search: 100 devices answering to each of the 15 protocols
 // (1,500 records, ONVIF answers included), reported also as a ratio to copying the same records
-// into a list in the same run.
+// into a list in the same run: a list that keeps its room from round to round, as the least any
+// store of the answers does.
 #include "app/core/DataCenter.h"
 #include "app/core/records/ProtocolIds.h"
 
@@ -31,14 +32,15 @@ std::vector<KD_SEARCH_DEVICE_INFO> Answers()
     return answers;
 }
 
-// Nanoseconds to copy every answer into a fresh list.
+// Nanoseconds to copy every answer into a list emptied before each round; its room stays.
 double CopyReferenceNs(const std::vector<KD_SEARCH_DEVICE_INFO>& answers)
 {
     static const double ns = [&answers] {
         constexpr int kRounds = 2000;
+        std::vector<KD_SEARCH_DEVICE_INFO> copy;
         const auto start = Clock::now();
         for (int i = 0; i < kRounds; ++i) {
-            std::vector<KD_SEARCH_DEVICE_INFO> copy;
+            copy.clear();
             for (const auto& answer : answers)
                 copy.push_back(answer);
             benchmark::DoNotOptimize(copy.data());

@@ -2,12 +2,14 @@
 // own main window (its libraries, the real bus, adapters and player library from the staged run
 // tree) opens all 64 channels under Xvfb through the device tree's "Dev.Open All MainStream".
 // References measured in the same run on the same streams (devsim's loops, encoded alike here):
-//   cpu_ratio       CPU of the program with 64 windows / CPU of 64 single-threaded libavcodec
-//                   decoders fed the same packets at the same pace (goal <= 1.3);
+//   cpu_ratio       CPU of the program with 64 windows and of the X server that composes their
+//                   pictures / CPU of 64 single-threaded libavcodec decoders fed the same packets
+//                   at the same pace (goal <= 1.3); x_server_share = the X server's part;
 //   p50/p99_late_ms lateness of the frame registry's draws against each window's steady 25 fps
 //                   schedule, placed where its earliest 5% of pictures come (goal p99 < 40 ms);
 //                   drawn = share of due pictures drawn;
-//   pinned_ratio    with the process on two cores: the most channels the program sustains
+//   pinned_ratio    with the process and its X server on two cores: the most channels the program
+//                   sustains
 //                   (p99 < 40 ms, >= 95% drawn) / the most raw decode-and-scale streams (libavcodec
 //                   plus libyuv scaling to the cell's size) sustained alike (goal >= 0.9);
 //                   pinned_wall_bound = 1 when all 64 windows kept up, so the wall's size and
@@ -138,42 +140,32 @@ int Ceiling(int first, int most, const std::function<bool(int)>& sustained) {
 // ---------------------------------------------------------------------------------------------
 // The program measured.
 
-// Where the program's CPU went while it was measured, by thread name, largest first.
-void PrintThreadShares(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
-                       double total) {
-  std::vector<std::pair<double, std::string>> used;
-  for (const auto& [name, seconds] : after) {
-    const auto it = before.find(name);
-    used.emplace_back(seconds - (it == before.end() ? 0 : it->second), name);
-  }
-  std::sort(used.rbegin(), used.rend());
-  for (size_t i = 0; i < used.size() && i < 10; ++i)
-    std::fprintf(stderr, "  %-16s %6.2f s  %4.1f%%\n", used[i].second.c_str(), used[i].first,
-                 total > 0 ? 100.0 * used[i].first / total : 0.0);
-}
-
-// The program's draws over `seconds`, after `settleSeconds`; its process CPU over the same time,
-// and where it went.
-Stretch MeasureWall(int streams, int settleSeconds, int seconds, double* cpuSeconds = nullptr) {
-  RunEvents(settleSeconds * 1000);
-  media::StartDrawTimes();
-  const std::map<std::string, double> threads = benchsupport::ThreadCpuByName();
-  const double cpu0 = ProcessCpuSeconds();
-  RunEvents(seconds * 1000);
-  const double cpu = ProcessCpuSeconds() - cpu0;
-  if (cpuSeconds != nullptr) {
-    *cpuSeconds = cpu;
-    PrintThreadShares(threads, benchsupport::ThreadCpuByName(), cpu);
-  }
-  return Judge(Values(media::TakeDrawTimes()), streams, seconds);
-}
-
 struct World {
   std::unique_ptr<simtest::DevsimProcess> sim;
+  pid_t server = -1;  // the X server
   std::vector<Loop> loops;
   std::string error;
 };
 World* g_world = nullptr;
+
+// The program's draws over `seconds`, after `settleSeconds`; its process CPU and the X server's
+// over the same time, and where the program's went.
+Stretch MeasureWall(int streams, int settleSeconds, int seconds, double* cpuSeconds = nullptr,
+                    double* serverSeconds = nullptr) {
+  RunEvents(settleSeconds * 1000);
+  media::StartDrawTimes();
+  const std::map<std::string, double> threads = benchsupport::ThreadCpuByName();
+  const double cpu0 = ProcessCpuSeconds();
+  const double server0 = benchsupport::ProcessCpuSecondsOf(g_world->server);
+  RunEvents(seconds * 1000);
+  const double cpu = ProcessCpuSeconds() - cpu0;
+  if (cpuSeconds != nullptr) {
+    *cpuSeconds = cpu;
+    *serverSeconds = benchsupport::ProcessCpuSecondsOf(g_world->server) - server0;
+    benchsupport::PrintThreadShares(threads, benchsupport::ThreadCpuByName(), cpu, 10);
+  }
+  return Judge(Values(media::TakeDrawTimes()), streams, seconds);
+}
 
 void LiveWall(benchmark::State& state) {
   World& world = *g_world;
@@ -224,9 +216,11 @@ void LiveWall(benchmark::State& state) {
       return;
     }
     double programCpu = 0;
-    const Stretch all = MeasureWall(kChannels, 3, kMeasureSeconds, &programCpu);
-    state.counters["cpu_ratio"] = programCpu / raw.cpuSeconds;
-    state.counters["cores_per_window"] = programCpu / kMeasureSeconds / kChannels;
+    double serverCpu = 0;
+    const Stretch all = MeasureWall(kChannels, 3, kMeasureSeconds, &programCpu, &serverCpu);
+    state.counters["cpu_ratio"] = (programCpu + serverCpu) / raw.cpuSeconds;
+    state.counters["x_server_share"] = serverCpu / (programCpu + serverCpu);
+    state.counters["cores_per_window"] = (programCpu + serverCpu) / kMeasureSeconds / kChannels;
     state.counters["p50_late_ms"] = all.p50;
     state.counters["p99_late_ms"] = all.p99;
     state.counters["drawn"] = all.drawn;
@@ -234,14 +228,16 @@ void LiveWall(benchmark::State& state) {
     const QSize cell = wall.CellSize();
     state.counters["cell_width"] = cell.width();
     state.counters["cell_height"] = cell.height();
-    std::fprintf(stderr, "8 cores: cpu %.2f s against raw %.2f s, p50 %.1f ms, p99 %.1f ms, drawn %.3f\n",
-                 programCpu, raw.cpuSeconds, all.p50, all.p99, all.drawn);
+    std::fprintf(stderr, "8 cores: cpu %.2f s (X server %.2f s) against raw %.2f s, p50 %.1f ms, p99 %.1f ms, "
+                 "drawn %.3f\n", programCpu + serverCpu, serverCpu, raw.cpuSeconds, all.p50, all.p99, all.drawn);
 
-    // Two cores for the program, the rest for devsim: the most channels it keeps up with.
+    // Two cores for the program and the X server that composes its pictures, the rest for
+    // devsim: the most channels it keeps up with.
     const std::vector<int> two(cores.end() - 2, cores.end());
     const std::vector<int> rest(cores.begin(), cores.end() - 2);
     benchsupport::PinProcess(world.sim->pid(), rest);
     benchsupport::PinProcess(0, two);
+    benchsupport::PinProcess(world.server, two);
     state.counters["load_pinned"] = LoadAverage();
     const int programChannels = Ceiling(kChannels, kChannels, [&](int n) {
       wall.PlayFirst(n);
@@ -260,6 +256,7 @@ void LiveWall(benchmark::State& state) {
       return s.Sustained(n);
     });
     benchsupport::PinProcess(0, cores);
+    benchsupport::PinProcess(world.server, cores);
     benchsupport::PinProcess(world.sim->pid(), cores);
     state.counters["pinned_channels"] = programChannels;
     state.counters["pinned_raw_channels"] = rawChannels;
@@ -291,6 +288,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     World world;
+    world.server = display.pid();
     world.sim = std::make_unique<simtest::DevsimProcess>();
     world.sim->setLifetime(1200);
     const std::string channels = "<Channels count=\"" + std::to_string(kChannels) + "\" width=\"" +

@@ -25,23 +25,18 @@ namespace livewall {
 using benchsupport::LateClock;
 using benchsupport::ProcessCpuSeconds;
 
-std::vector<Loop> EncodeDeviceLoops() {
-  std::vector<Loop> loops(kChannels);
-  std::atomic<int> next{0};
+std::vector<Loop> EncodeLoops(const std::vector<LoopLook>& looks) {
+  std::vector<Loop> loops(looks.size());
+  std::atomic<size_t> next{0};
   std::vector<std::thread> workers;
   const unsigned count = std::max(1u, std::thread::hardware_concurrency());
   for (unsigned w = 0; w < count; ++w) {
     workers.emplace_back([&] {
-      for (int c = next++; c < kChannels; c = next++) {
-        devsim::PictureSpec look;
-        look.width = kWidth;
-        look.height = kHeight;
-        look.caption = std::string(kDeviceName) + " CH" + std::to_string(c + 1);
-        look.subCaption = "MAIN " + std::to_string(kWidth) + "X" + std::to_string(kHeight) + " " +
-                          std::to_string(kRate) + "FPS";
-        look.colorSeed = devsim::TextHash(std::string(kDeviceName) + "#" + std::to_string(c));
+      for (size_t i = next++; i < looks.size(); i = next++) {
+        const LoopLook& l = looks[i];
         std::string error;
-        loops[static_cast<size_t>(c)] = devsim::EncodeLoop(look, kRate, &error);
+        loops[i] = devsim::EncodeLoop(devsim::ChannelLook(l.device, l.channel, false, l.width, l.height, l.fps),
+                                      l.fps, &error);
       }
     });
   }
@@ -49,6 +44,12 @@ std::vector<Loop> EncodeDeviceLoops() {
   for (const Loop& loop : loops)
     if (!loop || loop->frames.empty()) return {};
   return loops;
+}
+
+std::vector<Loop> EncodeDeviceLoops() {
+  std::vector<LoopLook> looks;
+  for (int c = 0; c < kChannels; ++c) looks.push_back({kDeviceName, c, kWidth, kHeight, kRate});
+  return EncodeLoops(looks);
 }
 
 namespace {

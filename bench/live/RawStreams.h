@@ -3,6 +3,7 @@
 // stream a thread with a bare single-threaded decoder handed its packets at 25 fps; given a cell
 // size it also scales and converts each picture as the X11 renderer does.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/Lateness.h"
@@ -12,7 +13,18 @@ namespace livewall {
 
 using Loop = std::shared_ptr<devsim::VideoLoop>;
 
-// The main-stream loops of the wall's channels; empty when one could not be encoded.
+// One main stream devsim plays: a channel (0-based) of a device of that name.
+struct LoopLook {
+  std::string device;
+  int channel = 0;
+  int width = 0;
+  int height = 0;
+  int fps = 0;
+};
+// The loops of those streams as devsim encodes them, on all cores; empty when one could not
+// be encoded.
+std::vector<Loop> EncodeLoops(const std::vector<LoopLook>& looks);
+// The main-stream loops of the wall's channels.
 std::vector<Loop> EncodeDeviceLoops();
 
 struct RawFigures {

@@ -25,6 +25,7 @@ extern "C" {
 #include "bench/support/ProcessCpu.h"
 #include "player/PlayerConstants.h"
 #include "player/port/Port.h"
+#include "sim/devsim/media/VideoLoop.h"
 #include "tests/support/VirtualDisplay.h"
 
 namespace livebench {
@@ -35,6 +36,14 @@ using benchsupport::ProcessCpuSeconds;
 constexpr auto kTick = std::chrono::milliseconds(1000 / kRate);
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
+
+pid_t g_serverPid = -1;
+
+// The process's CPU and the X server's, read together.
+struct CpuMark {
+  double process = ProcessCpuSeconds();
+  double server = benchsupport::ProcessCpuSecondsOf(g_serverPid);
+};
 
 // Feeds every stream one frame a tick for `seconds`; `feed` hands frame i of stream s on.
 template <typename Feed>
@@ -66,9 +75,10 @@ struct Window {
   }
 };
 
-Result Finish(Lateness& lateness, double cpuSeconds, int streams, int seconds) {
+Result Finish(Lateness& lateness, const CpuMark& start, const CpuMark& end, int streams, int seconds) {
   Result r;
-  r.cpuSeconds = cpuSeconds;
+  r.cpuSeconds = end.process - start.process;
+  r.serverCpuSeconds = end.server - start.server;
   r.p99LateMs = lateness.P99();
   r.shown = static_cast<double>(lateness.Count()) / (static_cast<double>(streams) * seconds * kRate);
   r.stepP50Ms = lateness.StepMs(50);
@@ -85,6 +95,25 @@ Clip MakeClip(std::vector<playtest::EncodedFrame> frames) {
   const uint32_t time = playtest::TimeWord(2024, 1, 1, 0, 0, 0);
   for (const auto& f : c.frames) c.framed.push_back(playtest::Framed(f, kWidth, kHeight, kRate, time));
   return c;
+}
+
+Clip DevsimClip(const std::string& device) {
+  std::string error;
+  const auto loop =
+      devsim::EncodeLoop(devsim::ChannelLook(device, 0, false, kWidth, kHeight, kRate), kRate, &error);
+  std::vector<playtest::EncodedFrame> frames;
+  if (loop) {
+    for (const devsim::EncodedFrame& f : loop->frames) frames.push_back({f.data, f.key});
+  }
+  return MakeClip(std::move(frames));
+}
+
+CellRect WindowCell(int stream, int streams) {
+  const int columns = std::max(8, static_cast<int>(std::ceil(std::sqrt(streams))));
+  const int rows = (streams + columns - 1) / columns;
+  const int cellWidth = kScreenWidth / columns;
+  const int cellHeight = std::min(130, kScreenHeight / std::max(rows, 1));
+  return {(stream % columns) * cellWidth, (stream / columns) * cellHeight, cellWidth - 4, cellHeight - 4};
 }
 
 void Lateness::Shown(int stream, Clock::time_point start) {
@@ -131,7 +160,7 @@ double Lateness::StepMs(int percent) {
   return sorted[std::min(sorted.size() - 1, sorted.size() * static_cast<size_t>(percent) / 100)];
 }
 
-Result RunRawDecoders(const Clip& clip, int streams, int seconds) {
+Result RunDecoders(const Clip& clip, int streams, int seconds, const SinkMaker& sinks) {
   struct Stream {
     std::mutex mutex;
     std::condition_variable ready;
@@ -143,7 +172,8 @@ Result RunRawDecoders(const Clip& clip, int streams, int seconds) {
   for (int s = 0; s < streams; ++s) queues.push_back(std::make_unique<Stream>());
   std::vector<std::thread> threads;
   for (int s = 0; s < streams; ++s) {
-    threads.emplace_back([&clip, &lateness, s, stream = queues[static_cast<size_t>(s)].get()] {
+    threads.emplace_back([&clip, &lateness, &sinks, s, stream = queues[static_cast<size_t>(s)].get()] {
+      const std::unique_ptr<PictureSink> sink = sinks ? sinks(s) : nullptr;
       const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
       AVCodecContext* ctx = avcodec_alloc_context3(codec);
       ctx->thread_count = 1;
@@ -165,14 +195,16 @@ Result RunRawDecoders(const Clip& clip, int streams, int seconds) {
         std::copy(bytes.begin(), bytes.end(), packet->data);
         avcodec_send_packet(ctx, packet);
         av_packet_unref(packet);
-        while (avcodec_receive_frame(ctx, frame) >= 0) lateness.Shown(s, item.second);
+        while (avcodec_receive_frame(ctx, frame) >= 0) {
+          if (!sink || sink->Show(*frame)) lateness.Shown(s, item.second);
+        }
       }
       av_packet_free(&packet);
       av_frame_free(&frame);
       avcodec_free_context(&ctx);
     });
   }
-  const double t0 = ProcessCpuSeconds();
+  const CpuMark start;
   lateness.Started();
   Pace(clip, streams, seconds, [&](int s, int i) {
     Stream& q = *queues[static_cast<size_t>(s)];
@@ -180,29 +212,28 @@ Result RunRawDecoders(const Clip& clip, int streams, int seconds) {
     q.queue.emplace_back(i, Clock::now());
     q.ready.notify_one();
   });
+  const CpuMark end;
   for (auto& q : queues) {
     std::lock_guard<std::mutex> lock(q->mutex);
     q->done = true;
     q->ready.notify_one();
   }
   for (auto& t : threads) t.join();
-  return Finish(lateness, ProcessCpuSeconds() - t0, streams, seconds);
+  return Finish(lateness, start, end, streams, seconds);
 }
+
+Result RunRawDecoders(const Clip& clip, int streams, int seconds) { return RunDecoders(clip, streams, seconds, {}); }
 
 Result RunWindows(const Clip& clip, int streams, int seconds) {
   Lateness lateness(streams);
   std::vector<std::unique_ptr<Window>> windows;
   NewPlayer* player = NewPlayer::GetInstance();
-  // The live page's 8 x 8 grid, finer for more windows.
-  const int columns = std::max(8, static_cast<int>(std::ceil(std::sqrt(streams))));
-  const int rows = (streams + columns - 1) / columns;
-  const int cellWidth = kScreenWidth / columns;
-  const int cellHeight = std::min(130, kScreenHeight / std::max(rows, 1));
   for (int s = 0; s < streams; ++s) {
     auto w = std::make_unique<Window>();
     w->widget = std::make_unique<QWidget>();
     w->widget->setAttribute(Qt::WA_NativeWindow);
-    w->widget->setGeometry((s % columns) * cellWidth, (s / columns) * cellHeight, cellWidth - 4, cellHeight - 4);
+    const CellRect cell = WindowCell(s, streams);
+    w->widget->setGeometry(cell.x, cell.y, cell.width, cell.height);
     w->widget->show();
     w->entry = media::NewWindowEntry(w->widget.get());
     w->lateness = &lateness;
@@ -217,13 +248,13 @@ Result RunWindows(const Clip& clip, int streams, int seconds) {
   }
   QCoreApplication::processEvents();
 
-  const double t0 = ProcessCpuSeconds();
+  const CpuMark start;
   lateness.Started();
   Pace(clip, streams, seconds, [&](int s, int i) {
     const auto& bytes = clip.framed[static_cast<size_t>(i)];
     windows[static_cast<size_t>(s)]->port->Input(bytes.data(), bytes.size());
   });
-  const double cpu = ProcessCpuSeconds() - t0;
+  const CpuMark end;
 
   for (auto& w : windows) {
     w->port.reset();
@@ -233,7 +264,7 @@ Result RunWindows(const Clip& clip, int streams, int seconds) {
   for (auto& w : windows) media::ReleaseWindowEntry(w->entry);
   windows.clear();
   QCoreApplication::processEvents();
-  return Finish(lateness, cpu, streams, seconds);
+  return Finish(lateness, start, end, streams, seconds);
 }
 
 int RunOnOwnDisplay(int argc, char** argv, const char* name, const std::function<void()>& setUp) {
@@ -242,6 +273,7 @@ int RunOnOwnDisplay(int argc, char** argv, const char* name, const std::function
     std::fprintf(stderr, "Xvfb could not be started\n");
     return 1;
   }
+  g_serverPid = display.pid();
   setenv("DISPLAY", display.name().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   int qtArgc = 1;
@@ -252,7 +284,10 @@ int RunOnOwnDisplay(int argc, char** argv, const char* name, const std::function
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g_serverPid = -1;
   return 0;
 }
+
+pid_t ServerPid() { return g_serverPid; }
 
 }  // namespace livebench

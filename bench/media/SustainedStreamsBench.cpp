@@ -1,17 +1,22 @@
-// How many live D1 streams two cores sustain: the whole process (and the X server it starts)
-// is held on two CPUs; the most streams whose pictures stay within p99 < 40 ms of their 25 fps
-// schedule (with at least 98% of the fed frames shown) is found for the live pipeline (player
-// ports, frame registry, X11 renderer into a window each) and for bare libavcodec decoders, one
-// thread per stream, in the same run. The clip is camera-like (panning texture with noise), so
-// decoding costs what it does for a camera. Counters: windows_streams, raw_streams, share =
-// windows / raw (goal >= 0.9), the p99 lateness and process CPU per stream at each maximum,
-// and the clip's bit rate.
+// How many live D1 streams two cores sustain: the whole process and the X server it starts are
+// held on the same two CPUs; the most streams whose pictures stay within p99 < 40 ms of their
+// 25 fps schedule (with at least 98% of the fed frames shown) is found, in the same run, for
+// the live pipeline (player ports, frame registry, X11 renderer into a window each), for bare
+// libavcodec decoders, one thread per stream, and for the same decoders that scale and put each
+// picture into a window of their own through MIT-SHM (the least any X11 client does). Two clips:
+// a camera-like one (panning texture with noise, so decoding costs what it does for a camera)
+// and the loop devsim plays for a D1 channel. Counters: windows_streams, raw_streams,
+// put_streams; put_share = windows / put (goal >= 0.9), raw_share = windows / raw; the p99
+// lateness and CPU per stream (process and X server) at each maximum, and the clip's bit rate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "bench/media/DecodeScalePut.h"
 #include "bench/media/LivePipeline.h"
 #include "bench/support/CoreAffinity.h"
 
@@ -22,9 +27,16 @@ constexpr int kSeconds = 7;  // the warm-up of each stream does not count
 constexpr double kGoalLateMs = 40;
 constexpr double kGoalShown = 0.98;
 
+std::vector<int> g_cores;  // the two CPUs everything runs on
+
 const livebench::Clip& CameraClip() {
   static const livebench::Clip clip = livebench::MakeClip(
       playtest::EncodeCameraLikeH264(livebench::kWidth, livebench::kHeight, kClipFrames, livebench::kRate, 1));
+  return clip;
+}
+
+const livebench::Clip& DevsimClip() {
+  static const livebench::Clip clip = livebench::DevsimClip("Bench-NVR");
   return clip;
 }
 
@@ -54,56 +66,67 @@ livebench::Result TwoTries(const Run& run, int n) {
   return Sustained(first) ? first : run(n);
 }
 
-void SustainedStreams(benchmark::State& state) {
-  for (auto _ : state) {
-    // The two searches take turns, so a change of the machine's load hits both alike.
-    Search raw;
-    Search windows;
-    // A count fails only when a second try fails too: one stall of a loaded machine would
-    // otherwise decide the search.
-    const auto rawRun = [](int n) { return livebench::RunRawDecoders(CameraClip(), n, kSeconds); };
-    const auto windowsRun = [](int n) { return livebench::RunWindows(CameraClip(), n, kSeconds); };
-    while (!raw.Done() || !windows.Done()) {
-      if (!raw.Done()) raw.Take(raw.Next(), TwoTries(rawRun, raw.Next()));
-      if (!windows.Done()) windows.Take(windows.Next(), TwoTries(windowsRun, windows.Next()));
-    }
-    const int rawStreams = raw.good;
-    const int windowStreams = windows.good;
-    state.counters["raw_streams"] = rawStreams;
-    state.counters["windows_streams"] = windowStreams;
-    state.counters["share"] = rawStreams > 0 ? static_cast<double>(windowStreams) / rawStreams : 0;
-    state.counters["raw_p99_late_ms"] = raw.atGood.p99LateMs;
-    state.counters["windows_p99_late_ms"] = windows.atGood.p99LateMs;
-    if (rawStreams > 0) state.counters["raw_cpu_per_stream"] = raw.atGood.cpuSeconds / kSeconds / rawStreams;
-    if (windowStreams > 0)
-      state.counters["windows_cpu_per_stream"] = windows.atGood.cpuSeconds / kSeconds / windowStreams;
-    size_t bytes = 0;
-    for (const auto& f : CameraClip().frames) bytes += f.bytes.size();
-    state.counters["clip_kbit_per_s"] =
-        static_cast<double>(bytes) * 8 / 1000 * livebench::kRate / static_cast<double>(CameraClip().frames.size());
-    state.counters["goal_share"] = 0.9;
+void Report(benchmark::State& state, const char* name, const Search& search) {
+  state.counters[std::string(name) + "_streams"] = search.good;
+  state.counters[std::string(name) + "_p99_late_ms"] = search.atGood.p99LateMs;
+  if (search.good > 0) {
+    state.counters[std::string(name) + "_cpu_per_stream"] =
+        (search.atGood.cpuSeconds + search.atGood.serverCpuSeconds) / kSeconds / search.good;
   }
 }
 
-// Holds this process, and every thread and child it starts later, on its first two CPUs.
-bool PinToTwoCpus() {
-  std::vector<int> cores = benchsupport::AllowedCores();
-  if (cores.size() < 2) return false;
-  cores.resize(2);
-  return benchsupport::PinProcess(0, cores);
+void SustainedStreams(benchmark::State& state, const livebench::Clip& (*clip)()) {
+  if (clip().frames.empty()) {
+    state.SkipWithError("the clip could not be encoded");
+    return;
+  }
+  for (auto _ : state) {
+    // The searches take turns, so a change of the machine's load hits them alike.
+    Search raw;
+    Search put;
+    Search windows;
+    // A count fails only when a second try fails too: one stall of a loaded machine would
+    // otherwise decide the search.
+    const auto rawRun = [clip](int n) { return livebench::RunRawDecoders(clip(), n, kSeconds); };
+    const auto putRun = [clip](int n) { return livebench::RunDecodeScalePut(clip(), n, kSeconds); };
+    const auto windowsRun = [clip](int n) { return livebench::RunWindows(clip(), n, kSeconds); };
+    while (!raw.Done() || !put.Done() || !windows.Done()) {
+      if (!raw.Done()) raw.Take(raw.Next(), TwoTries(rawRun, raw.Next()));
+      if (!put.Done()) put.Take(put.Next(), TwoTries(putRun, put.Next()));
+      if (!windows.Done()) windows.Take(windows.Next(), TwoTries(windowsRun, windows.Next()));
+    }
+    Report(state, "raw", raw);
+    Report(state, "put", put);
+    Report(state, "windows", windows);
+    state.counters["put_share"] = put.good > 0 ? static_cast<double>(windows.good) / put.good : 0;
+    state.counters["raw_share"] = raw.good > 0 ? static_cast<double>(windows.good) / raw.good : 0;
+    size_t bytes = 0;
+    for (const auto& f : clip().frames) bytes += f.bytes.size();
+    state.counters["clip_kbit_per_s"] =
+        static_cast<double>(bytes) * 8 / 1000 * livebench::kRate / static_cast<double>(clip().frames.size());
+    state.counters["goal_put_share"] = 0.9;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!PinToTwoCpus()) {
+  g_cores = benchsupport::AllowedCores();
+  // This process, every thread and child it starts later, and its X server, on two CPUs.
+  if (g_cores.size() < 2 || !benchsupport::PinProcess(0, {g_cores[0], g_cores[1]})) {
     std::fprintf(stderr, "could not hold the process on two CPUs\n");
     return 1;
   }
+  g_cores.resize(2);
   return livebench::RunOnOwnDisplay(argc, argv, "media_sustained_streams_bench", [] {
+    // The server inherits the CPUs it was started on; held there again in case it moved itself.
+    if (!benchsupport::PinProcess(livebench::ServerPid(), g_cores))
+      std::fprintf(stderr, "could not hold the X server on the two CPUs\n");
     CameraClip();
-    benchmark::RegisterBenchmark("SustainedStreams/D1/2cores", &SustainedStreams)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    DevsimClip();
+    for (const auto& [name, clip] : {std::make_tuple("SustainedStreams/D1-camera/2cores", &CameraClip),
+                                     std::make_tuple("SustainedStreams/D1-devsim/2cores", &DevsimClip)}) {
+      benchmark::RegisterBenchmark(name, &SustainedStreams, clip)->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
   });
 }

@@ -1,6 +1,9 @@
-// A wall of 200 monitors: loading TVWall.xml into the wall view next to TinyXML's parse of the same
-// file, and one move of a monitor (its overlap test and the repaint of what it exposes) next to a
-// repaint of the whole empty canvas. Run with QT_QPA_PLATFORM=offscreen.
+// A wall of 200 monitors: loading TVWall.xml into the wall view next to the least such a load does
+// (TinyXML's parse of the same file and 200 plain monitors built from it: a frame with a title
+// bar of a label and two buttons over four screen labels, placed on a canvas), and one move of a
+// monitor (its overlap test and the repaint of what it exposes) next to a repaint of the whole
+// empty canvas. Each reports its ratio to its reference, measured in the same run
+// (x_parse_and_build, x_empty_repaint). Run with QT_QPA_PLATFORM=offscreen.
 #include "app/core/DataCenter.h"
 #include "app/tvwall/GridPanel.h"
 #include "app/tvwall/GridPanelItem.h"
@@ -11,10 +14,18 @@
 #include <tinyxml.h>
 
 #include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 namespace {
@@ -47,30 +58,77 @@ struct LayoutFile {
     }
 };
 
-void BM_ParseLayout(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration spent)
 {
-    LayoutFile file;
-    const QByteArray path = file.path.toUtf8();
-    for (auto _ : state) {
-        TiXmlDocument doc;
-        benchmark::DoNotOptimize(doc.LoadFile(path.constData()));
-    }
+    return std::chrono::duration<double>(spent).count();
 }
-BENCHMARK(BM_ParseLayout)->Unit(benchmark::kMillisecond);
+
+// One plain monitor: a title bar (name, two buttons) over four screens.
+void BuildPlainMonitor(QWidget* canvas, const QRect& rect)
+{
+    auto* monitor = new QFrame(canvas);
+    monitor->setGeometry(rect);
+    auto* column = new QVBoxLayout(monitor);
+    auto* title = new QFrame(monitor);
+    auto* bar = new QHBoxLayout(title);
+    bar->addWidget(new QLabel(QStringLiteral("Monitor"), title), 1);
+    bar->addWidget(new QToolButton(title));
+    bar->addWidget(new QToolButton(title));
+    column->addWidget(title);
+    auto* screens = new QGridLayout;
+    for (int i = 0; i < 4; ++i)
+        screens->addWidget(new QLabel(QStringLiteral("No Message"), monitor), i / 2, i % 2);
+    column->addLayout(screens);
+}
+
+// The reference of a load: the file parsed and a plain monitor built for each of its entries.
+// Seconds per load.
+double ParseAndBuildSeconds(const QByteArray& path)
+{
+    constexpr int kRounds = 20;
+    double spent = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QWidget canvas;
+        canvas.resize(1300, 700);
+        const auto start = Clock::now();
+        TiXmlDocument doc;
+        doc.LoadFile(path.constData());
+        const TiXmlElement* root = doc.RootElement();
+        for (const TiXmlElement* m = root != nullptr ? root->FirstChildElement("MONITOR") : nullptr; m != nullptr;
+             m = m->NextSiblingElement("MONITOR")) {
+            int left = 0, top = 0, width = 0, height = 0;
+            m->QueryIntAttribute("LEFT", &left);
+            m->QueryIntAttribute("TOP", &top);
+            m->QueryIntAttribute("WIDTH", &width);
+            m->QueryIntAttribute("HEIGHT", &height);
+            BuildPlainMonitor(&canvas, QRect(left, top, width, height));
+        }
+        spent += Seconds(Clock::now() - start);
+    }
+    return spent / kRounds;
+}
 
 void BM_LoadWall(benchmark::State& state)
 {
     LayoutFile file;
+    const double reference = ParseAndBuildSeconds(file.path.toUtf8());
+    double spent = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto* wall = new CTVWall;
         state.ResumeTiming();
+        const auto start = Clock::now();
         wall->loadFromXML(file.path);
+        spent += Seconds(Clock::now() - start);
         benchmark::DoNotOptimize(wall->canvas()->items().size());
         state.PauseTiming();
         delete wall;
         state.ResumeTiming();
     }
+    state.counters["ms_parse_and_build"] = reference * 1e3;
+    state.counters["x_parse_and_build"] = spent / static_cast<double>(state.iterations()) / reference;
 }
 BENCHMARK(BM_LoadWall)->Unit(benchmark::kMillisecond);
 
@@ -80,17 +138,20 @@ void Render(CGridPanel* canvas, QImage& image, const QRegion& region)
     canvas->render(&painter, QPoint(), region, QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
-void BM_RepaintEmptyCanvas(benchmark::State& state)
+// The reference of a move: the whole empty canvas repainted. Seconds per repaint.
+double EmptyRepaintSeconds()
 {
+    constexpr int kRounds = 50;
     CTVWall wall;
     wall.frame()->resize(1300, 700);
     CGridPanel* canvas = wall.canvas();
     canvas->resize(1300, 700);
     QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state)
+    const auto start = Clock::now();
+    for (int round = 0; round < kRounds; ++round)
         Render(canvas, image, QRegion(canvas->rect()));
+    return Seconds(Clock::now() - start) / kRounds;
 }
-BENCHMARK(BM_RepaintEmptyCanvas)->Unit(benchmark::kMillisecond);
 
 void BM_MoveMonitor(benchmark::State& state)
 {
@@ -105,7 +166,9 @@ void BM_MoveMonitor(benchmark::State& state)
             last = item;
     }
     QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    const double reference = EmptyRepaintSeconds();
     bool right = true;
+    const auto start = Clock::now();
     for (auto _ : state) {
         // Back and forth between two free places below the wall's last row.
         const QRect before = last->geometry();
@@ -114,6 +177,9 @@ void BM_MoveMonitor(benchmark::State& state)
         right = !right;
         Render(canvas, image, QRegion(before.united(last->geometry())));
     }
+    state.counters["ms_empty_repaint"] = reference * 1e3;
+    state.counters["x_empty_repaint"] =
+        Seconds(Clock::now() - start) / static_cast<double>(state.iterations()) / reference;
 }
 BENCHMARK(BM_MoveMonitor)->Unit(benchmark::kMillisecond);
 

@@ -326,8 +326,10 @@ QProcess* E2eRun::StartInTree(const QString& path, const QStringList& arguments)
 {
     auto program = std::make_unique<QProcess>();
     program->setProcessEnvironment(ProgramEnvironment());
-    // The program's own output goes to a log beside the screenshots.
-    const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The program's own output goes to a log beside the screenshots, named after the test (a run
+    // outside a test, a benchmark's, after its suite).
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString test = info != nullptr ? QString::fromLatin1(info->name()) : QStringLiteral("run");
     const QString log = m_outDir + QStringLiteral("/%1-%2.log").arg(test).arg(m_programs.size() + 1);
     m_logs << log;
     program->setStandardOutputFile(log);

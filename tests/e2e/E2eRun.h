@@ -124,6 +124,10 @@ public:
     // Hand-over endpoints and other per-user files of the program go here.
     QString RuntimeDir() const { return m_xdg.path(); }
 
+    // The processes of the run's X server and devsim (-1 before they started), for their CPU.
+    pid_t DisplayPid() const { return m_display ? m_display->pid() : -1; }
+    pid_t DevsimPid() const { return m_devsim.pid(); }
+
 private:
     // An Xvfb that accepts connections: a start that lost a race for its display number to
     // another server on the machine is retried with a fresh one.

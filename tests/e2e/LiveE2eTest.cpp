@@ -2,6 +2,7 @@
 // input: the device tree fills with channels once the devices are online, and double clicks on
 // channels bring moving video into the cells of the display, drawn through X11.
 #include "tests/e2e/E2eRun.h"
+#include "tests/e2e/LiveGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,15 @@
 
 namespace {
 
+using e2e::TileCell;
+using e2e::TileCore;
+
 constexpr int kWindowDeadlineMs = 30000;
 constexpr int kTreeDeadlineMs = 45000;
 // The device tree in the main window: the left panel's device section, below its title, with the
 // PTZ section below it closed.
 const QRect kTreeArea(4, 81, 200, 540);
 const QPoint kPtzSectionTitle(64, 424);
-// The grid of the display: right of the panel, above the grid's toolbar.
-const QRect kGridArea(222, 64, 784, 566);
 // The grid's tool buttons, acting on the active window.
 const QPoint kStopButton(260, 77);
 const QPoint kSnapshotButton(335, 77);
@@ -39,22 +41,6 @@ constexpr int kSkChannels = 16;
 // SK-NVR-Hall is away this long when it reboots.
 constexpr int kRebootSeconds = 15;
 constexpr int kReconnectDeadlineMs = 120000;
-
-// A whole cell of the grid of `columns` x `columns`.
-QRect TileCell(const QRect& main, int window, int columns = 2)
-{
-    const QRect grid = kGridArea.translated(main.topLeft());
-    const int w = grid.width() / columns;
-    const int h = grid.height() / columns;
-    return QRect(grid.left() + (window % columns) * w, grid.top() + (window / columns) * h, w, h);
-}
-
-// The middle of a cell, inside its border, title and message lines.
-QRect TileCore(const QRect& main, int window, int columns = 2)
-{
-    const QRect cell = TileCell(main, window, columns);
-    return QRect(cell.left() + cell.width() / 4, cell.top() + cell.height() / 4, cell.width() / 2, cell.height() / 2);
-}
 
 // Every picture file under `root`, for the failure message.
 std::string PicturesUnder(const QString& root)

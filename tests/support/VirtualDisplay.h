@@ -18,6 +18,8 @@ class VirtualDisplay {
   // Whether the server is still running (one that lost its display number to another server
   // ends soon after it reported it).
   bool alive() const;
+  // The server's process, -1 when it could not be started.
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -64,12 +64,7 @@ LoopRequest Device::loopRequest(int channel, simproto::StreamKind kind) const {
   const bool sub = kind == simproto::StreamKind::kSub;
   LoopRequest r;
   r.fps = sub ? c.subFps : c.fps;
-  r.look.width = sub ? c.subWidth : c.width;
-  r.look.height = sub ? c.subHeight : c.height;
-  r.look.caption = cfg.name + " CH" + std::to_string(channel + 1);
-  r.look.subCaption = std::string(sub ? "SUB " : "MAIN ") + std::to_string(r.look.width) + "X" +
-                      std::to_string(r.look.height) + " " + std::to_string(r.fps) + "FPS";
-  r.look.colorSeed = TextHash(cfg.name + "#" + std::to_string(channel));
+  r.look = ChannelLook(cfg.name, channel, sub, sub ? c.subWidth : c.width, sub ? c.subHeight : c.height, r.fps);
   const simproto::PtzPosition p = state_.position(channel);
   r.look.pan = p.pan;
   r.look.tilt = p.tilt;

@@ -89,4 +89,15 @@ void RenderPicture(const PictureSpec& look, int index, int count, YuvImage* out)
   DrawText(out, look.subCaption, w / 24, h / 12 + (kGlyphHeight + 3) * scale, std::max(1, scale / 2 + 1));
 }
 
+PictureSpec ChannelLook(const std::string& device, int channel, bool sub, int width, int height, int fps) {
+  PictureSpec look;
+  look.width = width;
+  look.height = height;
+  look.caption = device + " CH" + std::to_string(channel + 1);
+  look.subCaption = std::string(sub ? "SUB " : "MAIN ") + std::to_string(width) + "X" + std::to_string(height) + " " +
+                    std::to_string(fps) + "FPS";
+  look.colorSeed = TextHash(device + "#" + std::to_string(channel));
+  return look;
+}
+
 }  // namespace devsim

@@ -19,6 +19,11 @@ struct PictureSpec {
   int zoom = 0;
 };
 
+// The picture of one stream of a channel (0-based) of a device: captions with the device name
+// and channel and with the stream's kind, size and rate, and a tint of its own per device and
+// channel; the PTZ head at rest.
+PictureSpec ChannelLook(const std::string& device, int channel, bool sub, int width, int height, int fps);
+
 // Planar YUV 4:2:0.
 struct YuvImage {
   int width = 0;

@@ -2,6 +2,7 @@
 // devices, names with quotes, and who appears in the user combo.
 #include "app/alarm/AlarmConstants.h"
 #include "app/alarm/AlarmLogSearch.h"
+#include "app/alarm/AlarmTexts.h"
 #include "app/alarm/AlarmLogWriter.h"
 #include "app/store/LogDatabase.h"
 #include "tests/app/store/SqlTestApp.h"
@@ -95,17 +96,58 @@ TEST_F(AlarmLogSearchTest, ChecksComeBeforeTheQuery)
               SearchOperations(*db, QString(), kBase, kBase).messageKey);
 }
 
-TEST_F(AlarmLogSearchTest, AtMostTwoHundredRowsWithQuotedNamesIntact)
+TEST_F(AlarmLogSearchTest, PagesOfTwoHundredNewestFirstWithQuotedNamesIntact)
 {
     for (int n = 0; n < 250; ++n)
         LogAlarm(1, 2, kMotion, kBase + n);
     writer.Flush();
     const SEARCH_RESULT result = SearchAlarms(*db, Input(1, kMotion), names);
     EXPECT_EQ(kSearchLimit, result.count);
+    EXPECT_EQ(250, result.total);
+    EXPECT_EQ(0, result.first);
     ASSERT_EQ(kSearchLimit, result.rows.size());
     EXPECT_TRUE(result.messageKey.isEmpty());
     EXPECT_EQ(QStringLiteral("Alarm.Device[O'Neil's door].Alarm.Channel[3].Motion"), result.rows[0].text);
+    EXPECT_EQ(DateAndTime(kBase + 249), result.rows[0].time);
     EXPECT_TRUE(result.rows[0].red);
+
+    ALARM_SEARCH_INPUT older = Input(1, kMotion);
+    older.page = 1;
+    const SEARCH_RESULT rest = SearchAlarms(*db, older, names);
+    EXPECT_EQ(50, rest.count);
+    EXPECT_EQ(250, rest.total);
+    EXPECT_EQ(kSearchLimit, rest.first);
+    ASSERT_EQ(50, rest.rows.size());
+    EXPECT_EQ(DateAndTime(kBase + 49), rest.rows.front().time);
+    EXPECT_EQ(DateAndTime(kBase), rest.rows.back().time);
+}
+
+TEST(PageLineTest, SaysWhichMatchesAreShownAndWhereMoreAre)
+{
+    struct Row {
+        const char* what;
+        int count, total, first;
+        const char* text;
+        bool newer, older;
+    };
+    const Row rows[] = {
+        {"all on one page", 3, 3, 0, "1-3 of 3", false, false},
+        {"the newest page of more", 200, 250, 0, "1-200 of 250", false, true},
+        {"the last page", 50, 250, 200, "201-250 of 250", true, false},
+        {"a middle page", 200, 650, 200, "201-400 of 650", true, true},
+        {"nothing found", 0, 0, 0, "", false, false},
+        {"a refused search", -1, 0, 0, "", false, false},
+    };
+    for (const Row& row : rows) {
+        SEARCH_RESULT result;
+        result.count = row.count;
+        result.total = row.total;
+        result.first = row.first;
+        const PAGE_LINE line = PageLine(result, QStringLiteral("%1-%2 of %3"));
+        EXPECT_EQ(QString::fromUtf8(row.text), line.text) << row.what;
+        EXPECT_EQ(row.newer, line.newer) << row.what;
+        EXPECT_EQ(row.older, line.older) << row.what;
+    }
 }
 
 TEST_F(AlarmLogSearchTest, ChannelAndDeviceFilterAndDeletedDevicesGiveNoRow)

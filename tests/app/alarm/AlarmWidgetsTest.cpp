@@ -4,9 +4,11 @@
 #include "app/alarm/AlarmNoticeBar.h"
 #include "app/alarm/AlarmNoticeForm.h"
 #include "app/alarm/AlarmNoticeWidget.h"
+#include "app/alarm/AlarmTexts.h"
 #include "app/store/LogDatabase.h"
 #include "app/widgets/containers/RollingSubtitles.h"
 #include "app/widgets/TipsDlg.h"
+#include "app/widgets/buttons/PictureButton.h"
 #include "tests/app/bus/handles/HandleTestBench.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
@@ -170,7 +172,8 @@ TEST_F(AlarmWidgetsTest, DeletingADeviceDeletesItsLoggedAlarms)
     EXPECT_EQ(-1, dialog->Form()->m_cmbDevice->findData(4));
 }
 
-TEST_F(AlarmWidgetsTest, SearchShowsTwoHundredRowsAndChecksTheTimes)
+// A search shows the newest 200 matches with their count; the older rest is a page away.
+TEST_F(AlarmWidgetsTest, SearchShowsTheNewestTwoHundredRowsAndPagesToTheRest)
 {
     for (int n = 0; n < 250; ++n)
         dialog->slot_InsertOneAlarmToTalbe(Notice(1, 2, kMotion, kNow - 500 + n));
@@ -184,8 +187,32 @@ TEST_F(AlarmWidgetsTest, SearchShowsTwoHundredRowsAndChecksTheTimes)
     ui->m_timeBeg->setDateTime(QDateTime::fromSecsSinceEpoch(kNow - 1000));
     ui->m_timeEnd->setDateTime(QDateTime::fromSecsSinceEpoch(kNow + 1000));
     dialog->slot_btnSearchClicked();
-    EXPECT_EQ(kSearchLimit, Table()->rowCount());
+    ASSERT_EQ(kSearchLimit, Table()->rowCount());
     EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_EQ(alarms::DateAndTime(kNow - 500 + 249), Cell(0, 0));
+    EXPECT_EQ(alarms::DateAndTime(kNow - 500 + 50), Cell(kSearchLimit - 1, 0));
+    EXPECT_EQ(QStringLiteral("Alarm.Rows 1-200 of 250"), ui->m_lbPage->text());
+    EXPECT_FALSE(ui->m_btnNewer->isEnabled());
+    ASSERT_TRUE(ui->m_btnOlder->isEnabled());
+
+    // The page buttons keep to the search shown, whatever the form says meanwhile.
+    ui->m_cmbChannel->setCurrentIndex(0);
+    ui->m_btnOlder->click();
+    ASSERT_EQ(50, Table()->rowCount());
+    EXPECT_EQ(alarms::DateAndTime(kNow - 500 + 49), Cell(0, 0));
+    EXPECT_EQ(alarms::DateAndTime(kNow - 500), Cell(49, 0));
+    EXPECT_EQ(QStringLiteral("Alarm.Rows 201-250 of 250"), ui->m_lbPage->text());
+    EXPECT_TRUE(ui->m_btnNewer->isEnabled());
+    EXPECT_FALSE(ui->m_btnOlder->isEnabled());
+    ui->m_btnNewer->click();
+    EXPECT_EQ(kSearchLimit, Table()->rowCount());
+    EXPECT_EQ(alarms::DateAndTime(kNow - 500 + 249), Cell(0, 0));
+
+    // A view of live rows says nothing of the search.
+    dialog->slot_ChangeBtnSelect(kViewMotion);
+    EXPECT_TRUE(ui->m_lbPage->text().isEmpty());
+    EXPECT_TRUE(ui->m_btnOlder->isHidden());
+    dialog->slot_ChangeBtnSelect(kViewSearch);
 
     ui->m_timeEnd->setDateTime(ui->m_timeBeg->dateTime());
     dialog->slot_btnSearchClicked();

@@ -70,6 +70,22 @@ TEST_F(PreviewSeedTest, GivenWindowsAndTheirGrid)
     EXPECT_EQ(Layout()->windows.size(), 1u);
 }
 
+TEST_F(PreviewSeedTest, OnlyTheDevicesOfANamePrefix)
+{
+    ASSERT_TRUE(seed::SeedPreview(tree.Root(), QStringLiteral("admin"), {}).ok);
+    const int yard = Layout()->windows.at(1).devId;
+    ASSERT_TRUE(seed::SeedPreview(tree.Root(), QStringLiteral("admin"), {}, QStringLiteral("Ya")).ok);
+    const auto layout = Layout();
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->windows.size(), 1u);
+    EXPECT_EQ(layout->windows[0].wndNo, 0);
+    EXPECT_EQ(layout->windows[0].devId, yard);
+    EXPECT_EQ(layout->screenNumber, 1);
+
+    ASSERT_TRUE(seed::SeedPreview(tree.Root(), QStringLiteral("admin"), {}, QStringLiteral("Nothing")).ok);
+    EXPECT_TRUE(Layout()->windows.empty());
+}
+
 TEST_F(PreviewSeedTest, RefusesAnUnknownAccountOrWindow)
 {
     EXPECT_FALSE(seed::SeedPreview(tree.Root(), QStringLiteral("nobody"), {}).ok);

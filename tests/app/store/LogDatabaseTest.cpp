@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -87,22 +88,27 @@ TEST_F(LogDatabaseTest, AlarmSearchesCoverHalfOpenRangesAndTheirDeviceForms)
                           Alarm(12, 4, 5, kBase + 3), Alarm(13, 3, 1, kBase + 4), Alarm(12, 3, 1, kBase + 10)})
         ASSERT_TRUE(m_db->InsertAlarm(a));
 
+    // Rows come newest first; the count is every match, whatever the limit and offset.
     const struct {
         int32_t dev, channel, type;
         int64_t from, to;
-        int32_t limit;
+        int32_t limit, offset;
         std::vector<std::string> rows;
+        int count;
     } cases[] = {
-        {12, 3, 1, 0, 10, 16, {"12/3/1@0"}},                     // a row at "to" is left out
-        {12, 3, 1, 0, 11, 16, {"12/3/1@0", "12/3/1@10"}},
-        {12, 3, 1, 0, 0, 16, {}},                                // from == to
-        {12, -1, 1, 0, 11, 16, {"12/3/1@0", "12/4/1@1", "12/3/1@10"}},
-        {12, 3, 5, 0, 11, 16, {"12/3/5@2", "12/4/5@3"}},         // device-wide type: every channel
-        {0, 3, 1, 0, 11, 16, {"12/3/1@0", "12/4/1@1", "13/3/1@4", "12/3/1@10"}},
-        {0, -1, 1, 1, 11, 2, {"12/4/1@1", "13/3/1@4"}},           // limit keeps the first rows
-        {0, -1, 1, 0, 11, 0, {}},
-        {0, -1, 1, 0, 11, -5, {}},
-        {-1, -1, 1, 0, 11, 16, {"error"}},
+        {12, 3, 1, 0, 10, 16, 0, {"12/3/1@0"}, 1},                  // a row at "to" is left out
+        {12, 3, 1, 0, 11, 16, 0, {"12/3/1@10", "12/3/1@0"}, 2},
+        {12, 3, 1, 0, 0, 16, 0, {}, 0},                             // from == to
+        {12, -1, 1, 0, 11, 16, 0, {"12/3/1@10", "12/4/1@1", "12/3/1@0"}, 3},
+        {12, 3, 5, 0, 11, 16, 0, {"12/4/5@3", "12/3/5@2"}, 2},      // device-wide type: every channel
+        {0, 3, 1, 0, 11, 16, 0, {"12/3/1@10", "13/3/1@4", "12/4/1@1", "12/3/1@0"}, 4},
+        {0, -1, 1, 1, 11, 2, 0, {"12/3/1@10", "13/3/1@4"}, 3},       // limit keeps the newest rows
+        {0, -1, 1, 1, 11, 2, 2, {"12/4/1@1"}, 3},                    // the next page: the older rest
+        {0, -1, 1, 1, 11, 2, 3, {}, 3},
+        {0, -1, 1, 1, 11, 2, -4, {"12/3/1@10", "13/3/1@4"}, 3},      // a negative offset is none
+        {0, -1, 1, 0, 11, 0, 0, {}, 4},
+        {0, -1, 1, 0, 11, -5, 0, {}, 4},
+        {-1, -1, 1, 0, 11, 16, 0, {"error"}, -1},
     };
     for (const auto& c : cases) {
         ALARM_LOG_QUERY query;
@@ -112,14 +118,17 @@ TEST_F(LogDatabaseTest, AlarmSearchesCoverHalfOpenRangesAndTheirDeviceForms)
         query.tFrom = kBase + c.from;
         query.tTo = kBase + c.to;
         query.nLimit = c.limit;
+        query.nOffset = c.offset;
         EXPECT_EQ(Alarms(query), c.rows) << c.dev << "/" << c.channel << "/" << c.type << " [" << c.from << ","
-                                         << c.to << ") limit " << c.limit;
+                                         << c.to << ") limit " << c.limit << " offset " << c.offset;
+        EXPECT_EQ(m_db->CountAlarms(query), c.count) << c.dev << "/" << c.channel << "/" << c.type;
     }
     ALARM_LOG_QUERY noArray;
     noArray.nLimit = 5;
     EXPECT_EQ(m_db->QueryAlarms(noArray), -1);
 }
 
+// The newest matches come first, so a full page shows the latest alarms.
 TEST_F(LogDatabaseTest, ASearchNeverReturnsMoreThanItsLimit)
 {
     for (int i = 0; i < 300; ++i)
@@ -131,8 +140,46 @@ TEST_F(LogDatabaseTest, ASearchNeverReturnsMoreThanItsLimit)
     query.nLimit = 200;
     const std::vector<std::string> rows = Alarms(query, 200);
     ASSERT_EQ(rows.size(), 200u);
-    EXPECT_EQ(rows.front(), "1/0/1@0");
-    EXPECT_EQ(rows.back(), "1/0/1@199");
+    EXPECT_EQ(rows.front(), "1/0/1@299");
+    EXPECT_EQ(rows.back(), "1/0/1@100");
+    query.nOffset = 200;
+    const std::vector<std::string> rest = Alarms(query, 200);
+    ASSERT_EQ(rest.size(), 100u);
+    EXPECT_EQ(rest.front(), "1/0/1@99");
+    EXPECT_EQ(rest.back(), "1/0/1@0");
+    EXPECT_EQ(m_db->CountAlarms(query), 300);
+}
+
+TEST_F(LogDatabaseTest, OperationSearchesComeNewestFirstPageByPage)
+{
+    for (int i = 0; i < 5; ++i) {
+        ALARM_NOTICE_ITEM notice;
+        notice.tTime = kBase + i;
+        OPERATE_LOG_ITEM entry;
+        entry.pNotice = &notice;
+        std::snprintf(entry.szDescription, sizeof entry.szDescription, "event %d", i);
+        ASSERT_TRUE(m_db->InsertOperation(entry));
+    }
+    auto page = [this](int limit, int offset) {
+        std::vector<ALARM_NOTICE_ITEM> times(4);
+        std::vector<OPERATE_LOG_ITEM> found(4);
+        for (size_t n = 0; n < found.size(); ++n)
+            found[n].pNotice = &times[n];
+        OPERATE_LOG_QUERY query;
+        query.tFrom = kBase;
+        query.tTo = kBase + 10;
+        query.pResult = found.data();
+        query.nLimit = limit;
+        query.nOffset = offset;
+        std::vector<std::string> texts;
+        for (int n = 0, count = m_db->QueryOperations(query); n < count; ++n)
+            texts.push_back(found[static_cast<size_t>(n)].szDescription);
+        EXPECT_EQ(m_db->CountOperations(query), 5);
+        return texts;
+    };
+    EXPECT_EQ(page(2, 0), (std::vector<std::string>{"event 4", "event 3"}));
+    EXPECT_EQ(page(2, 2), (std::vector<std::string>{"event 2", "event 1"}));
+    EXPECT_EQ(page(2, 4), (std::vector<std::string>{"event 0"}));
 }
 
 TEST_F(LogDatabaseTest, UserNamesWithQuotesNameTheirOwnTables)
@@ -209,7 +256,7 @@ TEST_F(LogDatabaseTest, AlarmSearchesUseTheirIndexAlsoInOlderFiles)
     m_db->CreateTables();
     EXPECT_EQ(CountRows("alicealarm"), 1);
     ASSERT_TRUE(query.exec("EXPLAIN QUERY PLAN SELECT devID FROM \"alicealarm\" WHERE receiveTime >= '1' AND "
-                           "receiveTime < '2' AND alarmType = 1 AND devID = 7 AND channelNo = 2 ORDER BY id LIMIT 200"));
+                           "receiveTime < '2' AND alarmType = 1 AND devID = 7 AND channelNo = 2 ORDER BY id DESC LIMIT 200 OFFSET 0"));
     QString plan;
     while (query.next())
         plan += query.value(3).toString() + QLatin1Char('\n');
