@@ -257,8 +257,12 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(DisplayName()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString home = m_asOtherUser ? m_otherHome.path() : m_home.path();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_asOtherUser ? m_otherXdg.path() : m_xdg.path());
-    environment.insert(QStringLiteral("HOME"), m_asOtherUser ? m_otherHome.path() : m_home.path());
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     // Network searches of the program reach the test's own devsim.
     if (m_devsim.pid() > 0)
         environment.insert(QStringLiteral("TAVREN_SIM_SEARCH_PORT"), QString::number(m_devsim.search().port));
@@ -350,6 +354,8 @@ QProcess* E2eRun::StartInTree(const QString& path, const QStringList& arguments)
     m_logs << log;
     program->setStandardOutputFile(log);
     program->setStandardErrorFile(log, QIODevice::Append);
+    // Files a program writes beside itself or into its working folder stay in the run's tree.
+    program->setWorkingDirectory(m_runTree + QStringLiteral("/bin"));
     if (m_asOtherUser)
         testsupport::StartAsWorkUser(*program);
     program->start(path, arguments);

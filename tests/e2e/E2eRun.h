@@ -3,6 +3,10 @@
 // and the simulator's devices, devsim on free ports, an Xvfb of the test's own, the program
 // started there with its own run-time folder and home, real X input through xdotool, and
 // screenshots of the X server written to build/e2e/<suite>/.
+// Everything a run's programs reach is the run's own (display, devsim's ports, run tree, working
+// folder, home and XDG folders, and with the runtime folder the hand-over and backup program's
+// endpoints), so runs of several tests side
+// by side never meet; the X tools of the test process follow the display of its latest run.
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -72,6 +76,12 @@ public:
     QString DevsimCommand(const QString& line);
     // Where devsim's control port listens, for callers that keep a connection of their own.
     simtest::Endpoint DevsimControl() const { return m_devsim.control(); }
+    // Where devsim serves a device and answers LAN searches.
+    simtest::Endpoint DeviceEndpoint(const QString& name) const { return m_devsim.device(name.toStdString()); }
+    simtest::Endpoint DevsimSearch() const { return m_devsim.search(); }
+    // The run's display (":N") and its home.
+    QString Display() const { return QString::fromStdString(DisplayName()); }
+    QString Home() const { return m_home.path(); }
 
     // Starts the staged program of the scratch tree on the test's display. The run owns the
     // process and ends it, when still running, with the run.
@@ -137,7 +147,7 @@ public:
     QImage Screenshot();
     QImage SaveScreenshot(const QString& name);
 
-    // Hand-over endpoints and other per-user files of the program go here.
+    // Hand-over and backup program endpoints and other per-user files of the program go here.
     QString RuntimeDir() const { return m_xdg.path(); }
 
     // The processes of the run's X server and devsim (-1 before they started), for their CPU.
