@@ -1,5 +1,7 @@
 #include "Mosaro/LanguageTable.h"
 
+#include "app/core/util/TextKeyLog.h"
+
 #include <QObject>
 
 #include <memory>
@@ -40,6 +42,8 @@ void SetMosaroLanguageFile(const QString& path)
 
 QString TranslateString(const QString& key)
 {
+    if (CTextKeyLog* log = CTextKeyLog::Process())
+        log->Note(key);
     if (!g_languageTable)
         return key;
     const QString value = g_languageTable->GetValue(QObject::tr("String/%1").arg(key));

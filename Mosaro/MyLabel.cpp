@@ -1,5 +1,6 @@
 #include "Mosaro/MyLabel.h"
 
+#include "app/core/util/SkinPicture.h"
 #include "Mosaro/MosaroConstants.h"
 #include "Mosaro/SkinFolders.h"
 #include "Mosaro/SkinNames.h"
@@ -38,8 +39,10 @@ void QMyLabel::LoadBackgroundOnce()
     if (g_backgroundTried)
         return;
     g_backgroundTried = true;
-    Background().load(mosaro::InFolder(CUiStyleConfig::GetInstance()->GetResourcePath(),
-                                       QLatin1String(mosaro::kBackgroundPicture)));
+    const QString path = skin::PicturePath(CUiStyleConfig::GetInstance()->GetResourcePath(),
+                                           QLatin1String(mosaro::kBackgroundPicture), QStringLiteral("video window"));
+    if (!path.isEmpty())
+        Background().load(path);
 }
 
 void QMyLabel::SetMessage(const QString& text)

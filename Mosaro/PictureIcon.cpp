@@ -1,5 +1,6 @@
 #include "Mosaro/PictureIcon.h"
 
+#include "app/core/util/SkinPicture.h"
 #include "Mosaro/SkinFolders.h"
 #include "Mosaro/UiStyleConfig.h"
 
@@ -16,7 +17,8 @@ void CPictureIcon::loadIcon(const QString& name, bool background, const QString&
 {
     m_iconName = name;
     const QSettings file(mosaro::InFolder(m_iconsFolder, fileName), QSettings::IniFormat);
-    const QString path = mosaro::InFolder(m_iconsFolder, MosaroSkinText(file, QStringLiteral("Mosaro/") + name));
+    const QString path = skin::PicturePath(m_iconsFolder, MosaroSkinText(file, QStringLiteral("Mosaro/") + name),
+                                           fileName + QStringLiteral(" Mosaro/") + name);
     if (background) {
         setStyleSheet(QStringLiteral("QToolButton{background-image:url(") + path + QStringLiteral(")}"));
         return;

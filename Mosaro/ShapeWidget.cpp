@@ -1,5 +1,6 @@
 #include "Mosaro/ShapeWidget.h"
 
+#include "app/core/util/SkinPicture.h"
 #include "Mosaro/SkinFolders.h"
 #include "Mosaro/SkinNames.h"
 
@@ -18,7 +19,7 @@ CShapeWidget::CShapeWidget(QWidget* parent, Qt::WindowFlags flags)
     QString folder = mosaro::EnterFolder(programFolder, QStringLiteral("../Resources/buttons/"));
     if (folder.isEmpty())
         folder = programFolder;
-    m_picturePath = QStringLiteral("%1/%2").arg(folder, QLatin1String(mosaro::kThumbPicture));
+    m_picturePath = skin::PicturePath(folder, QLatin1String(mosaro::kThumbPicture), QStringLiteral("time line thumb"));
     const QPixmap picture(m_picturePath, nullptr, Qt::AvoidDither | Qt::ThresholdDither);
     resize(picture.size());  // 0 by 0 without a picture: nothing to grab
     if (!picture.isNull())

@@ -1,5 +1,6 @@
 #include "Mosaro/UiStyleConfig.h"
 
+#include "app/core/util/SkinPicture.h"
 #include "Mosaro/MosaroConstants.h"
 #include "Mosaro/SkinFolders.h"
 #include "Mosaro/SkinNames.h"
@@ -114,7 +115,7 @@ QString CUiStyleConfig::GetButtonStyleSheet(const QString& group, bool hideMenuI
         "QToolButton:checked{background-image:url(%3);}QToolButton:disabled{background-image:url(%4);}");
     QStringList paths;
     for (const char* key : {"/Normal", "/Hover", "/Check", "/Disable"})
-        paths << InFolder(m_buttonsPath, MosaroSkinText(file, group + QLatin1String(key)));
+        paths << skin::PicturePath(m_buttonsPath, MosaroSkinText(file, group + QLatin1String(key)), fileName + QLatin1Char(' ') + group + QLatin1String(key));
     sheet = sheet.arg(paths[0], paths[1], paths[2], paths[3]);
     if (hideMenuIndicator)
         sheet += QStringLiteral("QToolButton::menu-indicator {image: None;}");
@@ -126,7 +127,8 @@ QString CUiStyleConfig::GetPtzCursorPath(const QString& name) const
     if (name.isEmpty())
         return m_iconsPath;
     const QSettings file(InFolder(m_iconsPath, kIconFile), QSettings::IniFormat);
-    return InFolder(m_iconsPath, MosaroSkinText(file, QStringLiteral("PTZ/") + name));
+    return skin::PicturePath(m_iconsPath, MosaroSkinText(file, QStringLiteral("PTZ/") + name),
+                             kIconFile + QStringLiteral(" PTZ/") + name);
 }
 
 void ParseColorString(const QString& text, QColor& color)

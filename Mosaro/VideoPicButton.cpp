@@ -1,5 +1,6 @@
 #include "Mosaro/VideoPicButton.h"
 
+#include "app/core/util/SkinPicture.h"
 #include "Mosaro/SkinFolders.h"
 #include "Mosaro/UiStyleConfig.h"
 
@@ -35,7 +36,8 @@ void CVideoPicButton::loadPictures(const QString& group, bool styleSheetMode, co
     const int count = isCheckable() ? 8 : 4;
     QStringList pictures;
     for (int i = 0; i < count; ++i)
-        pictures << mosaro::InFolder(m_buttonsFolder, MosaroSkinText(file, group + QLatin1String(kPictureKeys[i])));
+        pictures << skin::PicturePath(m_buttonsFolder, MosaroSkinText(file, group + QLatin1String(kPictureKeys[i])),
+                                      fileName + QLatin1Char(' ') + group + QLatin1String(kPictureKeys[i]));
     setPictures(pictures);
 
     if (!MosaroSkinText(file, group + QLatin1String(kColorKeys[0])).isEmpty()) {

@@ -1,5 +1,6 @@
 #include "app/core/AppContext.h"
 
+#include "app/core/util/SkinPicture.h"
 #include "app/core/util/SkinValueParsers.h"
 
 #include <QSettings>
@@ -163,7 +164,8 @@ QIcon CAppContext::GetTreeIcon(int kind, int state) const
 QString CAppContext::GetIconPath(const QString& name, const QString& group) const
 {
     const QSettings icons(FilePath(m_folders.icons, kIconFile), QSettings::IniFormat);
-    return m_folders.icons + QLatin1Char('/') + SkinText(icons, group + QLatin1Char('/') + name);
+    const QString key = group + QLatin1Char('/') + name;
+    return skin::PicturePath(m_folders.icons, SkinText(icons, key), QLatin1String(kIconFile) + QLatin1Char(' ') + key);
 }
 
 QString CAppContext::GetStyleValue(const QString& key, const QString& fileName) const

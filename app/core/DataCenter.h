@@ -105,6 +105,9 @@ public:
     void SaveDevice(int id);
     // Writes the user's device list file at once: 0, -101 or -102.
     int SaveDeviceFile();
+    // One check of the user's device list saver, as its thread makes once a second: writes the
+    // file when a change is due.
+    int CheckDeviceFileSave();
 
     int GetGroupDeviceIds(int groupId, QList<int>& ids);
     int GetGroupDeviceList(int groupId, QList<GROUP_DEVICE_ITEM>& items);

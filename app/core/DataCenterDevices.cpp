@@ -249,7 +249,8 @@ void CDataCenter::DeleteDevice(int id)
         }
     }
     ClearDeviceState(id);
-    m_deviceFile->RemoveDevice(id);
+    if (m_deviceFile->RemoveDevice(id) == 0)
+        m_deviceFile->SaveSoon();
 }
 
 int CDataCenter::DeleteGroupDevices(int groupId)
@@ -288,6 +289,11 @@ void CDataCenter::SaveDevice(int id)
 int CDataCenter::SaveDeviceFile()
 {
     return m_deviceFile->saveFile();
+}
+
+int CDataCenter::CheckDeviceFileSave()
+{
+    return m_deviceFile->CheckSave();
 }
 
 int CDataCenter::GetGroupDeviceIds(int groupId, QList<int>& ids)

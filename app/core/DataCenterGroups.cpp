@@ -63,6 +63,8 @@ int CDataCenter::AddGroup(ORG_INFO& org)
 {
     if (m_deviceFile->AddOrg(org) == nullptr)
         return -1;
+    // Group edits reach the file as soon as device edits do.
+    m_deviceFile->SaveSoon();
     std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
     auto parent = m_groups.find(org.OrgID);
     if (parent != m_groups.end() && org.OrgID != org.ID)
@@ -81,6 +83,7 @@ int CDataCenter::UpdateGroup(ORG_INFO org)
     if (std::strcmp(found->second.OrgName, org.OrgName) != 0) {
         std::memcpy(found->second.OrgName, org.OrgName, sizeof org.OrgName);
         m_deviceFile->UpdateOrg(org);
+        m_deviceFile->SaveSoon();
     }
     return 0;
 }
@@ -90,8 +93,10 @@ int CDataCenter::DeleteGroup(int id, bool fromFile)
     // The nested calls take the recursive device lock again; the video-group and state locks are
     // taken inside it.
     std::lock_guard<std::recursive_mutex> lock(m_deviceLock);
-    if (fromFile)
+    if (fromFile) {
         m_deviceFile->RemoveOrg(id, id != core::kRootGroupId);
+        m_deviceFile->SaveSoon();
+    }
 
     auto found = m_groups.find(id);
     if (found != m_groups.end()) {

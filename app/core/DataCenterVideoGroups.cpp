@@ -58,7 +58,8 @@ void CDataCenter::RemoveVideoEntry(const Video_Channel& entry)
             }
         }
     }
-    m_deviceFile->RemoveVideo(entry.DevID, entry.OrgID, entry.ChannelNo);
+    if (m_deviceFile->RemoveVideo(entry.DevID, entry.OrgID, entry.ChannelNo) == 0)
+        m_deviceFile->SaveSoon();
 }
 
 int CDataCenter::DeleteVideoGroupChannel(int devId, int groupId, int channel)

@@ -2,6 +2,7 @@
 
 #include "app/core/ProgramFolder.h"
 #include "app/core/util/IniReader.h"
+#include "app/core/util/TextKeyLog.h"
 #include "platform/DebugOutput.h"
 
 #include <QDir>
@@ -86,6 +87,20 @@ bool CInitLanguage::SelectLanguage(const QString& settingsPath)
 
 QString CInitLanguage::Translate(const QString& key) const
 {
+    // A language file's line cannot hold a line break: such a key is looked up line by line.
+    if (key.contains(QLatin1Char('\n'))) {
+        QStringList lines = key.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = TranslateLine(line);
+        return lines.join(QLatin1Char('\n'));
+    }
+    return TranslateLine(key);
+}
+
+QString CInitLanguage::TranslateLine(const QString& key) const
+{
+    if (CTextKeyLog* log = CTextKeyLog::Process())
+        log->Note(key);
     if (!m_languageFile)
         return key;
     const QString text = m_languageFile->Value(QStringLiteral("String/%1").arg(key));

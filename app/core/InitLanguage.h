@@ -31,7 +31,8 @@ public:
     // program's ../User/Config.ini). True when a language is current afterwards.
     bool SelectLanguage(const QString& settingsPath = QString());
 
-    // The translation of a key such as "Tip.Success!", or the key itself when there is none.
+    // The translation of a key such as "Tip.Success!", or the key itself when there is none; a
+    // key of several lines is translated line by line.
     QString Translate(const QString& key) const;
 
     QString GetLanguageFile() const;
@@ -42,6 +43,7 @@ public:
 
 private:
     void ScanLanguages();
+    QString TranslateLine(const QString& key) const;
 
     QString m_programFolder;
     QString m_configuredName;

@@ -1,9 +1,11 @@
 #include "app/core/SkinStyle.h"
 
 #include "app/core/SkinValues.h"
+#include "app/core/util/SkinPicture.h"
 #include "app/core/util/SkinValueParsers.h"
 #include "app/core/util/TextSplit.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QSettings>
 
@@ -17,7 +19,8 @@ QString GroupValue(const QSettings& file, const QString& group, const char* key)
 QString Picture(const QString& buttonsFolder, const QSettings& file, const QString& group,
                 const char* key)
 {
-    return buttonsFolder + QLatin1Char('/') + GroupValue(file, group, key);
+    return skin::PicturePath(buttonsFolder, GroupValue(file, group, key),
+                             QFileInfo(file.fileName()).fileName() + QLatin1Char(' ') + group + QLatin1Char('/') + QLatin1String(key));
 }
 
 }  // namespace
@@ -137,7 +140,7 @@ QString BuildToolBoxButtonStyle(const QString& buttonsFolder, const QColor& main
         checkedColor = ParseColor(fontChecked);
 
     // Only the picture's header is read for its size; a missing picture gives 0 by 0.
-    QSize pictureSize = QImageReader(normal).size();
+    QSize pictureSize = normal.isEmpty() ? QSize() : QImageReader(normal).size();
     if (!pictureSize.isValid())
         pictureSize = QSize(0, 0);
 

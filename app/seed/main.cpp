@@ -1,6 +1,7 @@
 // tavren-seed: creates the first administrator account of a new installation and, optionally, the
 // devices a device simulator plays. The password comes on standard input, never on the command line.
 #include "app/core/util/PasswordKeySetting.h"
+#include "app/seed/AlarmSeed.h"
 #include "app/seed/PreviewSeed.h"
 #include "app/seed/RunTreeSeed.h"
 
@@ -16,13 +17,14 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: tavren-seed --run-tree DIR [--user NAME] [--devsim-config FILE --device-lines FILE]\n"
-                 "                   [--preview [--preview-windows N,N,...]]\n"
+                 "                   [--preview [--preview-windows N,N,...]] [--accept-alarms]\n"
                  "  Reads the password from the first line of standard input and creates the account\n"
                  "  NAME (default admin) in DIR/User, the user the login dialog then offers. With a\n"
                  "  simulator configuration and the device lines the simulator printed, adds those\n"
                  "  devices to the account.\n"
                  "  With --preview the account's live view opens channel 0 of each device after login,\n"
-                 "  in windows 0, 1, 2 ... or in the windows given.\n");
+                 "  in windows 0, 1, 2 ... or in the windows given. With --accept-alarms every device\n"
+                 "  alarm of the account becomes a notice, also where no alarm linkage is set up.\n");
 }
 
 }  // namespace
@@ -32,6 +34,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QString runTree, user = QStringLiteral("admin"), config, lines;
     bool preview = false;
+    bool acceptAlarms = false;
     QList<int> previewWindows;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -46,6 +49,8 @@ int main(int argc, char** argv)
             lines = args[++i];
         else if (args[i] == QLatin1String("--preview"))
             preview = true;
+        else if (args[i] == QLatin1String("--accept-alarms"))
+            acceptAlarms = true;
         else if (args[i] == QLatin1String("--preview-windows") && hasValue) {
             for (const QString& part : args[++i].split(QLatin1Char(','))) {
                 bool ok = false;
@@ -92,6 +97,8 @@ int main(int argc, char** argv)
         result = seed::SeedDevices(runTree, user, devices);
     if (result.ok && preview)
         result = seed::SeedPreview(runTree, user, previewWindows);
+    if (result.ok && acceptAlarms)
+        result = seed::SeedAcceptAlarms(runTree, user);
     if (!result.ok) {
         std::fprintf(stderr, "tavren-seed: %s\n", qPrintable(result.error));
         return 1;

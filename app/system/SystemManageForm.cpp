@@ -1,5 +1,6 @@
 #include "app/system/SystemManageForm.h"
 
+#include "app/core/ProgramFolder.h"
 #include "app/system/FormMake.h"
 #include "app/system/SystemConstants.h"
 #include "app/widgets/buttons/PictureButton.h"
@@ -150,7 +151,7 @@ void Ui_CSystemManagePage::BuildBasic(QWidget*)
     m_basicConfPanel = Make<QFrame>(baseConf, "m_basicConfPanel");
     m_basicConfPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_basicConfPanel->setMaximumHeight(320);
-    m_basicConfPanel->setStyleSheet(QLatin1String(kStyleS1));
+    m_basicConfPanel->setStyleSheet(core::WithResourcePictures(QLatin1String(kStyleS1)));
     verticalLayout = Make<QVBoxLayout>(m_basicConfPanel, "verticalLayout");
     m_ckbAutoStart = Make<QCheckBox>(m_basicConfPanel, "m_ckbAutoStart");
     m_ckAutoLogin = Make<QCheckBox>(m_basicConfPanel, "m_ckAutoLogin");
@@ -268,8 +269,8 @@ void Ui_CSystemManagePage::BuildRecord()
     m_recordConfPanel = Make<QWidget>(recordConf, "m_recordConfPanel");
     m_recordConfPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_recordConfPanel->setMaximumHeight(220);
-    m_recordConfPanel->setStyleSheet(QStringLiteral("QTabBar{background:black;}\n") + QLatin1String(kStyleS1) +
-                                     QLatin1Char('\n'));
+    m_recordConfPanel->setStyleSheet(
+        core::WithResourcePictures(QStringLiteral("QTabBar{background:black;}\n") + QLatin1String(kStyleS1) + QLatin1Char('\n')));
     gridLayout_3 = Make<QGridLayout>(m_recordConfPanel, "gridLayout_3");
     auto pathRow = [this](int row, QLabel*& label, const char* labelName, QLineEdit*& field, const char* fieldName,
                           CPictureButton** browse, const char* browseName) {

@@ -1,6 +1,7 @@
 #include "app/widgets/TipsDlg.h"
 
 #include "app/core/InitLanguage.h"
+#include "app/core/ProgramFolder.h"
 #include "app/widgets/DialogSkin.h"
 #include "app/widgets/WidgetConstants.h"
 
@@ -26,7 +27,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name)
     button->setObjectName(QLatin1String(name));
     button->setMinimumSize(widgets::kTipsButtonMinWidth, widgets::kTipsButtonMinHeight);
     button->setFocusPolicy(Qt::TabFocus);
-    button->setStyleSheet(QLatin1String(widgets::kTipsButtonStyle));
+    button->setStyleSheet(core::WithResourcePictures(QLatin1String(widgets::kTipsButtonStyle)));
     return button;
 }
 

@@ -110,10 +110,11 @@ TEST(UiStyleConfigTest, CursorPaths)
     const QString icons = tree.Path(QStringLiteral("Resources/icons"));
     EXPECT_EQ(icons, skin.GetPtzCursorPath(QString()));
     EXPECT_EQ(icons + QStringLiteral("/ptzup.png"), skin.GetPtzCursorPath(QStringLiteral("ptzup")));
-    EXPECT_EQ(icons + QStringLiteral("/"), skin.GetPtzCursorPath(QStringLiteral("ptznothere")));
+    // A cursor the file does not name, or whose picture is missing, has no picture.
+    EXPECT_EQ(QString(), skin.GetPtzCursorPath(QStringLiteral("ptznothere")));
 
     TempTree bare;
-    EXPECT_EQ(QStringLiteral("/"), CUiStyleConfig(bare.ProgramFolder()).GetPtzCursorPath(QStringLiteral("ptzup")));
+    EXPECT_EQ(QString(), CUiStyleConfig(bare.ProgramFolder()).GetPtzCursorPath(QStringLiteral("ptzup")));
 }
 
 TEST(UiStyleConfigTest, ButtonStyleSheets)
@@ -127,9 +128,10 @@ TEST(UiStyleConfigTest, ButtonStyleSheets)
                        "QToolButton:checked{background-image:url(%3);}QToolButton:disabled{background-image:url(%4);}");
     EXPECT_EQ(sheet.arg(b + "/b0.png", b + "/b1.png", b + "/b4.png", b + "/b3.png"),
               skin.GetButtonStyleSheet(QStringLiteral("Mosaro_Wnd1_Chk"), false, QStringLiteral("PicSetting.Conf")));
-    EXPECT_EQ(sheet.arg(b + "/", b + "/", b + "/", b + "/") + QStringLiteral("QToolButton::menu-indicator {image: None;}"),
+    // The whole sheet still, each missing picture an empty url that loads nothing.
+    EXPECT_EQ(sheet.arg(QString(), QString(), QString(), QString()) + QStringLiteral("QToolButton::menu-indicator {image: None;}"),
               skin.GetButtonStyleSheet(QStringLiteral("Mosaro_WndM_Chk"), true, QStringLiteral("PicSetting.Conf")));
-    EXPECT_EQ(sheet.arg(b + "/", b + "/", b + "/", b + "/"),
+    EXPECT_EQ(sheet.arg(QString(), QString(), QString(), QString()),
               skin.GetButtonStyleSheet(QStringLiteral("Mosaro_Wnd1_Chk"), false, QStringLiteral("NoSuchFile.Conf")));
 }
 

@@ -41,13 +41,12 @@ TEST(VideoPicButtonTest, CheckableGroupWithoutCheckedPictures)
     ASSERT_EQ(8, button.pictures().size());
     EXPECT_EQ(Buttons(QStringLiteral("b0.png")), button.pictures().at(0));
     for (int i = 4; i < 8; ++i)
-        EXPECT_EQ(Buttons(QString()), button.pictures().at(i));
+        EXPECT_EQ(QString(), button.pictures().at(i));
     EXPECT_TRUE(button.picturesCheckable());
 
     button.setChecked(true);  // toggled reaches on_clicked: checked and pressed
     EXPECT_EQ(6, button.shownState());
-    EXPECT_EQ(QStringLiteral("QToolButton{background-image:url(") + Buttons(QString()) + QStringLiteral(")}"),
-              button.styleSheet());
+    EXPECT_EQ(QStringLiteral("QToolButton{background-image:url()}"), button.styleSheet());
 }
 
 TEST(VideoPicButtonTest, MadeCheckableAfterLoadingNeverShowsCheckedStates)

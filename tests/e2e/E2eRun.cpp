@@ -35,12 +35,14 @@ QString StageDir()
 constexpr int kTestAdapterProtocol = protocol::kJov;
 
 // The demo world, with a run's own devices, every device on a free port, so parallel runs never meet.
-QByteArray FreePortDemoConfig(const QByteArray& extraDevices)
+QByteArray FreePortDemoConfig(const QByteArray& extraDevices, bool dropAlarmScripts)
 {
     QFile file(StageDir() + QStringLiteral("/bin/devsim-demo.xml"));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     QString text = QString::fromUtf8(file.readAll());
+    if (dropAlarmScripts)
+        text.remove(QRegularExpression(QStringLiteral("\\s*<Alarm [^>]*/>")));
     text.replace(QStringLiteral("</DevSim>"), QString::fromUtf8(extraDevices) + QStringLiteral("</DevSim>"));
     text.replace(QRegularExpression(QStringLiteral("<Device name=\"([^\"]*)\"")),
                  QStringLiteral("<Device name=\"\\1\" port=\"0\""));
@@ -78,7 +80,7 @@ E2eRun::E2eRun(const QString& suite)
 bool E2eRun::StartDisplay()
 {
     constexpr int kDisplayTries = 3;
-    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    const std::string screen = std::to_string(m_screen.width()) + "x" + std::to_string(m_screen.height()) + "x24";
     for (int attempt = 0; attempt < kDisplayTries; ++attempt) {
         m_display = std::make_unique<testsupport::VirtualDisplay>(screen.c_str());
         if (m_display->name().empty())
@@ -137,7 +139,7 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
 
     if (!m_testAdapterDevices.empty() && !InstallTestAdapter(error))
         return false;
-    const QByteArray config = FreePortDemoConfig(m_extraDevices);
+    const QByteArray config = FreePortDemoConfig(m_extraDevices, m_dropAlarmScripts);
     std::string devsimError;
     if (config.isEmpty() || !m_devsim.start(config.toStdString(), &devsimError)) {
         *error = QStringLiteral("devsim: ") + QString::fromStdString(devsimError);
@@ -161,8 +163,9 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
 
     QProcess seed;
     seed.start(m_runTree + QStringLiteral("/bin/tavren-seed"),
-               {QStringLiteral("--run-tree"), m_runTree, QStringLiteral("--user"), user, QStringLiteral("--devsim-config"),
-                configPath, QStringLiteral("--device-lines"), linesPath});
+               QStringList{QStringLiteral("--run-tree"), m_runTree, QStringLiteral("--user"), user,
+                           QStringLiteral("--devsim-config"), configPath, QStringLiteral("--device-lines"), linesPath} +
+                   m_seedArguments);
     seed.write((password + QLatin1Char('\n')).toUtf8());
     seed.closeWriteChannel();
     if (!seed.waitForFinished(kToolDeadlineMs) || seed.exitStatus() != QProcess::NormalExit || seed.exitCode() != 0) {
@@ -544,12 +547,14 @@ void E2eRun::EndProgramsInTree()
 
 QImage E2eRun::Screenshot()
 {
-    const std::vector<uint32_t> pixels = testsupport::ReadWindowPixels(RootWindow(), kScreenWidth, kScreenHeight);
-    if (pixels.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight)
+    const int width = m_screen.width();
+    const int height = m_screen.height();
+    const std::vector<uint32_t> pixels = testsupport::ReadWindowPixels(RootWindow(), width, height);
+    if (pixels.size() != static_cast<size_t>(width) * height)
         return QImage();
-    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kScreenHeight; ++y)
-        std::memcpy(image.scanLine(y), pixels.data() + static_cast<size_t>(y) * kScreenWidth, kScreenWidth * 4);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + static_cast<size_t>(y) * width, static_cast<size_t>(width) * 4);
     return image;
 }
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -44,6 +45,14 @@ public:
     void SetDevsimLifetime(int seconds) { m_devsim.setLifetime(seconds); }
     // Before Prepare: devsim <Device> elements added to the demo world for this run only.
     void AddDevices(const QByteArray& devices) { m_extraDevices += devices; }
+    // Before Prepare: the demo world without its scripted alarms, so that only the alarms the
+    // test raises come.
+    void DropAlarmScripts() { m_dropAlarmScripts = true; }
+    // Before Prepare: further arguments of the seeding tool (--preview, --accept-alarms ...).
+    void AddSeedArguments(const QStringList& arguments) { m_seedArguments += arguments; }
+    // Before Prepare: the size of the test's screen (kScreenWidth x kScreenHeight unless set).
+    void SetScreenSize(const QSize& size) { m_screen = size; }
+    QSize ScreenSize() const { return m_screen; }
     // Before Prepare: the named device is served by the test adapter (the shipped adapters pass
     // no decoder configuration), copied into the run tree's SDK folder as a protocol of its own,
     // and listed with `deviceType`, as the devices page lists a device added as that kind.
@@ -154,6 +163,9 @@ private:
     QStringList m_deviceNames;
     QStringList m_logs;
     QByteArray m_extraDevices;
+    bool m_dropAlarmScripts = false;
+    QStringList m_seedArguments;
+    QSize m_screen{kScreenWidth, kScreenHeight};
     struct AdapterDevice {
         QString name;
         int type;

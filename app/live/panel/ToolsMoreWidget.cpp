@@ -3,6 +3,7 @@
 #include "app/bus/handles/HandleText.h"
 #include "app/core/AppContext.h"
 #include "app/core/DataCenter.h"
+#include "app/core/ProgramFolder.h"
 #include "app/live/panel/PanelConstants.h"
 #include "app/live/ptz/SideSkin.h"
 #include "app/widgets/buttons/PictureButton.h"
@@ -51,9 +52,9 @@ CToolsMoreWidget::CToolsMoreWidget(QWidget* parent, live::LIVE_PANEL_DEPS deps) 
     if (live::IsBlackEdition(context)) {
         setStyleSheet(QStringLiteral("color:rgb(255,255,255);"));
         // The pictures lie under "Resources" in both states: the folder name is case-sensitive here.
-        m_btnStoragePlan->setStyleSheet(QStringLiteral(
+        m_btnStoragePlan->setStyleSheet(core::WithResourcePictures(QStringLiteral(
             "QToolButton{border-image:url(../Resources/buttons/off.png);border:0px;border-radius:5px;}"
-            "QToolButton:checked{border-image:url(../Resources/buttons/on.png);}"));
+            "QToolButton:checked{border-image:url(../Resources/buttons/on.png);}")));
         m_btnStoragePlan->setFixedSize(97, 27);
     } else {
         context.SkinPictureButton(m_btnStoragePlan, QStringLiteral("MainWig_onOFF_Chk"), QStringLiteral("PicSetting.Conf"));

@@ -1,5 +1,7 @@
 #include "app/live/panel/TourPlanListItem.h"
 
+#include "app/core/ProgramFolder.h"
+
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -19,9 +21,9 @@ CTourPlanListItem::CTourPlanListItem(QWidget* parent) : CMyListItem(parent)
     m_BtnExecute->setObjectName(QStringLiteral("m_BtnExecute"));
     m_BtnExecute->setFixedSize(31, 17);
     m_BtnExecute->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    m_BtnExecute->setStyleSheet(QStringLiteral(
+    m_BtnExecute->setStyleSheet(core::WithResourcePictures(QStringLiteral(
         "QToolButton{\nborder:0px;border-radius:5px;\nbackground-image:url(../Resources/icons/off.png);\n}\n"
-        "QToolButton:checked {\nbackground-image:url(../Resources/icons/on.png);\n}"));
+        "QToolButton:checked {\nbackground-image:url(../Resources/icons/on.png);\n}")));
     m_BtnExecute->setCheckable(true);
     connect(m_BtnExecute, &QToolButton::clicked, this, &CTourPlanListItem::slot_executeTourChanged);
 }

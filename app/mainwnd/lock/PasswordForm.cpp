@@ -3,6 +3,7 @@
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/core/InitLanguage.h"
+#include "app/core/ProgramFolder.h"
 #include "app/mainwnd/lock/LockConstants.h"
 #include "app/mainwnd/lock/PasswordRules.h"
 #include "app/store/XmlUserInfo.h"
@@ -31,10 +32,10 @@ QToolButton* MakeDialogButton(QWidget* parent, const char* objectName, const cha
     button->setObjectName(QLatin1String(objectName));
     button->setMinimumSize(81, 31);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral(
+    button->setStyleSheet(core::WithResourcePictures(QStringLiteral(
         "QToolButton{border:none;border-image:url(../Resources/buttons/sys_bdbtn_normal.png);}"
         "QToolButton:hover{border-image:url(../Resources/buttons/sys_bdbtn_hover.png);}"
-        "QToolButton:pressed{border-image:url(../Resources/buttons/sys_bdbtn_press.png);}"));
+        "QToolButton:pressed{border-image:url(../Resources/buttons/sys_bdbtn_press.png);}")));
     button->setText(Tr(textKey));
     return button;
 }

@@ -5,6 +5,7 @@
 #include "app/core/DataCenter.h"
 #include "app/core/DataCenterConstants.h"
 #include "app/core/InitLanguage.h"
+#include "app/core/ProgramFolder.h"
 #include "app/core/settings/ConfigFiles.h"
 #include "app/mainwnd/login/LoginConstants.h"
 #include "app/mainwnd/login/LoginProcedure.h"
@@ -181,7 +182,7 @@ void LoginDialog::paintEvent(QPaintEvent* event)
 {
     if (IsTitlelessOem()) {
         QPainter painter(this);
-        painter.drawPixmap(0, 0, QPixmap(QStringLiteral("../Resources/loginDlg_back.png")));
+        painter.drawPixmap(0, 0, QPixmap(core::ResourceFile(QStringLiteral("loginDlg_back.png"))));
     }
     QDialog::paintEvent(event);
 }

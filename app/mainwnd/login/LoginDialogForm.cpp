@@ -1,6 +1,7 @@
 #include "app/mainwnd/login/LoginDialogForm.h"
 
 #include "app/core/InitLanguage.h"
+#include "app/core/ProgramFolder.h"
 #include "app/widgets/buttons/PictureButton.h"
 
 #include <QComboBox>
@@ -25,7 +26,7 @@ CPictureButton* MakeDialogButton(QWidget* parent, const char* name, int x)
     button->setGeometry(x, 200, 81, 31);
     button->setMinimumSize(81, 31);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(QLatin1String(kOkCancelStyle));
+    button->setStyleSheet(core::WithResourcePictures(QLatin1String(kOkCancelStyle)));
     return button;
 }
 
@@ -118,10 +119,10 @@ void LoginDialogForm::applyOemLayout()
     layoutWidget_1->setGeometry(100, 160, 211, 21);
     m_OKBtn->setGeometry(110, 190, 81, 31);
     widget->setStyleSheet(QStringLiteral("QLabel{color:#FFFFFF;}"));
-    m_CancelBtn->setStyleSheet(QStringLiteral(
-        "CPictureButton{border: 0px;background-image:url(../Resources/buttons/Tolvane_login.png);}"));
-    m_OKBtn->setStyleSheet(QStringLiteral(
-        "CPictureButton{border: 0px; background-image:url(../Resources/buttons/Tolvane_login.png);}"));
+    m_CancelBtn->setStyleSheet(core::WithResourcePictures(QStringLiteral(
+        "CPictureButton{border: 0px;background-image:url(../Resources/buttons/Tolvane_login.png);}")));
+    m_OKBtn->setStyleSheet(core::WithResourcePictures(QStringLiteral(
+        "CPictureButton{border: 0px; background-image:url(../Resources/buttons/Tolvane_login.png);}")));
 }
 
 void LoginDialogForm::retranslate(bool oemTitleless)

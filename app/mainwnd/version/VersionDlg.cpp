@@ -1,6 +1,7 @@
 #include "app/mainwnd/version/VersionDlg.h"
 
 #include "app/core/InitLanguage.h"
+#include "app/core/ProgramFolder.h"
 #include "app/mainwnd/version/VersionConstants.h"
 
 #include <QLabel>
@@ -29,10 +30,10 @@ VersionDlg::VersionDlg(QWidget* parent) : CTitleDialog(parent)
     m_OKBtn->setGeometry(320, 120, 81, 31);
     m_OKBtn->setMinimumSize(81, 31);
     m_OKBtn->setAutoRaise(true);
-    m_OKBtn->setStyleSheet(QStringLiteral(
+    m_OKBtn->setStyleSheet(core::WithResourcePictures(QStringLiteral(
         "QToolButton{border:none;border-image:url(../Resources/buttons/sys_bdbtn_normal.png);}"
         "QToolButton:hover{border-image:url(../Resources/buttons/sys_bdbtn_hover.png);}"
-        "QToolButton:pressed{border-image:url(../Resources/buttons/sys_bdbtn_press.png);}"));
+        "QToolButton:pressed{border-image:url(../Resources/buttons/sys_bdbtn_press.png);}")));
     m_OKBtn->setText(CInitLanguage::GetInstance()->Translate(QLatin1String(version::kOkKey)));
 
     m_contentLayout->addWidget(m_form);

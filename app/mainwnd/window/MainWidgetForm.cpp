@@ -1,6 +1,7 @@
 #include "app/mainwnd/window/MainWidgetForm.h"
 
 #include "app/alarm/AlarmNoticeBar.h"
+#include "app/core/ProgramFolder.h"
 #include "app/widgets/buttons/PictureButton.h"
 #include "app/widgets/containers/TopMoveWiget.h"
 
@@ -70,7 +71,7 @@ void MainWidgetForm::setupUi(QFrame* window)
     m_sysbtnLayout->setContentsMargins(0, 0, 0, 0);
     m_KeyMenu = Named<CPictureButton>(sysButton, "m_KeyMenu");
     m_KeyMenu->setFixedSize(20, 15);
-    m_KeyMenu->setStyleSheet(QLatin1String(kKeyMenuStyle));
+    m_KeyMenu->setStyleSheet(core::WithResourcePictures(QLatin1String(kKeyMenuStyle)));
     Minibtn = Named<CPictureButton>(sysButton, "Minibtn");
     maxBtn = Named<CPictureButton>(sysButton, "maxBtn");
     maxBtn->setCheckable(true);

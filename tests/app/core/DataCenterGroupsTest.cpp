@@ -8,6 +8,10 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
+#include <functional>
+#include <string>
+
 namespace {
 
 class DataCenterGroupsTest : public ::testing::Test {
@@ -343,6 +347,75 @@ TEST(DataCenterLoad, ADeviceElementWithoutIdIsNotLoaded)
             ASSERT_EQ(0, file.LoadFile(tree.Path(folder + QStringLiteral("/data.xml")).toUtf8().constData()));
             EXPECT_NE(nullptr, file.FindDeviceNode(0)) << "device 0 stays in the user's file";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every edit of the tree reaches the file at the saver's next one-second check, as a device edit
+// does: a crash a moment later loses none of what the pages already show.
+TEST(DataCenterSaveSoon, EveryEditReachesTheFileAtTheNextCheck)
+{
+    const struct {
+        const char* edit;
+        std::function<void(CDataCenter&)> apply;
+        std::function<bool(XMLDeviceInfo&)> onDisk;
+    } rows[] = {
+        {"add group",
+         [](CDataCenter& c) {
+             ORG_INFO org;
+             org.OrgID = 0;
+             std::strcpy(org.OrgName, "East");
+             c.AddGroup(org);
+         },
+         [](XMLDeviceInfo& f) { return f.FindOrgNode(30) != nullptr; }},
+        {"add video group",
+         [](CDataCenter& c) {
+             ORG_INFO org;
+             org.OrgID = 0;
+             org.OrgType = 1;
+             std::strcpy(org.OrgName, "Watch2");
+             c.AddGroup(org);
+         },
+         [](XMLDeviceInfo& f) { return f.FindOrgNode(30) != nullptr; }},
+        {"rename group",
+         [](CDataCenter& c) {
+             ORG_INFO org;
+             c.GetGroup(6, org);
+             std::strcpy(org.OrgName, "Southern");
+             c.UpdateGroup(org);
+         },
+         [](XMLDeviceInfo& f) {
+             const TiXmlElement* node = f.FindOrgNode(6);
+             return node != nullptr && std::string(node->Attribute("OrgName")) == "Southern";
+         }},
+        {"delete group", [](CDataCenter& c) { c.DeleteGroup(6, true); },
+         [](XMLDeviceInfo& f) { return f.FindOrgNode(6) == nullptr; }},
+        {"delete device", [](CDataCenter& c) { c.DeleteDevice(4); },
+         [](XMLDeviceInfo& f) { return f.FindDeviceNode(4) == nullptr; }},
+        {"remove video group channel", [](CDataCenter& c) { c.DeleteVideoGroupChannel(1, 20, 0); },
+         [](XMLDeviceInfo& f) { return !f.HasVideo(1, 20, 0); }},
+        {"add video group channel",
+         [](CDataCenter& c) {
+             Video_Channel channel;
+             channel.DevID = 2;
+             channel.OrgID = 20;
+             channel.ChannelNo = 3;
+             c.AddVideoGroupChannel(channel);
+         },
+         [](XMLDeviceInfo& f) { return f.HasVideo(2, 20, 3); }},
+    };
+    for (const auto& row : rows) {
+        CDataCenter center;
+        coretest::LoadedDataCenter loaded{center};
+        row.apply(center);
+        EXPECT_EQ(center.CheckDeviceFileSave(), 1) << row.edit;
+        XMLDeviceInfo file;
+        file.SetDetailMode(true);
+        ASSERT_EQ(0, file.LoadFile(loaded.DeviceFile().toUtf8().constData()));
+        EXPECT_TRUE(row.onDisk(file)) << row.edit;
     }
 }
 

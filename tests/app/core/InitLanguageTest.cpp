@@ -113,6 +113,20 @@ TEST(InitLanguage, BracketsInATranslationEndTheStringSection)
     EXPECT_EQ(QStringLiteral("Blank"), again.Translate(QString()));
 }
 
+TEST(InitLanguage, AKeyOfSeveralLinesIsTranslatedLineByLine)
+{
+    TempTree tree;
+    tree.Write(QStringLiteral("Language/English.ini"),
+               "[Info]\nLanguage=English\n[String]\nThe device is offline!=Offline.\nLog in first!=Log in.\n");
+    tree.Write(QStringLiteral("User/Config.ini"), "[Basic]\nLanguage=English\n");
+    CInitLanguage language;
+    language.Init(tree.ProgramFolder());
+    ASSERT_TRUE(language.SelectLanguage(tree.Path(QStringLiteral("User/Config.ini"))));
+    EXPECT_EQ(QStringLiteral("Offline.\nLog in."), language.Translate(QStringLiteral("The device is offline!\nLog in first!")));
+    // A line without its text shows its key; the others are still translated.
+    EXPECT_EQ(QStringLiteral("Offline.\nTip.Absent"), language.Translate(QStringLiteral("The device is offline!\nTip.Absent")));
+}
+
 TEST(InitLanguage, NoLanguageFolderLeavesKeys)
 {
     TempTree tree;

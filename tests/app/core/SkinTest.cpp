@@ -1,12 +1,33 @@
 #include "app/core/AppContext.h"
+#include "app/core/ProgramFolder.h"
 
 #include "CoreTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 namespace {
 
 using coretest::TempTree;
+
+// The skin's icons are pictures: loading them needs the application object.
+class GuiApp : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "core_test";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> m_app;
+};
+
+::testing::Environment* const kGuiApp = ::testing::AddGlobalTestEnvironment(new GuiApp);
 
 class SkinTest : public ::testing::Test {
 protected:
@@ -118,7 +139,7 @@ TEST_F(SkinTest, IconPathsAndStyleValues)
     const QString icons = context->IconsFolder();
     EXPECT_EQ(icons + QStringLiteral("/warn.png"), context->GetIconPath(QStringLiteral("Warning_tip"), QStringLiteral("MainWnd")));
     EXPECT_EQ(icons + QStringLiteral("/sub.png"), context->GetIconPath(QStringLiteral("subItem"), QStringLiteral("bus_subitem")));
-    EXPECT_EQ(icons + QStringLiteral("/"), context->GetIconPath(QStringLiteral("missing"), QStringLiteral("MainWnd")));
+    EXPECT_EQ(QString(), context->GetIconPath(QStringLiteral("missing"), QStringLiteral("MainWnd")));
 
     const QString file = QStringLiteral("OEMStyle.conf");
     EXPECT_EQ(QStringLiteral("background-color:rgb(1,2,3);"), context->GetStyleValue(QStringLiteral("/MultiView/POP_BKGround"), file));
@@ -185,12 +206,13 @@ TEST_F(SkinTest, ToolBoxButtonStyleIsTheExactTemplate)
     struct {
         const char* group;
         int fontSize;
-    } rows[] = {{"BOX_Bad", 0}, {"TB_Plain", 10}};
+        const char* size;  // the normal picture's, 0 by 0 without one
+    } rows[] = {{"BOX_Bad", 0, "min-width:0;max-height:0;min-height:0;"}, {"TB_Plain", 10, "min-width:1;max-height:1;min-height:1;"}};
     for (const auto& row : rows) {
         const QString other = context->GetToolBoxButtonStyle(QString::fromLatin1(row.group), fontSize, normal,
                                                              checked, QStringLiteral("PicSetting.Conf"));
         EXPECT_EQ(row.fontSize, fontSize) << row.group;
-        EXPECT_TRUE(other.contains(QStringLiteral("min-width:0;max-height:0;min-height:0;"))) << row.group;
+        EXPECT_TRUE(other.contains(QLatin1String(row.size))) << row.group;
     }
 }
 
@@ -219,6 +241,54 @@ TEST_F(SkinTest, ButtonImagesAndPictureButtons)
     EXPECT_EQ(20, plain.height);
 }
 
+// Warnings the program writes while a test runs.
+QStringList g_warnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+
+TEST_F(SkinTest, AMissingPictureIsLeftOutAndReportedOnce)
+{
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    FakePictureButton button;
+    context->SkinPictureButton(&button, QStringLiteral("PB_Gone"), QStringLiteral("PicSetting.Conf"));
+    FakePictureButton again;
+    context->SkinPictureButton(&again, QStringLiteral("PB_Gone"), QStringLiteral("PicSetting.Conf"));
+    int width = 0;
+    int height = 0;
+    const QString sheet = context->GetToolButtonStyle(QStringLiteral("PB_Gone"), width, height, false, false,
+                                                      QStringLiteral("PicSetting.Conf"));
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ((QStringList{B() + "/n.png", QString(), B() + "/c.png", B() + "/d.png"}), button.pictures);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("QToolButton:hover{background-image:url();"))) << sheet.toStdString();
+    EXPECT_EQ((QStringList{QStringLiteral("missing picture ") + B() + QStringLiteral("/gone_h.png (PicSetting.Conf PB_Gone/Hover)")}),
+              g_warnings);
+}
+
+TEST_F(SkinTest, StyleSheetPicturesAreFoundFromTheProgramFolder)
+{
+    const QString resources = tree.Path(QStringLiteral("Resources"));
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    const QString sheet = core::WithResourcePictures(
+        QStringLiteral("QToolButton{background-image:url(../Resources/buttons/tb_normal.png);}"
+                       "QToolButton:hover{background-image:url(../Resources/buttons/gone.png);}QLabel{color:red;}"),
+        tree.ProgramFolder());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(QStringLiteral("QToolButton{background-image:url(%1/buttons/tb_normal.png);}"
+                             "QToolButton:hover{background-image:url();}QLabel{color:red;}")
+                  .arg(resources),
+              sheet);
+    EXPECT_EQ((QStringList{QStringLiteral("missing picture %1/buttons/gone.png (style sheet)").arg(resources)}), g_warnings);
+    EXPECT_EQ(resources + QStringLiteral("/loginDlg_back.png"),
+              core::ResourceFile(QStringLiteral("loginDlg_back.png"), tree.ProgramFolder()));
+}
+
 TEST(SkinDefaults, NoSkinFilesGiveSaneValues)
 {
     TempTree tree;
@@ -233,17 +303,17 @@ TEST(SkinDefaults, NoSkinFilesGiveSaneValues)
     EXPECT_EQ(127, s.ptzWheelWidth);
     EXPECT_EQ(127, s.ptzWheelHeight);
     EXPECT_EQ(0, s.sysButtonWidth + s.mainSideWidth + s.sideBorderWidth + s.mainSpacing);
-    EXPECT_EQ(QStringLiteral("/"), context.GetIconPath(QStringLiteral("Area"), QStringLiteral("MainWnd")));
+    EXPECT_EQ(QString(), context.GetIconPath(QStringLiteral("Area"), QStringLiteral("MainWnd")));
     for (int kind = 0; kind < kTreeIconKinds; ++kind)
         EXPECT_TRUE(context.GetTreeIcon(kind, 0).availableSizes().isEmpty()) << kind;
 
     int width = 1;
     int height = 2;
-    EXPECT_EQ(QStringLiteral(" QToolButton{background-image:url(/);color:rgb(10,10,10);;border:0px solid rgb(10,10,10);;border-radius:4px;}"
-                             "QToolButton:hover{background-image:url(/);color:rgb(10,10,10);;}"
-                             "QToolButton:pressed{background-image:url(/);color:rgb(10,10,10);;}"
-                             "QToolButton:disable{background-image:url(/);color:rgb(10,10,10);;}"
-                             "QToolButton:checked{background-image:url(/);color:rgb(10,10,10);;}"),
+    EXPECT_EQ(QStringLiteral(" QToolButton{background-image:url();color:rgb(10,10,10);;border:0px solid rgb(10,10,10);;border-radius:4px;}"
+                             "QToolButton:hover{background-image:url();color:rgb(10,10,10);;}"
+                             "QToolButton:pressed{background-image:url();color:rgb(10,10,10);;}"
+                             "QToolButton:disable{background-image:url();color:rgb(10,10,10);;}"
+                             "QToolButton:checked{background-image:url();color:rgb(10,10,10);;}"),
               context.GetToolButtonStyle(QStringLiteral("Any"), width, height, false, false,
                                          QStringLiteral("PicSetting.Conf")));
     EXPECT_EQ(1, width);
