@@ -1,6 +1,8 @@
 #include "tests/e2e/E2eRun.h"
 
 #include "app/core/records/ProtocolIds.h"
+#include "Halcor3Commands.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/XTestWindow.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,11 @@ bool E2eRun::Prepare(const QString& user, const QString& password, QString* erro
         return false;
     }
     m_runTree = m_scratch.path() + QStringLiteral("/run");
+    m_backupPort = testsupport::FreeLoopbackPort();
+    if (m_backupPort <= 0) {
+        *error = QStringLiteral("no free port for the backup program");
+        return false;
+    }
     // Programs and libraries hard-linked, the user folder a copy the program may change.
     if (RunTool(QStringLiteral("cp"), {QStringLiteral("-al"), StageDir(), m_runTree}) != 0 ||
         !QDir(m_runTree + QStringLiteral("/User")).removeRecursively() ||
@@ -258,6 +265,11 @@ QProcessEnvironment E2eRun::ProgramEnvironment() const
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_xdg.path());
     environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.path() + QStringLiteral("/.cache"));
+    if (m_backupPort > 0)
+        environment.insert(QLatin1String(halcor::kPortVariable), QString::number(m_backupPort));
     // Network searches of the program reach the test's own devsim.
     if (m_devsim.pid() > 0)
         environment.insert(QStringLiteral("TAVREN_SIM_SEARCH_PORT"), QString::number(m_devsim.search().port));
@@ -337,6 +349,8 @@ QProcess* E2eRun::StartInTree(const QString& path, const QStringList& arguments)
     m_logs << log;
     program->setStandardOutputFile(log);
     program->setStandardErrorFile(log, QIODevice::Append);
+    // Files a program writes beside itself or into its working folder stay in the run's tree.
+    program->setWorkingDirectory(m_runTree + QStringLiteral("/bin"));
     program->start(path, arguments);
     program->waitForStarted(kToolDeadlineMs);
     m_programs.push_back(std::move(program));

@@ -3,6 +3,9 @@
 // and the simulator's devices, devsim on free ports, an Xvfb of the test's own, the program
 // started there with its own run-time folder and home, real X input through xdotool, and
 // screenshots of the X server written to build/e2e/<suite>/.
+// Everything a run's programs reach is the run's own (display, devsim's ports, the backup
+// program's port, run tree, working folder, home and XDG folders), so runs of several tests side
+// by side never meet; the X tools of the test process follow the display of its latest run.
 #include "tests/sim/support/DevsimProcess.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -72,6 +75,13 @@ public:
     QString DevsimCommand(const QString& line);
     // Where devsim's control port listens, for callers that keep a connection of their own.
     simtest::Endpoint DevsimControl() const { return m_devsim.control(); }
+    // Where devsim serves a device and answers LAN searches.
+    simtest::Endpoint DeviceEndpoint(const QString& name) const { return m_devsim.device(name.toStdString()); }
+    simtest::Endpoint DevsimSearch() const { return m_devsim.search(); }
+    // The run's display (":N"), the port its backup program listens on, and its home.
+    QString Display() const { return QString::fromStdString(DisplayName()); }
+    int BackupPort() const { return m_backupPort; }
+    QString Home() const { return m_home.path(); }
 
     // Starts the staged program of the scratch tree on the test's display. The run owns the
     // process and ends it, when still running, with the run.
@@ -152,6 +162,7 @@ private:
     QTemporaryDir m_xdg;
     QTemporaryDir m_home;
     QString m_runTree;
+    int m_backupPort = 0;
     std::unique_ptr<testsupport::VirtualDisplay> m_display;
     // Held open for the whole run: an X server resets when its last client leaves, and a program
     // connecting during a reset is refused.
