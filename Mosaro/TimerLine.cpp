@@ -11,7 +11,8 @@ CTimerLine::CTimerLine(QWidget* parent, int kind)
     : QFrame(parent)
     , m_kind(kind)
 {
-    setStyleSheet(QStringLiteral("background:rgb(255, 255, 255,255);border: 1px solid black;"));
+    // Four components need rgba(): Qt 6 refuses them in rgb() and the line would not be white.
+    setStyleSheet(QStringLiteral("background:rgba(255, 255, 255,255);border: 1px solid black;"));
 }
 
 void CTimerLine::SetCount(int n)

@@ -6,6 +6,7 @@
 
 #include "player/PlayerConstants.h"
 #include "player/audio/AudioCapture.h"
+#include "player/port/HeldPicture.h"
 #include "player/port/PortTable.h"
 
 using playapi::FindPort;
@@ -177,3 +178,7 @@ bool PlayApi_OpenAudioRecord(PlayApiAudioCaptureCallback callback, int bitsPerSa
 }
 
 bool PlayApi_CloseAudioRecord() { return playapi::AudioCapture::Instance().Close(); }
+
+void* PlayApi_HoldPicture(const char* frame) { return playapi::HoldShownPicture(frame); }
+
+void PlayApi_ReleasePicture(void* held) { playapi::ReleaseHeldPicture(held); }

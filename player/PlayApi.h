@@ -62,3 +62,9 @@ PLAYAPI_EXPORT bool PlayApi_SetNeedDecodePasswordCallbackFun(int port, PlayApiDe
 PLAYAPI_EXPORT bool PlayApi_OpenAudioRecord(PlayApiAudioCaptureCallback callback, int bitsPerSample,
                                             int sampleRate, int blockBytes, int reserved, void* user);
 PLAYAPI_EXPORT bool PlayApi_CloseAudioRecord();
+// Keeps the picture a display callback is showing past the call (portless, called from inside
+// the callback with its frame argument): the picture's bytes stay as they are, whatever its port
+// decodes or is told meanwhile, until the handle is released. Null outside a display callback or
+// for other bytes; the caller then copies what it keeps.
+PLAYAPI_EXPORT void* PlayApi_HoldPicture(const char* frame);
+PLAYAPI_EXPORT void PlayApi_ReleasePicture(void* held);

@@ -80,6 +80,11 @@ void CDecodeChannel::PlayAllWindows() {
   for (const auto& window : m_windows) player->PlayWindow(window.second);
 }
 
+void CDecodeChannel::SetPictureLender(const media::PictureLender& lender) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_lender = lender;
+}
+
 void CDecodeChannel::DisplayCallback(int, char* frame, int size, int width, int height, int, int, void* user) {
   if (user != nullptr)
     static_cast<CDecodeChannel*>(user)->OnDisplayFrame(reinterpret_cast<const unsigned char*>(frame), size, width,
@@ -96,12 +101,13 @@ void CDecodeChannel::OnDisplayFrame(const unsigned char* frame, int size, int wi
   // A picture shorter than its size says is dropped rather than read past its end; a longer
   // one is drawn from its first I420 block.
   if (size < expected || expected > INT32_MAX) return;
-  const int length = static_cast<int>(expected);
   NewPlayer* player = NewPlayer::GetInstance();
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_windows.empty()) return;
+  const media::HeldFrame held = media::HoldFrame(frame, width, height, m_lender);
   for (const auto& window : m_windows) {
     media::WindowEntryRef hold(window.second);
     player->SetFrameSize(window.second, width, height);
-    player->InputFrame(window.second, frame, length);
+    player->InputFrame(window.second, held);
   }
 }

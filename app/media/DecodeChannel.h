@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/media/HeldFrame.h"
 #include "app/media/WindowEntry.h"
 #include "player/PlayApi.h"
 
@@ -73,7 +74,8 @@ class CDecodeChannel {
                               void* user);
   static void FileRefDoneCallback(int port, void* user);
 
-  // A decoded I420 picture, on the player library's thread: drawn into every window.
+  // A decoded I420 picture, on the player library's thread: drawn into every window, which
+  // keep it as their last frame (held where the player lends it, else one copy for all).
   void OnDisplayFrame(const unsigned char* frame, int size, int width, int height);
 
  protected:
@@ -84,6 +86,8 @@ class CDecodeChannel {
   void PauseAllWindows(bool act);
   // Starts drawing in every registered window again.
   void PlayAllWindows();
+  // How the player library in use lends its pictures (none: they are copied).
+  void SetPictureLender(const media::PictureLender& lender);
 
   bool m_opened = false;
   int m_playerId = 0;
@@ -91,6 +95,7 @@ class CDecodeChannel {
   std::map<void*, media::WindowEntry*> m_windows;
   std::mutex m_mutex;
   bool m_paused = false;
+  media::PictureLender m_lender;  // under the mutex
 
  private:
   // Stops, unregisters and releases one window; the mutex is held.

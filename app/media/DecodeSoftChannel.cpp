@@ -25,6 +25,10 @@ CDecodeSoftChannel::~CDecodeSoftChannel() = default;
 
 CPlaySdkInterface* CDecodeSoftChannel::Player() const { return m_players.GetPlaySdk(m_playerId); }
 
+void CDecodeSoftChannel::LendFrom(const CPlaySdkInterface& player) {
+  SetPictureLender({player.HoldPictureExport(), player.ReleasePictureExport()});
+}
+
 template <typename Result, typename Fn>
 Result CDecodeSoftChannel::WithPlayer(Result failure, Fn fn) const {
   CPlaySdkInterface* player = Player();
@@ -35,6 +39,7 @@ bool CDecodeSoftChannel::OpenStream(int protocolId, bool live) {
   m_playerId = media::PlayerIdOfProtocol(m_players, protocolId);
   if (m_opened) return true;
   return WithPlayer(false, [&](CPlaySdkInterface& p) {
+    LendFrom(p);
     const int mode = live ? media::kStreamModeLive : media::kStreamModeRemote;
     m_opened = p.PlayApi_OpenStreamEx(m_port, media::kStreamBufferSize, mode, &CDecodeChannel::DisplayCallback, 1,
                                       this);
@@ -67,6 +72,7 @@ bool CDecodeSoftChannel::OpenFile(const char* path) {
   if (protocolId < 0) return false;
   m_playerId = media::PlayerIdOfProtocol(m_players, protocolId);
   return WithPlayer(false, [&](CPlaySdkInterface& p) {
+    LendFrom(p);
     const bool noDisplay = m_playerId == media::kPlayerNoFileDisplayA || m_playerId == media::kPlayerNoFileDisplayB;
     m_opened = p.PlayApi_OpenFileEx(m_port, path, &CDecodeChannel::FileRefDoneCallback,
                                     noDisplay ? nullptr : &CDecodeChannel::DisplayCallback, this);

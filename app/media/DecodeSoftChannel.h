@@ -53,6 +53,8 @@ class CDecodeSoftChannel final : public CDecodeChannel {
 
  private:
   CPlaySdkInterface* Player() const;
+  // The pictures of `player` are held as it lends them.
+  void LendFrom(const CPlaySdkInterface& player);
   // Calls `fn` with the player library, or returns `failure` without one.
   template <typename Result, typename Fn>
   Result WithPlayer(Result failure, Fn fn) const;

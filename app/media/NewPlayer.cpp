@@ -103,6 +103,14 @@ int NewPlayer::InputFrame(WindowEntry* entry, const unsigned char* frame, int le
   });
 }
 
+int NewPlayer::InputFrame(WindowEntry* entry, const media::HeldFrame& frame) {
+  if (frame.Empty()) return 0;
+  return WithWindow(entry, 0, [&](CWndInfo& info) {
+    info.InputFrame(frame);
+    return 0;
+  });
+}
+
 int NewPlayer::DrawRectangle(WindowEntry* entry, const QPoint& corner1, const QPoint& corner2) {
   return WithWindow(entry, 0, [&](CWndInfo& info) {
     info.DrawRectangle(corner1.x(), corner1.y(), corner2.x(), corner2.y());

@@ -17,6 +17,7 @@
 #include <set>
 #include <shared_mutex>
 
+#include "app/media/HeldFrame.h"
 #include "app/media/WindowEntry.h"
 #include "app/media/WriterFirstSharedMutex.h"
 
@@ -39,6 +40,8 @@ class NewPlayer : public QObject {
   int RemoveWindow(media::WindowEntry* entry);
   int SetFrameSize(media::WindowEntry* entry, int width, int height);
   int InputFrame(media::WindowEntry* entry, const unsigned char* frame, int length);
+  // The same for a frame held past the display callback (no copy is made).
+  int InputFrame(media::WindowEntry* entry, const media::HeldFrame& frame);
   int DrawRectangle(media::WindowEntry* entry, const QPoint& corner1, const QPoint& corner2);
   int SetZoomRegion(media::WindowEntry* entry, const QPoint& corner1, const QPoint& corner2, bool on);
 

@@ -2,7 +2,6 @@
 
 #include <QTimerEvent>
 #include <algorithm>
-#include <cstring>
 
 #include "app/media/DDrawRander.h"
 #include "app/media/DrawTimes.h"
@@ -17,7 +16,6 @@ CWndInfo::CWndInfo(WindowEntry* entry, QObject* parent)
       m_nHeight(kInitialFrameHeight),
       m_nFrameSize(kInitialFrameWidth * kInitialFrameHeight * 3 / 2),
       m_pEntry(entry),
-      m_lastFrame(static_cast<size_t>(m_nFrameSize)),
       m_nRendererKind(kRendererDirectDraw),
       m_nState(kStateStopped) {
   connect(this, &CWndInfo::sig_StartTimer, this, &CWndInfo::Slot_StartTimer);
@@ -55,6 +53,8 @@ void CWndInfo::Stop() {
   emit sig_StopTimer();
   std::lock_guard<std::mutex> lock(m_mutex);
   m_nState = kStateStopped;
+  // A stopped window never draws again: its picture goes back to its decoder now.
+  m_lastFrame = HeldFrame();
 }
 
 int CWndInfo::TogglePause() {
@@ -77,31 +77,44 @@ void CWndInfo::SetFrameSize(int width, int height) {
   m_nWidth = width;
   m_nHeight = height;
   m_nFrameSize = width * height * 3 / 2;
-  m_lastFrame.assign(static_cast<size_t>(m_nFrameSize), 0);
+}
+
+void CWndInfo::InputFrame(const HeldFrame& frame) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // A frame of another size than the window's would be drawn as a picture it is not (its first
+  // bytes as a whole frame of the old size): the window keeps its last frame.
+  if (frame.Empty() || frame.width != m_nWidth || frame.height != m_nHeight) return;
+  // The frame replaced lets go of its picture here, which goes back to its decoder.
+  m_lastFrame = frame;
+  DrawFrame();
 }
 
 void CWndInfo::InputFrame(const unsigned char* frame, int length) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  // A frame shorter than the picture would leave stale rows on screen: dropped.
-  if (frame == nullptr || length < m_nFrameSize) return;
-  std::memcpy(m_lastFrame.data(), frame, static_cast<size_t>(m_nFrameSize));
-  DrawFrame(length);
+  int width = 0;
+  int height = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A frame shorter than the picture would leave stale rows on screen: dropped.
+    if (frame == nullptr || length < m_nFrameSize) return;
+    width = m_nWidth;
+    height = m_nHeight;
+  }
+  InputFrame(HoldFrame(frame, width, height, PictureLender()));
 }
 
 std::vector<unsigned char> CWndInfo::LastFrame(int* width, int* height) const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  *width = m_nWidth;
-  *height = m_nHeight;
-  return m_lastFrame;
+  *width = m_lastFrame.width;
+  *height = m_lastFrame.height;
+  if (m_lastFrame.Empty()) return {};
+  return std::vector<unsigned char>(m_lastFrame.Y(), m_lastFrame.Y() + m_lastFrame.Size());
 }
 
-void CWndInfo::DrawFrame(int length) {
-  if (!m_pRender) return;
-  if (m_nState == kStateStopped || (m_nState == kStatePlaying && length < 1)) return;
-  const unsigned char* y = m_lastFrame.data();
-  const size_t pixels = static_cast<size_t>(m_nWidth) * m_nHeight;
+void CWndInfo::DrawFrame() {
+  if (!m_pRender || m_lastFrame.Empty() || m_nState == kStateStopped) return;
   const bool zoomed = m_zoom.right != 0 && m_zoom.bottom != 0;
-  m_pRender->Draw(y, y + pixels, y + pixels * 5 / 4, m_nWidth, m_nHeight, zoomed ? &m_zoom : nullptr);
+  m_pRender->Draw(m_lastFrame.Y(), m_lastFrame.U(), m_lastFrame.V(), m_lastFrame.width, m_lastFrame.height,
+                  zoomed ? &m_zoom : nullptr);
   if (m_nState == kStatePlaying) NoteDraw(m_pEntry->window);
 }
 
@@ -141,7 +154,7 @@ void CWndInfo::Slot_StopTimer() {
 void CWndInfo::timerEvent(QTimerEvent* event) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (event->timerId() != m_nTimerId) return;
-  DrawFrame(m_nFrameSize);
+  DrawFrame();
 }
 
 int CWndInfo::State() const {

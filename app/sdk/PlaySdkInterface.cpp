@@ -11,7 +11,7 @@ enum PlayExport {
     kPlaySound, kStopSoundShare, kStopSound, kSetVolume, kGetVolume, kSetColor, kGetColor, kCatchPic,
     kStartDataRecord, kStopDataRecord, kGetBufferValue, kGetSourceBufferRemain, kResetBuffer, kResetSourceBuffer,
     kRefreshPlay, kQueryInfo, kSetDisplayBuf, kSetParam, kSetFileEndCallBack, kSetNeedDecodePasswordCallbackFun,
-    kOpenAudioRecord, kCloseAudioRecord, kPlayExportCount
+    kOpenAudioRecord, kCloseAudioRecord, kHoldPicture, kReleasePicture, kPlayExportCount
 };
 
 const char* const kPlayExportNames[] = {
@@ -53,6 +53,8 @@ const char* const kPlayExportNames[] = {
     "PlayApi_SetNeedDecodePasswordCallbackFun",
     "PlayApi_OpenAudioRecord",
     "PlayApi_CloseAudioRecord",
+    "PlayApi_HoldPicture",
+    "PlayApi_ReleasePicture",
 };
 static_assert(sizeof(kPlayExportNames) / sizeof(kPlayExportNames[0]) == kPlayExportCount, "one name per export");
 
@@ -260,4 +262,14 @@ bool CPlaySdkInterface::PlayApi_OpenAudioRecord(PlayApiAudioCaptureCallback call
 bool CPlaySdkInterface::PlayApi_CloseAudioRecord()
 {
     return PLAY_EXPORT(CloseAudioRecord, false);
+}
+
+CPlaySdkInterface::HoldPictureFn CPlaySdkInterface::HoldPictureExport() const
+{
+    return reinterpret_cast<HoldPictureFn>(Export(kHoldPicture));
+}
+
+CPlaySdkInterface::ReleasePictureFn CPlaySdkInterface::ReleasePictureExport() const
+{
+    return reinterpret_cast<ReleasePictureFn>(Export(kReleasePicture));
 }

@@ -58,6 +58,14 @@ public:
                                  int blockBytes, int reserved, void* user);
     bool PlayApi_CloseAudioRecord();
 
+    // The exports that lend the picture a display callback shows (PlayApi_HoldPicture,
+    // PlayApi_ReleasePicture), for the decode channel to call on the decoder's thread for every
+    // picture without a lookup; null where the library lacks them.
+    using HoldPictureFn = decltype(&::PlayApi_HoldPicture);
+    using ReleasePictureFn = decltype(&::PlayApi_ReleasePicture);
+    HoldPictureFn HoldPictureExport() const;
+    ReleasePictureFn ReleasePictureExport() const;
+
 private:
     void* Export(int index) const { return m_exports[static_cast<size_t>(index)]; }
 

@@ -24,6 +24,7 @@ extern "C" {
 #include "bench/support/Lateness.h"
 #include "bench/support/ProcessCpu.h"
 #include "player/PlayerConstants.h"
+#include "player/port/HeldPicture.h"
 #include "player/port/Port.h"
 #include "sim/devsim/media/VideoLoop.h"
 #include "tests/support/VirtualDisplay.h"
@@ -65,12 +66,16 @@ struct Window {
   Lateness* lateness = nullptr;
   int stream = 0;
 
-  static void Display(int, char* frame, int size, int width, int height, int, int, void* user) {
+  static void Display(int, char* frame, int, int width, int height, int, int, void* user) {
     auto* self = static_cast<Window*>(user);
     NewPlayer* player = NewPlayer::GetInstance();
     const auto start = Clock::now();
+    // As a decode channel does: the picture held as the player lends it.
+    const media::HeldFrame held =
+        media::HoldFrame(reinterpret_cast<const unsigned char*>(frame), width, height,
+                         {&playapi::HoldShownPicture, &playapi::ReleaseHeldPicture});
     player->SetFrameSize(self->entry, width, height);
-    player->InputFrame(self->entry, reinterpret_cast<const unsigned char*>(frame), size);
+    player->InputFrame(self->entry, held);
     self->lateness->Shown(self->stream, start);
   }
 };

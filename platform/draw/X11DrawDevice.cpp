@@ -1,6 +1,7 @@
 // The drawing layer over X11: the "primary surface" is the window itself with a GC; the
 // video surface is YV12 in client memory; the RGB surface is an image of the client size that
-// the server reads from shared memory where it can. Stretching and conversion are software.
+// the server reads from shared memory where it can. Stretching and conversion are software,
+// scaled in YUV first so that only the window's pixels are converted.
 // Putting a frame does not wait for the server, and the window's size and mapping are followed
 // from its structure events rather than asked for each frame.
 #include <xcb/xcb.h>
@@ -10,10 +11,8 @@
 #include <new>
 #include <vector>
 
-#include <libyuv/convert_argb.h>
-#include <libyuv/scale.h>
-
 #include "platform/draw/DrawDevice.h"
+#include "platform/draw/PictureScale.h"
 #include "platform/draw/XConnection.h"
 #include "platform/draw/WindowWatch.h"
 #include "platform/draw/XImageBuffer.h"
@@ -177,29 +176,19 @@ class X11DrawDevice : public DrawDevice {
     }
     const int pitch = src->Width();
     const int cpitch = pitch / 2;
-    const uint8_t* y = src->Y() + static_cast<size_t>(r.top) * pitch + r.left;
-    const uint8_t* u = src->U() + static_cast<size_t>(r.top / 2) * cpitch + r.left / 2;
-    const uint8_t* v = src->V() + static_cast<size_t>(r.top / 2) * cpitch + r.left / 2;
-    const int w = dst->Width();
-    const int h = dst->Height();
+    I420View view;
+    view.y = src->Y() + static_cast<size_t>(r.top) * pitch + r.left;
+    view.u = src->U() + static_cast<size_t>(r.top / 2) * cpitch + r.left / 2;
+    view.v = src->V() + static_cast<size_t>(r.top / 2) * cpitch + r.left / 2;
+    view.yPitch = pitch;
+    view.cPitch = cpitch;
+    view.width = r.Width();
+    view.height = r.Height();
     dst->Image().Settle();  // the server may still be reading the last put
-    uint8_t* out = dst->Image().Memory();
-    const int outPitch = dst->Image().Pitch();
     dst->Outlines().clear();
-    if (r.Width() == w && r.Height() == h) {
-      libyuv::I420ToARGB(y, pitch, u, cpitch, v, cpitch, out, outPitch, w, h);
-      return DrawResult::kOk;
-    }
-    const int sw = (w + 1) & ~1;
-    const int sh = (h + 1) & ~1;
-    scaled_.resize(static_cast<size_t>(sw) * sh * 3 / 2);
-    uint8_t* sy = scaled_.data();
-    uint8_t* su = sy + static_cast<size_t>(sw) * sh;
-    uint8_t* sv = su + static_cast<size_t>(sw / 2) * (sh / 2);
-    libyuv::I420Scale(y, pitch, u, cpitch, v, cpitch, r.Width(), r.Height(), sy, sw, su, sw / 2, sv, sw / 2, sw, sh,
-                      libyuv::kFilterBilinear);
-    libyuv::I420ToARGB(sy, sw, su, sw / 2, sv, sw / 2, out, outPitch, w, h);
-    return DrawResult::kOk;
+    return scaler_.ToArgb(view, dst->Image().Memory(), dst->Image().Pitch(), dst->Width(), dst->Height())
+               ? DrawResult::kOk
+               : DrawResult::kNoMemory;
   }
 
   DrawResult DrawRectangle(DrawSurface& rgb, const DrawRect& outline, uint32_t color) override {
@@ -246,7 +235,7 @@ class X11DrawDevice : public DrawDevice {
   xcb_gcontext_t gc_ = 0;
   uint8_t depth_ = 0;
   WindowWatch watch_;
-  std::vector<uint8_t> scaled_;
+  PictureScaler scaler_;
 };
 
 }  // namespace

@@ -48,7 +48,40 @@ void XConnection::LimitImageBytes(size_t bytes) {
   if (bytes > 0 && bytes < maxImageBytes_.load()) maxImageBytes_ = bytes;
 }
 
-XConnection::~XConnection() { xcb_disconnect(connection_); }
+XConnection::~XConnection() {
+  {
+    std::lock_guard<std::mutex> lock(flushLock_);
+    flushStop_ = true;
+  }
+  flushWake_.notify_all();
+  if (flusher_.joinable()) flusher_.join();
+  xcb_disconnect(connection_);
+}
+
+void XConnection::FlushSoon() {
+  std::call_once(flusherStarted_, [this] { flusher_ = std::thread([this] { FlushLoop(); }); });
+  {
+    std::lock_guard<std::mutex> lock(flushLock_);
+    if (flushDue_) return;
+    flushDue_ = true;
+  }
+  flushWake_.notify_one();
+}
+
+void XConnection::FlushLoop() {
+  std::unique_lock<std::mutex> lock(flushLock_);
+  for (;;) {
+    flushWake_.wait(lock, [this] { return flushDue_ || flushStop_; });
+    if (flushStop_) return;
+    // The puts of other windows due about now join this one.
+    flushWake_.wait_for(lock, std::chrono::nanoseconds(kFlushDelayNs), [this] { return flushStop_; });
+    // Cleared before the write: a put sent during it asks for the next one.
+    flushDue_ = false;
+    lock.unlock();
+    xcb_flush(connection_);
+    lock.lock();
+  }
+}
 
 xcb_screen_t* XConnection::ScreenOf(xcb_window_t root) const {
   for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection_)); it.rem > 0; xcb_screen_next(&it)) {
@@ -88,6 +121,15 @@ void XConnection::TakeEvents(bool readSocket) {
 
 void XConnection::CountEvent(xcb_generic_event_t* event) {
   const uint8_t type = event->response_type & 0x7F;
+  if (type == 0) {
+    // An error of a request sent unchecked (a put): kept for the put's settling, the oldest
+    // forgotten when nobody asks.
+    constexpr size_t kKeptFailures = 256;
+    const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
+    std::lock_guard<std::mutex> lock(completionsLock_);
+    failures_[error->full_sequence] = error->error_code;
+    if (failures_.size() > kKeptFailures) failures_.erase(failures_.begin());
+  }
   if (shm_ && type == shmCompletion_) {
     const auto* done = reinterpret_cast<const xcb_shm_completion_event_t*>(event);
     std::lock_guard<std::mutex> lock(completionsLock_);
@@ -121,24 +163,55 @@ XConnection::Changes XConnection::Counts() const {
   return changes;
 }
 
-bool XConnection::TakeCompletion(uint32_t segment, uint32_t sequence) {
-  // Mostly the event was taken already, with the window's structure events of the same frame.
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) TakeEventsNow();
-    std::lock_guard<std::mutex> lock(completionsLock_);
-    const auto it = completions_.find(segment);
-    if (it != completions_.end() && it->second == sequence) {
-      completions_.erase(it);
-      return true;
-    }
+bool XConnection::PutAnswered(uint32_t segment, uint32_t sequence, DrawResult* result) {
+  std::lock_guard<std::mutex> lock(completionsLock_);
+  const auto done = completions_.find(segment);
+  if (done != completions_.end() && done->second == sequence) {
+    completions_.erase(done);
+    *result = DrawResult::kOk;
+    return true;
+  }
+  const auto failed = failures_.find(sequence);
+  if (failed != failures_.end()) {
+    *result = ResultOfError(failed->second);
+    failures_.erase(failed);
+    return true;
   }
   return false;
+}
+
+DrawResult XConnection::TakePutResult(uint32_t segment, uint32_t sequence) {
+  // Mostly the answer was taken already, with the window's structure events of the same frame;
+  // else it may be waiting in the socket; else the server is asked to catch up (the put may
+  // still sit in the output), after which its answer is in.
+  DrawResult result = DrawResult::kOk;
+  for (int pass = 0; pass < 3; ++pass) {
+    if (pass == 2) Sync();
+    if (pass >= 1) TakeEventsNow();
+    if (PutAnswered(segment, sequence, &result)) return result;
+  }
+  return DrawResult::kInvalid;
 }
 
 void XConnection::ForgetSegment(uint32_t segment) {
   TakeEventsNow();
   std::lock_guard<std::mutex> lock(completionsLock_);
   completions_.erase(segment);
+}
+
+DrawResult ResultOfError(uint8_t code) {
+  switch (code) {
+    case XCB_WINDOW:
+    case XCB_DRAWABLE:
+    case XCB_G_CONTEXT:
+      return DrawResult::kBadWindow;
+    case XCB_ALLOC:
+      return DrawResult::kNoMemory;
+    case XCB_MATCH:
+      return DrawResult::kUnsupported;
+    default:
+      return DrawResult::kInvalid;
+  }
 }
 
 void XConnection::Sync() const {

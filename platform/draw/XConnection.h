@@ -5,10 +5,14 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <thread>
+
+#include "platform/draw/DrawDevice.h"
 
 namespace platform {
 
@@ -16,6 +20,9 @@ class XConnection {
  public:
   // How often the drawing threads read events off the socket themselves.
   static constexpr int64_t kSocketReadIntervalNs = 5'000'000;
+  // How long a put may wait in the connection's output for the puts of other windows, so that
+  // windows due together go to the server in one write and wake it once.
+  static constexpr int64_t kFlushDelayNs = 3'000'000;
 
   // Null when there is no X display.
   static XConnection* Shared();
@@ -38,11 +45,15 @@ class XConnection {
     uint64_t parents = 0;
   };
   Changes PollChanges();
-  // Whether the server said it is done with the shared-memory put of that sequence number into
-  // the segment (the put asked for a completion event); the answer is taken off the books.
-  bool TakeCompletion(uint32_t segment, uint32_t sequence);
+  // The outcome of the shared-memory put of that sequence number into the segment (sent
+  // unchecked, asking for a completion event): kOk once the server said it is done with the
+  // segment, else the error it answered; the answer is taken off the books. Waits for the
+  // server only when neither came yet.
+  DrawResult TakePutResult(uint32_t segment, uint32_t sequence);
   // The segment is detached: a completion still on its way is not kept for it.
   void ForgetSegment(uint32_t segment);
+  // The requests sent so far go to the server within kFlushDelayNs.
+  void FlushSoon();
 
   // Waits until the server has handled every request sent before.
   void Sync() const;
@@ -60,6 +71,9 @@ class XConnection {
   void TakeEventsNow();
   void CountEvent(xcb_generic_event_t* event);
   Changes Counts() const;
+  // Whether the put's completion or error has been taken; its result then.
+  bool PutAnswered(uint32_t segment, uint32_t sequence, DrawResult* result);
+  void FlushLoop();
 
   xcb_connection_t* connection_;
   bool shm_ = false;
@@ -67,6 +81,7 @@ class XConnection {
   uint8_t shmCompletion_ = 0;  // response type of the completion event
   std::mutex completionsLock_;
   std::map<uint32_t, uint32_t> completions_;  // segment -> sequence of its last completed put
+  std::map<uint32_t, uint8_t> failures_;      // sequence -> error code, of requests sent unchecked
   // Every drawing thread looks for events before each frame: one takes them while the others
   // go on with the counts as they stand, and the socket is read only every so often. Both save
   // a contended connection lock and a system call per frame.
@@ -74,6 +89,16 @@ class XConnection {
   std::atomic<int64_t> lastSocketReadNs_{0};
   std::atomic<uint64_t> structureChanges_{0};
   std::atomic<uint64_t> parentChanges_{0};
+  // The flushing thread, started with the first put that asks for it.
+  std::once_flag flusherStarted_;
+  std::mutex flushLock_;
+  std::condition_variable flushWake_;
+  bool flushDue_ = false;
+  bool flushStop_ = false;
+  std::thread flusher_;
 };
+
+// The error code of a request, as a value.
+DrawResult ResultOfError(uint8_t code);
 
 }  // namespace platform

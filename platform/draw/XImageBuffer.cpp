@@ -15,18 +15,7 @@ DrawResult CheckRequest(xcb_connection_t* connection, xcb_void_cookie_t cookie) 
   if (error == nullptr) return DrawResult::kOk;
   const uint8_t code = error->error_code;
   free(error);
-  switch (code) {
-    case XCB_WINDOW:
-    case XCB_DRAWABLE:
-    case XCB_G_CONTEXT:
-      return DrawResult::kBadWindow;
-    case XCB_ALLOC:
-      return DrawResult::kNoMemory;
-    case XCB_MATCH:
-      return DrawResult::kUnsupported;
-    default:
-      return DrawResult::kInvalid;
-  }
+  return ResultOfError(code);
 }
 
 XImageBuffer::XImageBuffer(XConnection& connection, int width, int height, bool useShm)
@@ -87,25 +76,19 @@ DrawResult XImageBuffer::Put(xcb_drawable_t drawable, xcb_gcontext_t gc, uint8_t
   xcb_connection_t* c = connection_.get();
   const auto w = static_cast<uint16_t>(width_);
   const auto h = static_cast<uint16_t>(height_);
-  // Checked, and with a completion event: the event tells that the server is done reading the
-  // segment without a round trip; where none came (the put failed, or has not been handled
-  // yet) the check answers.
-  put_ = xcb_shm_put_image_checked(c, drawable, gc, w, h, 0, 0, w, h, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1,
-                                   segment_, 0);
+  // Unchecked, with a completion event: the event tells that the server is done reading the
+  // segment, an error event that the put failed, without a round trip or a reply to discard.
+  // The request leaves with the puts of other windows due about now.
+  put_ = xcb_shm_put_image(c, drawable, gc, w, h, 0, 0, w, h, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment_, 0);
   putPending_ = true;
-  xcb_flush(c);
+  connection_.FlushSoon();
   return DrawResult::kOk;
 }
 
 DrawResult XImageBuffer::Settle() {
   if (putPending_) {
     putPending_ = false;
-    if (connection_.TakeCompletion(segment_, put_.sequence)) {
-      xcb_discard_reply(connection_.get(), put_.sequence);
-      putResult_ = DrawResult::kOk;
-    } else {
-      putResult_ = CheckRequest(connection_.get(), put_);
-    }
+    putResult_ = connection_.TakePutResult(segment_, put_.sequence);
   }
   return putResult_;
 }

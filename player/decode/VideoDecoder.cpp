@@ -81,8 +81,9 @@ VideoDecoder::~VideoDecoder() {
   av_buffer_unref(&buffer_);
   av_frame_free(&frame_);
   avcodec_free_context(&context_);
-  // Buffers still shared by pictures keep the pool until they come back.
+  // Buffers still shared by pictures keep the pools until they come back.
   av_buffer_pool_uninit(&pool_);
+  av_buffer_pool_uninit(&copyPool_);
 }
 
 int VideoDecoder::GetBuffer(AVCodecContext* context, AVFrame* frame, int flags) {
@@ -175,14 +176,36 @@ bool VideoDecoder::Borrow(const AVFrame* frame) {
     CopyPlane(frame->data[1], layout.chromaStride, block + layout.luma, cw, ch);
     CopyPlane(frame->data[2], layout.chromaStride, block + layout.luma + static_cast<size_t>(cw) * ch, cw, ch);
   }
-  AVBufferRef* ref = av_buffer_ref(buffer);
-  if (ref == nullptr) return false;
-  std::shared_ptr<AVBufferRef> owner(ref, [](AVBufferRef* r) { av_buffer_unref(&r); });
   picture_.width = frame->width;
   picture_.height = frame->height;
   picture_.data.clear();
-  picture_.shared = std::shared_ptr<const uint8_t>(owner, block);
+  return Share(buffer, block);
+}
+
+bool VideoDecoder::Share(AVBufferRef* buffer, const uint8_t* bytes) {
+  AVBufferRef* ref = av_buffer_ref(buffer);
+  if (ref == nullptr) return false;
+  std::shared_ptr<AVBufferRef> owner(ref, [](AVBufferRef* r) { av_buffer_unref(&r); });
+  picture_.shared = std::shared_ptr<const uint8_t>(owner, bytes);
   return true;
+}
+
+bool VideoDecoder::TakeCopyBuffer(int width, int height) {
+  const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3 / 2;
+  if (copyPool_ == nullptr || copyPoolSize_ != size) {
+    av_buffer_pool_uninit(&copyPool_);
+    copyPool_ = av_buffer_pool_init(size, nullptr);
+    copyPoolSize_ = size;
+    if (copyPool_ == nullptr) return false;
+  }
+  AVBufferRef* buffer = av_buffer_pool_get(copyPool_);
+  if (buffer == nullptr) return false;
+  picture_.width = width;
+  picture_.height = height;
+  picture_.data.clear();
+  const bool shared = Share(buffer, buffer->data);
+  av_buffer_unref(&buffer);
+  return shared;
 }
 
 bool VideoDecoder::Convert(const AVFrame* frame) {
@@ -191,21 +214,22 @@ bool VideoDecoder::Convert(const AVFrame* frame) {
   // The callers' I420 layout has chroma planes of exactly (width / 2) x (height / 2).
   const int width = frame->width & ~1;
   const int height = frame->height & ~1;
-  if (width <= 0 || height <= 0) return false;
-  picture_.width = width;
-  picture_.height = height;
-  picture_.data.resize(picture_.Size());
+  if (width <= 0 || height <= 0 || !TakeCopyBuffer(width, height)) return false;
+  // The buffer is the picture's alone until it is handed out.
+  auto* y = const_cast<uint8_t*>(picture_.Bytes());
+  uint8_t* u = y + static_cast<size_t>(width) * height;
   const int cw = width / 2;
+  uint8_t* v = u + static_cast<size_t>(cw) * (height / 2);
   if (frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P) {
-    CopyPlane(frame->data[0], frame->linesize[0], picture_.Y(), width, height);
-    CopyPlane(frame->data[1], frame->linesize[1], picture_.U(), cw, height / 2);
-    CopyPlane(frame->data[2], frame->linesize[2], picture_.V(), cw, height / 2);
+    CopyPlane(frame->data[0], frame->linesize[0], y, width, height);
+    CopyPlane(frame->data[1], frame->linesize[1], u, cw, height / 2);
+    CopyPlane(frame->data[2], frame->linesize[2], v, cw, height / 2);
     return true;
   }
   scaler_ = sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                  width, height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (scaler_ == nullptr) return false;
-  uint8_t* planes[4] = {picture_.Y(), picture_.U(), picture_.V(), nullptr};
+  uint8_t* planes[4] = {y, u, v, nullptr};
   int strides[4] = {width, cw, cw, 0};
   return sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, planes, strides) > 0;
 }

@@ -38,6 +38,10 @@ class VideoDecoder {
   bool Receive(const PictureSink& sink);
   bool Convert(const AVFrame* frame);
   bool Borrow(const AVFrame* frame);
+  // The picture shares `bytes` of the buffer (a reference of its own).
+  bool Share(AVBufferRef* buffer, const uint8_t* bytes);
+  // A buffer of the copy pool for a picture of width x height, shared by the picture.
+  bool TakeCopyBuffer(int width, int height);
   static int GetBuffer(AVCodecContext* context, AVFrame* frame, int flags);
 
   AVCodecContext* context_ = nullptr;
@@ -47,6 +51,8 @@ class VideoDecoder {
   SwsContext* scaler_ = nullptr;
   AVBufferPool* pool_ = nullptr;  // frame buffers laid out as one I420 block
   size_t poolSize_ = 0;
+  AVBufferPool* copyPool_ = nullptr;  // buffers that frames of other layouts are copied into
+  size_t copyPoolSize_ = 0;
   Picture picture_;
 };
 

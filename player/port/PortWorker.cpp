@@ -5,6 +5,7 @@
 #include "player/PlayerConstants.h"
 #include "player/decode/AudioDecoder.h"
 #include "player/decode/VideoDecoder.h"
+#include "player/port/HeldPicture.h"
 #include "player/port/Port.h"
 
 namespace playapi {
@@ -240,10 +241,15 @@ void Port::Deliver(Picture& picture) {
   }
   if (painter_) painter_->Draw(picture);
   if (display != nullptr) {
-    // The callback only reads the picture (it may be the decoder's own buffer).
+    // The callback only reads the picture (it may be the decoder's own buffer); it may keep it
+    // past the call, so the picture's bytes are shared where they lie.
+    {
+      std::lock_guard<std::mutex> lock(picture_);
+      picture.Share();
+    }
+    const ShowingPicture showing(picture);
     display(number_, reinterpret_cast<char*>(const_cast<uint8_t*>(picture.Bytes())), static_cast<int>(picture.Size()),
-            picture.width,
-            picture.height, stamp, kPictureFormatI420, user);
+            picture.width, picture.height, stamp, kPictureFormatI420, user);
   }
 }
 

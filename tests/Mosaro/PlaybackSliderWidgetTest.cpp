@@ -6,6 +6,7 @@
 #include "support/MouseEvents.h"
 #include "tests/app/widgets/WidgetTestApp.h"
 
+#include <QImage>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,14 @@ TEST_F(PlaybackSliderWidgetTest, NullTableChangesNothing)
     line.SetTimerPeriod(nullptr);
     EXPECT_EQ(0xFF000000u, HourColour(0));
     EXPECT_EQ(table, line.DaySlider()->ColourLine()->Colors());
+}
+
+TEST(TimerLine, WithoutRecordsTheLineIsWhite)
+{
+    CTimerLine bar(nullptr, 0);
+    bar.resize(200, 12);
+    const QImage shot = bar.grab().toImage();
+    EXPECT_EQ(shot.pixel(100, 6) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "player/PlayerConstants.h"
 #include "tests/player/support/PictureCollector.h"
@@ -77,6 +81,68 @@ TEST(PlayApi, LiveStreamInRandomChunksWithTimeQueryAndSnapshot) {
   EXPECT_TRUE(PlayApi_StopPlay(0));
   EXPECT_TRUE(PlayApi_CloseStream(0));
   EXPECT_FALSE(PlayApi_InputData(0, stream.data(), 10, 3));
+}
+
+// Keeps every picture its display callback shows, as a window keeps its last one.
+struct Keeper {
+  struct Kept {
+    void* held;
+    const uint8_t* bytes;
+    size_t size;
+    uint64_t checksum;
+  };
+  std::mutex mutex;
+  std::vector<Kept> kept;
+  int otherBytesHeld = 0;
+
+  static void Display(int, char* frame, int size, int, int, int, int, void* user) {
+    auto* self = static_cast<Keeper*>(user);
+    void* held = PlayApi_HoldPicture(frame);
+    void* other = PlayApi_HoldPicture(frame + 1);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frame);
+    std::lock_guard<std::mutex> lock(self->mutex);
+    self->kept.push_back({held, bytes, static_cast<size_t>(size), playtest::Checksum(bytes, static_cast<size_t>(size))});
+    if (other != nullptr) {
+      ++self->otherBytesHeld;
+      PlayApi_ReleasePicture(other);
+    }
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return kept.size();
+  }
+  // Pictures whose bytes are no longer what they showed.
+  int Changed() {
+    std::lock_guard<std::mutex> lock(mutex);
+    int changed = 0;
+    for (const Kept& k : kept) changed += playtest::Checksum(k.bytes, k.size) != k.checksum ? 1 : 0;
+    return changed;
+  }
+};
+
+TEST(PlayApi, AHeldPictureStaysAsItWasUntilItIsReleased) {
+  Keeper keeper;
+  ASSERT_TRUE(PlayApi_OpenStreamEx(2, 7680000, playapi::kModeLive, &Keeper::Display, 1, &keeper));
+  ASSERT_TRUE(PlayApi_StartPlay(2, 0));
+  const std::vector<uint8_t> stream = playtest::FramedStream(Frames(), kW, kH, 25, kTime);
+  ASSERT_TRUE(PlayApi_InputData(2, stream.data(), static_cast<int>(stream.size()), 3));
+  for (int wait = 0; wait < 2000 && keeper.Count() < Frames().size(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(keeper.Count(), Frames().size());
+  for (const Keeper::Kept& k : keeper.kept) ASSERT_NE(k.held, nullptr);
+  EXPECT_EQ(keeper.otherBytesHeld, 0);
+  // The decoder went on into buffers of its own; every picture differs from the next.
+  EXPECT_EQ(keeper.Changed(), 0);
+  // Its port closed and its decoder gone, a held picture is still there.
+  EXPECT_TRUE(PlayApi_StopPlay(2));
+  EXPECT_TRUE(PlayApi_CloseStream(2));
+  EXPECT_EQ(keeper.Changed(), 0);
+  for (const Keeper::Kept& k : keeper.kept) PlayApi_ReleasePicture(k.held);
+
+  // Outside a display callback nothing is lent.
+  EXPECT_EQ(PlayApi_HoldPicture(reinterpret_cast<const char*>(keeper.kept[0].bytes)), nullptr);
+  EXPECT_EQ(PlayApi_HoldPicture(nullptr), nullptr);
+  PlayApi_ReleasePicture(nullptr);
 }
 
 TEST(PlayApi, LocalFilePlaysToItsEnd) {

@@ -2,13 +2,16 @@
 // pause and steps, time query, snapshot, sound.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
 #include "player/PlayerConstants.h"
+#include "player/output/PictureWriter.h"
 #include "player/port/Port.h"
 #include "tests/player/support/FakeAudio.h"
 #include "tests/player/support/PictureCollector.h"
@@ -232,6 +235,34 @@ TEST(PortStream, PauseHoldsPicturesAndStepsShowOneEach) {
   ASSERT_TRUE(port.Pause(false));
   ASSERT_TRUE(c.WaitFor(30));
   EXPECT_EQ(c.checksums(), DecodeWhole(Cif(), kW, kH));
+}
+
+// What is on screen when a live window is paused is what its snapshot shows, though frames
+// keep coming in and the decoder's buffers go round.
+TEST(PortStream, ASnapshotAfterPauseIsThePausedPicture) {
+  playtest::TempDir dir;
+  Port port(11);
+  PictureCollector c;
+  OpenLive(port, c);
+  const std::vector<playtest::EncodedFrame> first(Cif().begin(), Cif().begin() + 12);
+  Feed(port, playtest::FramedStream(first, kW, kH, 25, kTime), {65536});
+  ASSERT_TRUE(c.WaitFor(first.size()));
+  ASSERT_TRUE(port.Pause(true));
+  const size_t paused = c.shown().size();
+  const std::vector<uint8_t> onScreen = c.last();
+  Feed(port, playtest::FramedStream(std::vector<playtest::EncodedFrame>(Cif().begin() + 12, Cif().end()), kW, kH,
+                                    25, kTime),
+       {4096});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(port.CatchPicture(dir.Path("paused.bmp"), 1));
+  EXPECT_EQ(c.shown().size(), paused);
+
+  playapi::Picture expected;
+  expected.width = kW;
+  expected.height = kH;
+  expected.data = onScreen;
+  ASSERT_TRUE(playapi::WriteBmp(dir.Path("expected.bmp"), expected));
+  EXPECT_EQ(playtest::ReadFile(dir.Path("paused.bmp")), playtest::ReadFile(dir.Path("expected.bmp")));
 }
 
 TEST(PortStream, RefreshShowsTheLastPictureAgain) {

@@ -106,4 +106,17 @@ bool WindowExists(uint32_t window) {
   return exists;
 }
 
+bool WindowViewable(uint32_t window) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  bool viewable = false;
+  if (!xcb_connection_has_error(connection)) {
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+  }
+  xcb_disconnect(connection);
+  return viewable;
+}
+
 }  // namespace testsupport

@@ -34,5 +34,7 @@ class XTestWindow {
 std::vector<uint32_t> ReadWindowPixels(uint32_t window, int width, int height);
 // Whether the server still has the window (another client's destruction may still be on its way).
 bool WindowExists(uint32_t window);
+// Whether the server shows the window (mapped, and all its ancestors too).
+bool WindowViewable(uint32_t window);
 
 }  // namespace testsupport

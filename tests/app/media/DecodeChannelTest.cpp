@@ -10,6 +10,7 @@
 #include "app/media/DrawDeviceFactory.h"
 #include "app/media/MediaConstants.h"
 #include "app/media/NewPlayer.h"
+#include "app/media/WndInfo.h"
 #include "tests/app/media/FakePlayer.h"
 #include "tests/app/media/MediaTestApp.h"
 
@@ -224,6 +225,48 @@ TEST_F(Channel, FramesAreDrawnIntoEveryWindowAndShortOnesDropped) {
   // A longer delivery is drawn from its first picture.
   channel.OnDisplayFrame(frame.data(), 608256, 320, 240);
   EXPECT_TRUE(Shown(a, 320, 240));
+}
+
+// The windows of a channel keep the picture the player lent (one hold for all of them, no copy)
+// until the next picture replaces it; a player that lends nothing has it copied once.
+TEST_F(Channel, WindowsHoldTheLentPictureUntilTheNextReplacesIt) {
+  ASSERT_TRUE(channel.OpenStream(2, true));
+  mediatest::FakeSurface a, b;
+  channel.AddWindow(&a, 0);
+  channel.AddWindow(&b, 0);
+  QCoreApplication::processEvents();
+  auto held = [](const mediatest::FakeSurface& surface) {
+    int width = 0;
+    int height = 0;
+    CWndInfo* info = NewPlayer::GetInstance()->FindWindowOf(&surface);
+    return info != nullptr ? info->LastFrame(&width, &height) : std::vector<unsigned char>();
+  };
+  auto first = Frame(352, 288);
+  auto second = Frame(352, 288);
+  channel.OnDisplayFrame(first.data(), static_cast<int>(first.size()), 352, 288);
+  ASSERT_EQ(mediatest::FakePlayerCalls("PlayApi_HoldPicture").size(), 1u);
+  // The windows read the player's own bytes: what the player's buffer holds, they show.
+  first[0] = 7;
+  EXPECT_EQ(held(a)[0], 7);
+  EXPECT_EQ(held(b)[0], 7);
+  EXPECT_TRUE(mediatest::FakePlayerCalls("PlayApi_ReleasePicture").empty());
+  channel.OnDisplayFrame(second.data(), static_cast<int>(second.size()), 352, 288);
+  const auto released = mediatest::FakePlayerCalls("PlayApi_ReleasePicture");
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_EQ(released[0].args, std::vector<long long>{static_cast<long long>(reinterpret_cast<uintptr_t>(first.data()))});
+
+  // Nothing lent: one copy the windows share.
+  mediatest::ScriptFakePlayer("PlayApi_HoldPicture", 0);
+  auto third = Frame(352, 288);
+  channel.OnDisplayFrame(third.data(), static_cast<int>(third.size()), 352, 288);
+  EXPECT_EQ(mediatest::FakePlayerCalls("PlayApi_ReleasePicture").size(), 2u);
+  third[0] = 9;
+  EXPECT_EQ(held(a)[0], 128);
+
+  // Closed windows let go of what they hold.
+  channel.RemoveAllWindows();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(mediatest::FakePlayerCalls("PlayApi_ReleasePicture").size(), 2u);
 }
 
 TEST_F(Channel, PauseReachesTheRegistryOnlyForPlayersThatDoNotDrawThemselves) {

@@ -214,3 +214,10 @@ PLAYAPI_EXPORT bool PlayApi_OpenAudioRecord(PlayApiAudioCaptureCallback callback
              blockBytes, reserved, P(user)));
 }
 PLAYAPI_EXPORT bool PlayApi_CloseAudioRecord() { FAKE_BOOL(("PlayApi_CloseAudioRecord", nullptr)); }
+
+// Lends every picture (its frame pointer as the handle) unless scripted to 0; releases are
+// recorded with their handle.
+PLAYAPI_EXPORT void* PlayApi_HoldPicture(const char* frame) {
+  return Note("PlayApi_HoldPicture", nullptr, P(frame)) != 0 ? const_cast<char*>(frame) : nullptr;
+}
+PLAYAPI_EXPORT void PlayApi_ReleasePicture(void* held) { Note("PlayApi_ReleasePicture", nullptr, P(held)); }

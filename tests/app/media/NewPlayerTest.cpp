@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QTimerEvent>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,19 @@ namespace {
 using media::WindowEntry;
 
 std::vector<uint8_t> Frame(int w, int h) { return std::vector<uint8_t>(static_cast<size_t>(w) * h * 3 / 2, 128); }
+
+// Pictures of a decoder's own, held by the windows: counted while alive.
+std::atomic<int> g_livePictures{0};
+
+media::HeldFrame Picture(int w, int h, uint8_t value) {
+  auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(w) * h * 3 / 2, value);
+  ++g_livePictures;
+  media::HeldFrame frame;
+  frame.bytes = std::shared_ptr<const unsigned char>(bytes->data(), [bytes](const unsigned char*) { --g_livePictures; });
+  frame.width = w;
+  frame.height = h;
+  return frame;
+}
 
 // A registry with one window added and started, drawing through a device in memory that
 // reports a 400×300 client area.
@@ -129,6 +143,49 @@ TEST_F(Registry, PauseRedrawsTheLastFrameUntilResumed) {
   QCoreApplication::processEvents();
   EXPECT_EQ(info->State(), media::kStatePlaying);
   EXPECT_EQ(info->RedrawTimerId(), 0);
+}
+
+// The stream changed its size while the window was paused: the window keeps its paused picture
+// rather than drawing the new frame's first bytes as a picture of the old size.
+TEST_F(Registry, AFrameOfAnotherSizeWhilePausedLeavesThePausedPicture) {
+  player.InputFrame(entry, Picture(352, 288, 60));
+  EXPECT_EQ(log->presents, 1);
+  player.PauseWindow(entry, true);
+  QCoreApplication::processEvents();
+  player.SetFrameSize(entry, 704, 576);
+  player.InputFrame(entry, Picture(704, 576, 200));
+  EXPECT_EQ(log->presents, 1);
+  int width = 0;
+  int height = 0;
+  const std::vector<unsigned char> paused = info->LastFrame(&width, &height);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(352, 288));
+  ASSERT_EQ(paused.size(), 152064u);
+  EXPECT_EQ(paused[0], 60);
+  // Resumed, the window follows the stream's size with its next frame.
+  player.PauseWindow(entry, true);
+  QCoreApplication::processEvents();
+  player.SetFrameSize(entry, 704, 576);
+  player.InputFrame(entry, Picture(704, 576, 200));
+  EXPECT_EQ(log->presents, 2);
+  EXPECT_EQ(info->LastFrame(&width, &height)[0], 200);
+}
+
+// A decoder that stalls (or is gone) while its window is paused: the window redraws the picture
+// it holds, which outlives the decoder's own reference, and lets go of it when removed.
+TEST_F(Registry, APausedWindowRedrawsItsHeldPictureAfterItsDecoderLetGo) {
+  const int before = g_livePictures.load();
+  player.InputFrame(entry, Picture(352, 288, 90));
+  player.PauseWindow(entry, true);
+  QCoreApplication::processEvents();
+  QTimerEvent tick(info->RedrawTimerId());
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendEvent(info, &tick);
+  EXPECT_EQ(log->presents, 4);
+  int width = 0;
+  int height = 0;
+  EXPECT_EQ(info->LastFrame(&width, &height)[100], 90);
+  EXPECT_EQ(g_livePictures.load(), before + 1);
+  player.StopWindow(entry);
+  EXPECT_EQ(g_livePictures.load(), before);
 }
 
 TEST_F(Registry, StoppedWindowsDrawNothing) {
@@ -289,6 +346,60 @@ TEST(NewPlayer, WindowsDrawOnDecoderThreadsWhileRemoved) {
   for (auto& t : decoders) t.join();
   QCoreApplication::processEvents();
   EXPECT_EQ(player.WindowCount(), 0);
+  for (WindowEntry* e : entries) {
+    EXPECT_EQ(e->refCount.load(), 1);
+    media::ReleaseWindowEntry(e);
+  }
+  media::SetDrawDeviceFactory(nullptr);
+}
+
+// A whole 64-window grid closes at once while its decoders draw: every window state goes, and with
+// it every picture the windows held.
+TEST(NewPlayer, SixtyFourWindowsCloseAtOnceWhileDrawing) {
+  media::SetDrawDeviceFactory([](std::unique_ptr<platform::DrawDevice>* out) {
+    *out = std::make_unique<mediatest::FakeDrawDevice>(std::make_shared<mediatest::FakeDeviceLog>());
+    return platform::DrawResult::kOk;
+  });
+  const int before = g_livePictures.load();
+  NewPlayer player;
+  constexpr int kWindows = 64;
+  constexpr int kDecoders = 8;
+  std::vector<mediatest::FakeSurface> surfaces(kWindows);
+  std::vector<WindowEntry*> entries;
+  for (int i = 0; i < kWindows; ++i) {
+    entries.push_back(media::NewWindowEntry(&surfaces[static_cast<size_t>(i)]));
+    player.AddWindow(entries.back());
+    player.PlayWindow(entries.back());
+  }
+  QCoreApplication::processEvents();
+  std::atomic<bool> stop{false};
+  std::atomic<int> running{kDecoders};
+  std::vector<std::thread> decoders;
+  for (int d = 0; d < kDecoders; ++d) {
+    decoders.emplace_back([&, d] {
+      for (int n = 0; !stop.load(); ++n) {
+        for (int i = d; i < kWindows; i += kDecoders) {
+          media::WindowEntryRef hold(entries[static_cast<size_t>(i)]);
+          player.SetFrameSize(entries[static_cast<size_t>(i)], 32, 16);
+          player.InputFrame(entries[static_cast<size_t>(i)], Picture(32, 16, static_cast<uint8_t>(n)));
+        }
+      }
+      --running;
+    });
+  }
+  while (player.WindowCount() == kWindows && g_livePictures.load() < before + kWindows)
+    std::this_thread::yield();
+  for (WindowEntry* e : entries) {
+    player.StopWindow(e);
+    player.RemoveWindow(e);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(player.WindowCount(), 0);
+  stop = true;
+  while (running > 0) QCoreApplication::processEvents();
+  for (auto& t : decoders) t.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g_livePictures.load(), before);
   for (WindowEntry* e : entries) {
     EXPECT_EQ(e->refCount.load(), 1);
     media::ReleaseWindowEntry(e);

@@ -14,6 +14,7 @@
 #include "app/media/NewPlayer.h"
 #include "app/media/WndInfo.h"
 #include "tests/app/media/XvfbApp.h"
+#include "platform/draw/XConnection.h"
 #include "tests/support/XTestWindow.h"
 
 namespace {
@@ -146,10 +147,13 @@ TEST_F(X11Render, GreenOutlineAndResize) {
 TEST_F(X11Render, HiddenOrDestroyedWindowsAreSkipped) {
   if (!XvfbApp::Up()) GTEST_SKIP() << "Xvfb could not be started";
   Start(200, 150);
-  surface->hide();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(Draw(), 0);
   const auto id = static_cast<uint32_t>(surface->winId());
+  surface->hide();
+  // Once the server has unmapped the window the layer learns of it from the server's event, as
+  // it does between two frames: then nothing is put into the hidden window.
+  EXPECT_TRUE(QTest::qWaitFor([id] { return !testsupport::WindowViewable(id); }));
+  platform::XConnection::SyncShared();
+  EXPECT_EQ(Draw(), 0);
   surface.reset();
   // Qt's own connection sends the destruction: wait until the server has carried it out.
   EXPECT_TRUE(QTest::qWaitFor([id] { return !testsupport::WindowExists(id); }));

@@ -24,6 +24,7 @@ class PictureCollector {
     std::lock_guard<std::mutex> lock(self->mutex_);
     self->shown_.push_back(Shown{Checksum(reinterpret_cast<uint8_t*>(frame), static_cast<size_t>(size)), width,
                                  height, size});
+    self->last_.assign(frame, frame + size);
     self->changed_.notify_all();
   }
   static void FileEnd(int, void* user) {
@@ -52,6 +53,11 @@ class PictureCollector {
     std::lock_guard<std::mutex> lock(mutex_);
     return shown_;
   }
+  // The bytes of the last picture shown.
+  std::vector<uint8_t> last() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return last_;
+  }
   std::vector<uint64_t> checksums() {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<uint64_t> out;
@@ -71,6 +77,7 @@ class PictureCollector {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Shown> shown_;
+  std::vector<uint8_t> last_;
   int fileEnds_ = 0;
   int fileRefs_ = 0;
 };
